@@ -1,0 +1,41 @@
+# The two commands of the README: `make run` and `make test`.
+# Both install what is missing on a Debian machine first.
+BUILD_DEV  := build/dev
+BUILD_ASAN := build/asan
+JOBS       ?= 2
+
+.PHONY: deps test run build format-check seam-check asan clean bench fuzz
+
+deps:
+	@bash tools/install-deps.sh
+
+build: deps
+	cmake --preset dev
+	cmake --build --preset dev -j$(JOBS)
+
+format-check:
+	@bash tools/format-check.sh
+
+seam-check:
+	@bash tools/seam-check.sh
+
+asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j$(JOBS)
+	ctest --preset asan
+
+test: deps format-check seam-check build
+	ctest --preset dev
+	$(MAKE) asan
+
+run: build
+	@bash tools/run.sh
+
+bench: build
+	@bash bench/run.sh
+
+fuzz: deps
+	@bash tools/fuzz.sh
+
+clean:
+	rm -rf build

@@ -1,0 +1,26 @@
+# Every test runs in the same fixed surroundings: offscreen windows, a fixed
+# time zone and locale, and a private HOME so no real settings are touched.
+set(QM_TEST_HOME "${CMAKE_BINARY_DIR}/test-home")
+file(MAKE_DIRECTORY "${QM_TEST_HOME}")
+set(QM_TEST_ENV
+    "QT_QPA_PLATFORM=offscreen"
+    "TZ=UTC"
+    "LANG=C.UTF-8"
+    "LC_ALL=C.UTF-8"
+    "HOME=${QM_TEST_HOME}"
+    "XDG_CONFIG_HOME=${QM_TEST_HOME}/config"
+    "XDG_RUNTIME_DIR=${QM_TEST_HOME}/runtime"
+    "QM_PROGRAM_DIR=${CMAKE_BINARY_DIR}/progdir")
+
+# qm_add_test(NAME name SOURCES ... LIBS ... [TIMEOUT s])
+function(qm_add_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 240)
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
+  target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${QM_TEST_ENV}" TIMEOUT ${T_TIMEOUT})
+endfunction()

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/shell/shared_state.h"
+
+namespace core {
+
+// The main window's placement and state as the settings store and the
+// diary header keep them (twips).
+struct Placement {
+    long top = 0;
+    long left = 0;
+    long height = 4830;
+    long width = 7380;
+    int state = 0;  // 0 normal, 1 minimised, 2 maximised
+};
+
+// StorageDir from "FileAccess"/"Directory"; when empty, the current
+// directory, which is then saved there. Always ends in "/".
+std::string StorageDirFromSettings(platform::SettingsStore& settings,
+                                   const platform::FileSystem& files);
+
+// Start-up repairs and the scan: ".qm1" names back to ".qmd"; an ".adj"
+// beside its ".qmd" (an unfinished growth) removed, an ".adj" without its
+// ".qmd" renamed back; then every ".qmd" whose header is valid is catalogued
+// (50 at most), in the order the directory gives them. Files that are left
+// out keep their names. Returns false only on a failure outside a single
+// file (the caller shows the fatal start-up message).
+bool ScanDiaries(Session& session);
+
+// The open list item of a slot: OwnerName as stored (55), 200 blanks, the
+// slot "0000#", the LastUsedMark.
+std::string OpenListItem(const DiaryCatalog& catalog, int slot);
+// The diary list item: file name, "   -   ", entries "0000#", "   -   ", owner.
+std::string DiaryListItem(const DiaryCatalog& catalog, int slot);
+
+// The slot whose OwnerName (trimmed) equals `name` (trimmed) without regard
+// to case, or whose file name equals `name`; 0 when none.
+int FindDiary(const DiaryCatalog& catalog, std::string_view name);
+
+}  // namespace core

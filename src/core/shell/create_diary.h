@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/shell/catalogue.h"
+
+namespace core {
+
+// The 708 characters of a new diary's header.
+std::string BuildNewHeader(std::string_view entryKey, std::string_view name,
+                           std::string_view password, const Placement& mainWindow);
+
+// "D" + the lowest free number "000000#" + ".qmd".
+std::string NextDataFileName(const platform::FileSystem& files, const std::string& storageDir);
+
+enum class CreateResult { Created, EmptyName, NameInUse, PasswordMismatch, Failed };
+
+// The new-diary dialog's Make Diary: checks (with their messages), builds the
+// header, appends the slot, writes record 1 of a new private file of record
+// length 1000. On success OpenSlot is the new slot and AuxText the file name;
+// on failure the catalogue is as before and a created file is deleted.
+CreateResult CreateDiary(Session& session, std::string_view name, std::string_view password,
+                         std::string_view passwordAgain, const Placement& mainWindow);
+
+}  // namespace core

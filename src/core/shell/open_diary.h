@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/shell/shared_state.h"
+
+namespace core {
+
+// The open prompt's comparison: the typed password (lower-cased and trimmed
+// by the prompt) against the stored one, trimmed, without regard to case.
+bool PasswordMatches(std::string_view stored, std::string_view typed);
+// What the password prompt returns for a typed text: lower case, trimmed;
+// "Cancel" when empty.
+std::string PromptAnswer(std::string_view typed);
+
+// Appends the record of today to the open diary and writes the header.
+// Shows its own failure messages; false on failure (ShownRecord = LastRecord).
+bool AppendTodayEntry(Session& session);
+
+// The file side of the open flow for state.OpenSlot: loads the key,
+// LastRecord, ShownRecord and RecordLength, appends today's entry when the
+// diary has none or the newest is older, reads the newest entry into WorkText
+// and sets NewestEntryDate; shows the clock message when the newest entry is
+// later than today. False on failure (the "Cannot Open" message is shown and
+// OpenSlot is 0).
+bool OpenDiaryFiles(Session& session);
+
+// Reads the bookmark and keyword files of the open diary (missing = empty).
+bool LoadDetailLists(Session& session, std::vector<std::string>& bookmarks,
+                     std::vector<std::string>& keywords);
+
+}  // namespace core

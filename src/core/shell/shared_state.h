@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace core {
+
+constexpr int kMaxDiaries = 50;
+
+// One slot of the diary catalogue: the deciphered, trimmed header of a diary
+// and its data file name ("D" + 7 digits + ".qmd", no directory).
+struct CatalogSlot {
+    std::string header;
+    std::string fileName;
+};
+
+// The in-memory table of all diaries, slots 1 to count in use, without gaps.
+struct DiaryCatalog {
+    std::array<CatalogSlot, kMaxDiaries + 1> slots;  // index 0 unused
+    int count = 0;                                   // DiaryCount
+
+    CatalogSlot& Slot(int n) { return slots.at(static_cast<std::size_t>(n)); }
+    const CatalogSlot& Slot(int n) const { return slots.at(static_cast<std::size_t>(n)); }
+};
+
+// The one shared record of the program.
+struct SessionState {
+    int OpenSlot = 0;
+    std::string StorageDir;  // ends in "/"
+    std::string ProgramDir;  // ends in "/"
+    long LastRecord = 0;
+    long ShownRecord = 0;
+    long TargetRecord = 0;
+    int RecordLength = 0;
+    std::array<int, 31> EntryKeyValues{};  // 1 to 30 used
+    std::string EntryDate;
+    int EntryEnciphered = 0;
+    std::string LoadedText;
+    std::string NewestEntryDate;
+    std::string FirstEntryDate;
+    std::string LastEntryDate;
+    std::string SearchDate;
+    long FoundRecord = 0;
+    std::string EntryHead;
+    std::string WorkText;
+    std::string AuxText;
+    bool ReopenRequested = false;
+    int ReopenSlot = 0;
+    bool SkipSaveOnClose = false;
+    bool IgnoreNextChange = false;
+    bool SaveAsked = false;
+    std::string CalendarStartDate;
+    std::string PickedDate;
+};
+
+// What a core routine acts on: the shared record, the catalogue and the
+// platform services. One instance lives as long as the program (or a test).
+struct Session {
+    SessionState& state;
+    DiaryCatalog& catalog;
+    platform::Platform& platform;
+
+    CatalogSlot& Open() { return catalog.Slot(state.OpenSlot); }
+    std::string DataPath() { return state.StorageDir + catalog.Slot(state.OpenSlot).fileName; }
+};
+
+}  // namespace core

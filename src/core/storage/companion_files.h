@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/shell/shared_state.h"
+#include "platform/files.h"
+
+namespace core {
+
+enum class ListKind { Bookmarks, Keywords };
+
+inline constexpr int kBookmarkRecordLength = 47;
+inline constexpr int kKeywordRecordLength = 212;
+inline constexpr int kScratchpadRecordLength = 2002;
+inline constexpr int kScratchpadChars = 2000;
+
+// Base name + ".qmb" / ".qmk" / ".qmp" for a data file name.
+std::string CompanionName(const std::string& dataFileName, const std::string& extension);
+
+// Reads a bookmark or keyword file into `items` (trimmed records 2..N). A
+// missing file gives an empty list and None. A record 1 whose count exceeds
+// the records the file holds is Damaged.
+platform::FileError ReadListFile(platform::FileSystem& files, const std::string& path,
+                                 ListKind kind, std::vector<std::string>& items);
+// Writes the list back (records 2.., then record 1); the file is never shortened.
+platform::FileError WriteListFile(platform::FileSystem& files, const std::string& path,
+                                  ListKind kind, const std::vector<std::string>& items);
+// Creates a list file holding only record 1 ("00001" and blanks) when missing.
+platform::FileError CreateListFileIfMissing(platform::FileSystem& files, const std::string& path,
+                                            ListKind kind);
+
+// The scratchpad of the open diary: created (2000 blanks) when missing,
+// read and deciphered. No messages; deciphering failures give `ok` false.
+platform::FileError ReadScratchpad(Session& session, std::string& text, bool& ok);
+platform::FileError WriteScratchpad(Session& session, const std::string& text);
+
+}  // namespace core

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_errors.h"
+
+namespace platform {
+
+// An open file with random access. Every call reports its failure as a
+// classic error number; nothing throws.
+class ByteFile {
+public:
+    virtual ~ByteFile() = default;
+    // Reads up to `size` bytes at `offset`; `got` is what was read (fewer at
+    // the end of the file).
+    virtual FileError ReadAt(std::uint64_t offset, char* data, std::size_t size,
+                             std::size_t& got) = 0;
+    virtual FileError WriteAt(std::uint64_t offset, const char* data, std::size_t size) = 0;
+    virtual FileError Size(std::uint64_t& size) = 0;
+    // Flushes and closes; a failed flush is reported here.
+    virtual FileError Close() = 0;
+};
+
+enum class OpenMode {
+    Read,           // must exist
+    ReadWrite,      // created when missing (owner-only permissions)
+    CreateTruncate  // created or emptied (owner-only permissions)
+};
+
+// The file system as the program uses it. Paths are native (UTF-8) paths.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    virtual FileError Open(const std::string& path, OpenMode mode,
+                           std::unique_ptr<ByteFile>& file) = 0;
+    virtual bool Exists(const std::string& path) const = 0;
+    virtual bool IsDirectory(const std::string& path) const = 0;
+    virtual FileError Remove(const std::string& path) = 0;
+    // Renames in one step; an existing `to` is replaced.
+    virtual FileError Rename(const std::string& from, const std::string& to) = 0;
+    // Copies; an existing `to` is replaced.
+    virtual FileError Copy(const std::string& from, const std::string& to) = 0;
+    // Names (not paths) of the files in `dir` whose name ends in `suffix`,
+    // compared without regard to case, in the order the directory gives them.
+    virtual std::vector<std::string> List(const std::string& dir,
+                                          const std::string& suffix) const = 0;
+    virtual std::string CurrentDirectory() const = 0;
+};
+
+}  // namespace platform

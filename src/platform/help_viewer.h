@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The viewer of the program's help file.
+class HelpViewer {
+public:
+    virtual ~HelpViewer() = default;
+    virtual void ShowContents(const std::string& helpFile) = 0;
+    // An empty keyword opens the viewer's search box.
+    virtual void Search(const std::string& helpFile, const std::string& keyword) = 0;
+    virtual void HelpOnHelp() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The per-user settings store: text values by section and key, application
+// "LarkspireQuillmark".
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual std::string Get(const std::string& section, const std::string& key,
+                            const std::string& fallback) const = 0;
+    virtual void Set(const std::string& section, const std::string& key,
+                     const std::string& value) = 0;
+};
+
+}  // namespace platform
