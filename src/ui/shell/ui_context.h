@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/shell/shared_state.h"
+
+namespace ui {
+
+class mdiQMMain;
+class frmTemplate;
+class frmCalendar;
+
+// What every window of the program shares: the core's state, the platform,
+// and the long-lived windows. Owned by main() (or a test).
+struct UiContext {
+    core::Session& session;
+    platform::Platform& platform;
+    mdiQMMain* main = nullptr;
+    frmTemplate* entry = nullptr;  // while a diary is open
+    frmCalendar* calendar = nullptr;
+
+    core::SessionState& state() { return session.state; }
+};
+
+}  // namespace ui
