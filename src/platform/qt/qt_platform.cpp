@@ -1,0 +1,164 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QSettings>
+
+#include "platform/qt/help_window.h"
+#include "platform/qt/qstring_convert.h"
+
+namespace platform {
+namespace {
+
+QString Key(const std::string& section, const std::string& key) {
+    return QString::fromStdString(section) + QChar(u'/') + QString::fromStdString(key);
+}
+
+}  // namespace
+
+// ---- messages
+
+Answer QtMessageBoxes::Show(const Message& message) {
+    QMessageBox::Icon icon = QMessageBox::Information;
+    switch (message.icon) {
+        case Icon::Critical:
+            icon = QMessageBox::Critical;
+            break;
+        case Icon::Exclamation:
+            icon = QMessageBox::Warning;
+            break;
+        case Icon::Information:
+            icon = QMessageBox::Information;
+            break;
+        case Icon::Question:
+            icon = QMessageBox::Question;
+            break;
+    }
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::Ok;
+    QMessageBox::StandardButton escapeButton = QMessageBox::Ok;
+    switch (message.buttons) {
+        case Buttons::Ok:
+            break;
+        case Buttons::OkCancel:
+            buttons = QMessageBox::Ok | QMessageBox::Cancel;
+            escapeButton = QMessageBox::Cancel;
+            break;
+        case Buttons::YesNo:
+            buttons = QMessageBox::Yes | QMessageBox::No;
+            defaultButton = QMessageBox::Yes;
+            escapeButton = QMessageBox::No;
+            break;
+        case Buttons::YesNoCancel:
+            buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+            defaultButton = QMessageBox::Yes;
+            escapeButton = QMessageBox::Cancel;
+            break;
+    }
+    QMessageBox box(icon, ToQString(message.title), ToQString(message.text), buttons,
+                    QApplication::activeWindow());
+    box.setDefaultButton(defaultButton);
+    box.setEscapeButton(escapeButton);
+    box.exec();
+    // A box closed without a button (the window manager) counts as its
+    // escape button.
+    QAbstractButton* clicked = box.clickedButton();
+    QMessageBox::StandardButton pressed =
+        clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
+    if (pressed == QMessageBox::NoButton) pressed = escapeButton;
+    switch (pressed) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        case QMessageBox::Cancel:
+            return Answer::Cancel;
+        default:
+            return Answer::Ok;
+    }
+}
+
+// ---- settings
+
+QtSettingsStore::QtSettingsStore()
+    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                            QString::fromLatin1(kSettingsApplication),
+                                            QString::fromLatin1(kSettingsApplication))) {}
+
+QtSettingsStore::QtSettingsStore(const std::string& iniFile)
+    : settings_(
+          std::make_unique<QSettings>(QString::fromStdString(iniFile), QSettings::IniFormat)) {}
+
+QtSettingsStore::~QtSettingsStore() = default;
+
+std::string QtSettingsStore::Get(const std::string& section, const std::string& key,
+                                 const std::string& fallback) const {
+    const QVariant value = settings_->value(Key(section, key));
+    if (!value.isValid()) return fallback;
+    return value.toString().toStdString();
+}
+
+void QtSettingsStore::Set(const std::string& section, const std::string& key,
+                          const std::string& value) {
+    settings_->setValue(Key(section, key), QString::fromStdString(value));
+    settings_->sync();
+}
+
+std::string QtSettingsStore::FileName() const { return settings_->fileName().toStdString(); }
+
+// ---- clipboard
+
+void QtClipboard::Clear() { QGuiApplication::clipboard()->clear(); }
+
+void QtClipboard::SetText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(ToQString(text));
+}
+
+std::string QtClipboard::Text() const {
+    QString text = QGuiApplication::clipboard()->text();
+    for (;;) {
+        QString bad;
+        std::optional<std::string> converted = FromQString(text, &bad);
+        if (converted) return *converted;
+        if (bad.isEmpty()) return std::string();
+        text.replace(bad, QStringLiteral("?"));
+    }
+}
+
+// ---- help
+
+QtHelpViewer::QtHelpViewer() = default;
+QtHelpViewer::~QtHelpViewer() = default;
+
+HelpWindow& QtHelpViewer::EnsureWindow() {
+    if (!window_) window_ = std::make_unique<HelpWindow>();
+    return *window_;
+}
+
+void QtHelpViewer::ShowContents(const std::string& helpFile) {
+    HelpWindow& window = EnsureWindow();
+    window.Load(QString::fromStdString(helpFile));
+    window.ShowContents();
+}
+
+void QtHelpViewer::Search(const std::string& helpFile, const std::string& keyword) {
+    HelpWindow& window = EnsureWindow();
+    if (window.Load(QString::fromStdString(helpFile))) {
+        window.Search(ToQString(keyword));
+    } else {
+        window.ShowContents();
+    }
+}
+
+void QtHelpViewer::HelpOnHelp() { EnsureWindow().ShowHelpOnHelp(); }
+
+// ---- the bundle
+
+QtPlatform::QtPlatform(const std::string& settingsFile)
+    : settings_(settingsFile.empty() ? std::make_unique<QtSettingsStore>()
+                                     : std::make_unique<QtSettingsStore>(settingsFile)),
+      drives_(*settings_),
+      platform_{messages_, clock_, clipboard_, *settings_, random_, files_, drives_, help_} {}
+
+}  // namespace platform
