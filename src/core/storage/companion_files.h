@@ -33,6 +33,9 @@ platform::FileError CreateListFileIfMissing(platform::FileSystem& files, const s
 // The scratchpad of the open diary: created (2000 blanks) when missing,
 // read and deciphered. No messages; deciphering failures give `ok` false.
 platform::FileError ReadScratchpad(Session& session, std::string& text, bool& ok);
+// Trims and enciphers `text` and writes it as record 1, blank-padded. A text
+// the key cannot encipher (or longer than 2000 characters) is not written:
+// Damaged, and the file keeps its note.
 platform::FileError WriteScratchpad(Session& session, const std::string& text);
 
 }  // namespace core

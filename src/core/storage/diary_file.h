@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/shell/shared_state.h"
 #include "platform/files.h"
+#include "platform/messages.h"
 
 namespace core {
 
@@ -71,11 +73,18 @@ inline constexpr int kMaxRecordLength = 32767;
 inline constexpr int kNewRecordLength = 1000;
 inline constexpr int kNewDayRecordChars = 998;
 inline constexpr int kDateFormatStart = 689;
+// The smallest record length that can hold a record's 2-byte count and one
+// character; anything outside [kMinRecordLength, kMaxRecordLength] read from a
+// header is damage.
+inline constexpr int kMinRecordLength = 3;
+
+// True when a record length read from a header can be used to address records.
+bool IsUsableRecordLength(long recordLength);
 
 // Named access to the fields of a deciphered header text. A view: it reads
 // and changes the text it was given (a catalogue slot's column 1).
 class DiaryHeader {
-public:
+  public:
     explicit DiaryHeader(std::string& text) : text_(text) {}
 
     // The characters at the field's positions that the text holds (a field at
@@ -88,22 +97,22 @@ public:
     // Cuts the header to its first 688 characters and appends the trimmed format.
     void SetDateFormat(std::string_view format);
 
-    long Number(FieldPos f) const;       // digits read as a number, blanks ignored
-    bool Flag(FieldPos f) const;         // "1" = on
+    long Number(FieldPos f) const;  // digits read as a number, blanks ignored
+    bool Flag(FieldPos f) const;    // "1" = on
     // Colour text: "&H" + hex digits (+ "&"), or decimal. 0x00BBGGRR.
     std::uint32_t Color(FieldPos f) const;
-    bool FontStyle(FieldPos f) const;    // "True " / "False"
-    double FontSize(FieldPos f) const;   // "010", "12", "10.5"
+    bool FontStyle(FieldPos f) const;   // "True " / "False"
+    double FontSize(FieldPos f) const;  // "010", "12", "10.5"
 
     int RecordLength() const { return static_cast<int>(Number(field::RecordLength)); }
     long LastRecord() const { return Number(field::LastRecord); }
-    void SetLastRecord(long n);          // "0000#"
+    void SetLastRecord(long n);  // "0000#"
     std::string OwnerName() const { return Trimmed(field::OwnerName); }
     std::string Password() const { return Trimmed(field::Password); }
 
     const std::string& Text() const { return text_; }
 
-private:
+  private:
     std::string& text_;
 };
 
@@ -115,6 +124,11 @@ std::uint32_t ParseColor(std::string_view text);
 // when the count exceeds recordLength - 2 or the record lies past the end.
 platform::FileError ReadRecord(platform::ByteFile& file, int recordLength, long n,
                                std::string& text);
+// Closes `file` (when open) and resets it; gives `first` when the operation
+// already failed, else the close's own result (a failed flush).
+platform::FileError CloseKeepingFirst(std::unique_ptr<platform::ByteFile>& file,
+                                      platform::FileError first);
+
 // Writes `text` (at most recordLength - 2 characters) as record `n`.
 platform::FileError WriteRecord(platform::ByteFile& file, int recordLength, long n,
                                 std::string_view text);
@@ -130,6 +144,22 @@ std::string_view BuiltInHeaderTable();
 platform::FileError ReadHeaderFile(platform::FileSystem& files, const std::string& path,
                                    std::string_view table, std::string& deciphered);
 bool IsValidHeader(std::string_view deciphered);
+
+// The texts of an operation's failure message: disk full and drive not
+// ready have their own; any other failure shows `other` titled "Error  n".
+struct FailureTexts {
+    std::string_view diskFull;
+    std::string_view diskFullTitle;
+    std::string_view notReady;
+    std::string_view other;
+};
+// Shows the critical message for `error` (not None) chosen from `texts`.
+void ReportFileFailure(platform::MessageBoxes& boxes, platform::FileError error,
+                       const FailureTexts& texts);
+// Shows `text` with the critical icon titled "Error " and ` number`.
+void ReportError(platform::MessageBoxes& boxes, std::string_view text, int number);
+// "Error " followed by the number with a leading blank ("Error  5").
+std::string ErrorNumberTitle(int number);
 
 // Writes record 1 of the diary in state.OpenSlot from its catalogue header
 // text. Reports its own failures (messages below); returns whether it wrote.

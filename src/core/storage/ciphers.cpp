@@ -1,0 +1,125 @@
+#include "core/storage/ciphers.h"
+
+#include "core/common/text.h"
+#include "core/storage/diary_file.h"
+#include "core/storage/messages.h"
+
+namespace core {
+
+namespace {
+
+// The header table position of each character: 2, 4, ..., 28, then 1, 3,
+// ..., 29 over and over. A blank moves the position on like any character.
+int NextTablePosition(int p) {
+    p += 2;
+    return p >= 30 ? 1 : p;
+}
+
+int TableOffset(std::string_view table, int p) {
+    auto digit = [&](int pos) {
+        if (pos < 1 || static_cast<std::size_t>(pos) > table.size()) return 0;
+        char c = table[static_cast<std::size_t>(pos - 1)];
+        return c >= '0' && c <= '9' ? c - '0' : 0;
+    };
+    return digit(p) * 10 + digit(p + 1);
+}
+
+// Shifts every character by +sign x offset; false (at the first character
+// that would leave 0..255) when the shift cannot be represented.
+template <typename OffsetOf>
+bool Shift(std::string& text, int sign, bool blanksPass, OffsetOf offsetOf) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        int offset = offsetOf(i);
+        auto code = static_cast<unsigned char>(text[i]);
+        if (blanksPass && code == ' ') continue;
+        int shifted = code + sign * offset;
+        if (shifted < 0 || shifted > 255) return false;
+        text[i] = static_cast<char>(static_cast<unsigned char>(shifted));
+    }
+    return true;
+}
+
+std::optional<std::string> HeaderTransform(std::string_view text, std::string_view table,
+                                           int sign) {
+    std::string out(text);
+    int p = 0;
+    bool ok = Shift(out, sign, true, [&](std::size_t) {
+        p = NextTablePosition(p);
+        return TableOffset(table, p);
+    });
+    if (!ok) return std::nullopt;
+    return out;
+}
+
+bool IsEdgeCharacter(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// Blanks and control characters (codes below 32) removed at both ends.
+std::string TrimBlanksAndControls(std::string_view text) {
+    std::size_t from = 0;
+    while (from < text.size() && IsEdgeCharacter(text[from])) ++from;
+    std::size_t to = text.size();
+    while (to > from && IsEdgeCharacter(text[to - 1])) --to;
+    return std::string(text.substr(from, to - from));
+}
+
+CipherResult EntryTransform(std::string text, const EntryKeyValues& key, int sign) {
+    std::string out = text;
+    int k = 0;
+    bool ok = Shift(out, sign, false, [&](std::size_t) {
+        k = k >= 30 ? 1 : k + 1;
+        return key[static_cast<std::size_t>(k)];
+    });
+    if (!ok) return CipherResult{std::move(text), false};
+    return CipherResult{std::move(out), true};
+}
+
+CipherResult ReportIfFailed(Session& session, CipherResult result) {
+    if (!result.ok) {
+        ReportError(session.platform.messages, storage_messages::kEntryCipherFailed,
+                    storage_messages::kCipherErrorNumber);
+    }
+    return result;
+}
+
+}  // namespace
+
+std::optional<std::string> HeaderEncipher(std::string_view text, std::string_view table) {
+    return HeaderTransform(text, table, +1);
+}
+
+std::string HeaderDecipher(std::string_view text, std::string_view table) {
+    auto out = HeaderTransform(text, table, -1);
+    return out ? *out : std::string(kDecipherFailed);
+}
+
+CipherResult EntryEncipherText(std::string_view text, const EntryKeyValues& key) {
+    return EntryTransform(TrimBlanksAndControls(text), key, +1);
+}
+
+CipherResult EntryDecipherText(std::string_view text, const EntryKeyValues& key) {
+    return EntryTransform(TrimRight(text), key, -1);
+}
+
+CipherResult EntryEncipher(Session& session, std::string_view text) {
+    return ReportIfFailed(session, EntryEncipherText(text, session.state.EntryKeyValues));
+}
+
+CipherResult EntryDecipher(Session& session, std::string_view text) {
+    return ReportIfFailed(session, EntryDecipherText(text, session.state.EntryKeyValues));
+}
+
+EntryKeyValues KeyValuesFromHeader(std::string_view header) {
+    EntryKeyValues values{};
+    for (std::size_t k = 1; k <= 30; ++k) {
+        values[k] = static_cast<int>(NumberValue(Mid(header, 2 * k - 1, 2)));
+    }
+    return values;
+}
+
+std::string GenerateEntryKey(platform::Random& random) {
+    std::string key;
+    for (int k = 0; k < 30; ++k) key += ZeroPad(random.Draw(1, 60), 2);
+    return key;
+}
+
+}  // namespace core

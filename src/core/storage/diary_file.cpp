@@ -1,0 +1,237 @@
+#include "core/storage/diary_file.h"
+
+#include <cctype>
+#include <memory>
+
+#include "core/common/text.h"
+#include "core/storage/ciphers.h"
+#include "core/storage/messages.h"
+
+namespace core {
+
+using platform::FileError;
+
+namespace {
+
+// Any digits will do as long as every build that reads the same files uses
+// the same ones; only the first 30 are ever read.
+constexpr std::string_view kBuiltInHeaderTable =
+    "739154820637281945063718294650281739465018273946501827394650";
+
+bool IsTable(std::string_view text) {
+    if (text.size() != kBuiltInHeaderTable.size()) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+std::size_t Index(FieldPos f) { return static_cast<std::size_t>(f.start - 1); }
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+FileError CloseKeepingFirst(std::unique_ptr<platform::ByteFile>& file, FileError first) {
+    if (!file) return first;
+    FileError closed = file->Close();
+    file.reset();
+    return first != FileError::None ? first : closed;
+}
+
+bool IsUsableRecordLength(long recordLength) {
+    return recordLength >= kMinRecordLength && recordLength <= kMaxRecordLength;
+}
+
+// ---- DiaryHeader
+
+std::string DiaryHeader::Raw(FieldPos f) const {
+    return Mid(text_, static_cast<std::size_t>(f.start), static_cast<std::size_t>(f.width));
+}
+
+std::string DiaryHeader::Trimmed(FieldPos f) const { return Trim(Raw(f)); }
+
+void DiaryHeader::Set(FieldPos f, std::string_view value) {
+    std::string fitted = FitRight(value, static_cast<std::size_t>(f.width));
+    std::size_t at = Index(f);
+    for (std::size_t i = 0; i < fitted.size() && at + i < text_.size(); ++i) {
+        text_[at + i] = fitted[i];
+    }
+}
+
+void DiaryHeader::SetDateFormat(std::string_view format) {
+    std::size_t keep = static_cast<std::size_t>(kDateFormatStart - 1);
+    text_ = FitRight(text_, keep) + Trim(format);
+}
+
+long DiaryHeader::Number(FieldPos f) const { return static_cast<long>(NumberValue(Raw(f))); }
+
+bool DiaryHeader::Flag(FieldPos f) const { return Raw(f) == "1"; }
+
+std::uint32_t DiaryHeader::Color(FieldPos f) const { return ParseColor(Trimmed(f)); }
+
+bool DiaryHeader::FontStyle(FieldPos f) const { return EqualsNoCase(Trimmed(f), "True"); }
+
+double DiaryHeader::FontSize(FieldPos f) const {
+    std::string text = Trimmed(f);
+    double size = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        size = size * 10 + (text[i] - '0');
+    if (i < text.size() && text[i] == '.') {
+        double scale = 0.1;
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            size += (text[i] - '0') * scale;
+            scale /= 10;
+        }
+    }
+    return size;
+}
+
+void DiaryHeader::SetLastRecord(long n) { Set(field::LastRecord, ZeroPad(n, 5)); }
+
+std::uint32_t ParseColor(std::string_view text) {
+    std::string t = Trim(text);
+    if (t.size() >= 2 && t[0] == '&' && (t[1] == 'H' || t[1] == 'h')) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 2; i < t.size() && i < 2 + 8; ++i) {
+            int d = HexDigit(t[i]);
+            if (d < 0) break;
+            value = value * 16 + static_cast<std::uint32_t>(d);
+        }
+        return value;
+    }
+    return static_cast<std::uint32_t>(NumberValue(t) & 0xFFFFFFFF);
+}
+
+// ---- records
+
+FileError ReadRecord(platform::ByteFile& file, int recordLength, long n, std::string& text) {
+    text.clear();
+    if (!IsUsableRecordLength(recordLength) || n < 1) return FileError::Damaged;
+    const auto offset =
+        static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(recordLength);
+    unsigned char countBytes[2] = {0, 0};
+    std::size_t got = 0;
+    FileError e = file.ReadAt(offset, reinterpret_cast<char*>(countBytes), 2, got);
+    if (e != FileError::None) return e;
+    if (got < 2) return FileError::Damaged;
+    const std::size_t count = countBytes[0] | (static_cast<std::size_t>(countBytes[1]) << 8);
+    if (count > static_cast<std::size_t>(recordLength - 2)) return FileError::Damaged;
+    std::string bytes(count, ' ');
+    if (count > 0) {
+        e = file.ReadAt(offset + 2, bytes.data(), count, got);
+        if (e != FileError::None) return e;
+        if (got < count) return FileError::Damaged;
+    }
+    text = std::move(bytes);
+    return FileError::None;
+}
+
+FileError WriteRecord(platform::ByteFile& file, int recordLength, long n, std::string_view text) {
+    if (!IsUsableRecordLength(recordLength) || n < 1) return FileError::Damaged;
+    if (text.size() > static_cast<std::size_t>(recordLength - 2)) return FileError::Damaged;
+    std::string bytes;
+    bytes.reserve(text.size() + 2);
+    bytes += static_cast<char>(text.size() & 0xFF);
+    bytes += static_cast<char>((text.size() >> 8) & 0xFF);
+    bytes.append(text);
+    const auto offset =
+        static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(recordLength);
+    return file.WriteAt(offset, bytes.data(), bytes.size());
+}
+
+// ---- header cipher table
+
+std::string_view BuiltInHeaderTable() { return kBuiltInHeaderTable; }
+
+std::string HeaderTable(const platform::SettingsStore& settings) {
+    std::string table = settings.Get("Cipher", "HeaderTable", std::string(kBuiltInHeaderTable));
+    return IsTable(table) ? table : std::string(kBuiltInHeaderTable);
+}
+
+// ---- reading and writing the header
+
+FileError ReadHeaderFile(platform::FileSystem& files, const std::string& path,
+                         std::string_view table, std::string& deciphered) {
+    deciphered.clear();
+    std::unique_ptr<platform::ByteFile> file;
+    FileError e = files.Open(path, platform::OpenMode::Read, file);
+    if (e != FileError::None) return e;
+    std::string record;
+    e = ReadRecord(*file, kHeaderReadLength, 1, record);
+    e = CloseKeepingFirst(file, e);
+    if (e != FileError::None) return e;
+    deciphered = HeaderDecipher(Trim(record), table);
+    return FileError::None;
+}
+
+bool IsValidHeader(std::string_view deciphered) {
+    return deciphered != kDecipherFailed &&
+           deciphered.size() >= static_cast<std::size_t>(kMinValidHeader);
+}
+
+std::string ErrorNumberTitle(int number) { return "Error  " + std::to_string(number); }
+
+void ReportError(platform::MessageBoxes& boxes, std::string_view text, int number) {
+    boxes.Show(platform::Message{std::string(text), ErrorNumberTitle(number),
+                                 platform::Icon::Critical, platform::Buttons::Ok});
+}
+
+void ReportFileFailure(platform::MessageBoxes& boxes, FileError error, const FailureTexts& texts) {
+    using platform::Icon;
+    if (error == FileError::DiskFull) {
+        boxes.Show(platform::Message{std::string(texts.diskFull), std::string(texts.diskFullTitle),
+                                     Icon::Critical, platform::Buttons::Ok});
+    } else if (error == FileError::DiskNotReady) {
+        boxes.Show(platform::Message{std::string(texts.notReady),
+                                     std::string(storage_messages::kTitleDiskNotReady),
+                                     Icon::Critical, platform::Buttons::Ok});
+    } else {
+        ReportError(boxes, texts.other, platform::ErrorNumber(error));
+    }
+}
+
+bool WriteHeader(Session& session) {
+    namespace msg = storage_messages;
+    const FailureTexts texts{msg::kOutOfDiskSpace, msg::kTitleCannotExport, msg::kDiskNotReady,
+                             msg::kWriteHeaderUnexpected};
+    platform::MessageBoxes& boxes = session.platform.messages;
+    CatalogSlot& slot = session.Open();
+    DiaryHeader header(slot.header);
+    const int recordLength = header.RecordLength();
+    if (!IsUsableRecordLength(recordLength)) {
+        ReportFileFailure(boxes, FileError::Damaged, texts);
+        return false;
+    }
+    auto enciphered = HeaderEncipher(Trim(slot.header), HeaderTable(session.platform.settings));
+    if (!enciphered) {
+        ReportError(boxes, msg::kWriteHeaderUnexpected, msg::kCipherErrorNumber);
+        return false;
+    }
+    // A header longer than its record would run into record 2.
+    const auto capacity = static_cast<std::size_t>(recordLength - 2);
+    if (enciphered->size() > capacity) {
+        ReportFileFailure(boxes, FileError::Damaged, texts);
+        return false;
+    }
+    std::string record = PadRight(*enciphered, capacity);
+
+    std::unique_ptr<platform::ByteFile> file;
+    FileError e =
+        session.platform.files.Open(session.DataPath(), platform::OpenMode::ReadWrite, file);
+    if (e == FileError::None) e = WriteRecord(*file, recordLength, 1, record);
+    e = CloseKeepingFirst(file, e);
+    if (e != FileError::None) {
+        ReportFileFailure(boxes, e, texts);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace core
