@@ -1,0 +1,210 @@
+#pragma once
+
+// Helpers shared by the storage tests: diaries built byte by byte from the
+// record format, a session over fakes, and a file system that logs reads.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/common/text.h"
+#include "core/shell/shared_state.h"
+#include "core/storage/ciphers.h"
+#include "core/storage/diary_file.h"
+#include "platform/fake/fakes.h"
+
+namespace storage_test {
+
+inline constexpr const char* kDir = "/diaries/";
+inline constexpr const char* kDataName = "D0000001.qmd";
+inline const std::string kDataPath = std::string(kDir) + kDataName;
+
+// A key whose values run 1, 2, ..., 30 unless a test chooses its own.
+inline std::string KeyText(const std::vector<int>& values) {
+    std::string key;
+    for (int k = 0; k < 30; ++k) {
+        key += core::ZeroPad(
+            k < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(k)] : k + 1, 2);
+    }
+    return key;
+}
+
+// The deciphered header of a new diary, all 708 characters, with the
+// creation values of every field.
+inline std::string NewHeaderText(const std::string& key = KeyText({}),
+                                 const std::string& recordLength = "01000", long lastRecord = 1) {
+    std::string h;
+    h += key;
+    h += "XXXXXXXXXX";
+    h += "X" + std::string(16, 'X');
+    h += std::string(73, 'X');
+    h += "0";
+    h += core::ZeroPad(lastRecord, 5);
+    h += core::FitRight(recordLength, 5);
+    h += core::FitRight("Ann Example", 55);
+    h += core::FitRight("secret", 15);
+    h += std::string(12, ' ');
+    h += "10100110"
+         "2";
+    auto font = [&](const char* bold, const char* size) {
+        h += core::FitRight("Arial", 65);
+        h += bold;
+        h += "False";
+        h += size;
+    };
+    font("False", "010");
+    font("True ", "010");
+    font("False", "008");
+    h += std::string(4, ' ');
+    h += "0000"
+         "0000"
+         "4830"
+         "7380";
+    for (const char* c : {"&H00FFFFFF&", "&H00000000&", "&H00C0C0C0&", "&H00000000&", "&H00800080&",
+                          "&H00FFFFFF&", "&H00C0C0C0&", "&H00000000&"}) {
+        h += core::FitRight(c, 20);
+    }
+    h += core::FitRight("Swirl.bmp", 12);
+    h += core::FitRight("dddd, mmmm d, yyyy", 20);
+    return h;
+}
+
+struct Entry {
+    std::string date;  // "mm-dd-yyyy"
+    bool enciphered = false;
+    std::string text;
+};
+
+inline std::string Le16(std::size_t n) {
+    return std::string{static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF)};
+}
+
+// One record as the writers lay it out: count, text, blanks to length - 2.
+inline std::string RecordBytes(const std::string& text, int recordLength) {
+    std::string padded = core::PadRight(text, static_cast<std::size_t>(recordLength - 2));
+    return Le16(padded.size()) + padded;
+}
+
+// Logs the record number of every record whose count is read, so a test can
+// see the order in which a search probes the file.
+class LoggingFileSystem final : public platform::FileSystem {
+  public:
+    LoggingFileSystem(platform::FileSystem& inner, int recordLength)
+        : inner_(inner), recordLength_(recordLength) {}
+
+    platform::FileError Open(const std::string& path, platform::OpenMode mode,
+                             std::unique_ptr<platform::ByteFile>& file) override {
+        std::unique_ptr<platform::ByteFile> real;
+        platform::FileError e = inner_.Open(path, mode, real);
+        if (real) file = std::make_unique<LoggingFile>(std::move(real), *this);
+        return e;
+    }
+    bool Exists(const std::string& p) const override { return inner_.Exists(p); }
+    bool IsDirectory(const std::string& p) const override { return inner_.IsDirectory(p); }
+    platform::FileError Remove(const std::string& p) override { return inner_.Remove(p); }
+    platform::FileError Rename(const std::string& a, const std::string& b) override {
+        return inner_.Rename(a, b);
+    }
+    platform::FileError Copy(const std::string& a, const std::string& b) override {
+        return inner_.Copy(a, b);
+    }
+    std::vector<std::string> List(const std::string& d, const std::string& s) const override {
+        return inner_.List(d, s);
+    }
+    std::string CurrentDirectory() const override { return inner_.CurrentDirectory(); }
+
+    std::vector<long> reads;
+
+  private:
+    class LoggingFile final : public platform::ByteFile {
+      public:
+        LoggingFile(std::unique_ptr<platform::ByteFile> f, LoggingFileSystem& fs)
+            : f_(std::move(f)), fs_(fs) {}
+        platform::FileError ReadAt(std::uint64_t offset, char* data, std::size_t size,
+                                   std::size_t& got) override {
+            if (size == 2 && offset % static_cast<std::uint64_t>(fs_.recordLength_) == 0) {
+                fs_.reads.push_back(
+                    static_cast<long>(offset / static_cast<std::uint64_t>(fs_.recordLength_)) + 1);
+            }
+            return f_->ReadAt(offset, data, size, got);
+        }
+        platform::FileError WriteAt(std::uint64_t o, const char* d, std::size_t s) override {
+            return f_->WriteAt(o, d, s);
+        }
+        platform::FileError Size(std::uint64_t& s) override { return f_->Size(s); }
+        platform::FileError Close() override { return f_->Close(); }
+
+      private:
+        std::unique_ptr<platform::ByteFile> f_;
+        LoggingFileSystem& fs_;
+    };
+
+    platform::FileSystem& inner_;
+    int recordLength_;
+};
+
+// A session over fakes with one open diary (slot 1) in a memory directory.
+class DiaryFixture : public ::testing::Test {
+  protected:
+    DiaryFixture() { fake.memoryFiles.AddDirectory(kDir); }
+
+    // Writes a diary of `entries` with the given record length; the session
+    // then has it open with LastRecord = entries + 1.
+    void MakeDiary(const std::vector<Entry>& entries, int recordLength = 1000,
+                   const std::vector<int>& key = {}) {
+        std::string header = NewHeaderText(KeyText(key), core::ZeroPad(recordLength, 5),
+                                           static_cast<long>(entries.size()) + 1);
+        core::EntryKeyValues keyValues = core::KeyValuesFromHeader(header);
+        std::string bytes = RecordBytes(
+            *core::HeaderEncipher(core::Trim(header), core::BuiltInHeaderTable()), recordLength);
+        for (const Entry& e : entries) {
+            std::string text = core::Trim(e.text);
+            if (e.enciphered) text = core::EntryEncipherText(text, keyValues).text;
+            bytes += RecordBytes(e.date + (e.enciphered ? "1" : "0") + text, recordLength);
+        }
+        fake.memoryFiles.Put(kDataPath, bytes);
+        catalog.count = 1;
+        catalog.Slot(1) = core::CatalogSlot{header, kDataName};
+        state.OpenSlot = 1;
+        state.StorageDir = kDir;
+        state.LastRecord = static_cast<long>(entries.size()) + 1;
+        state.ShownRecord = state.LastRecord;
+        state.TargetRecord = state.LastRecord;
+        state.RecordLength = recordLength;
+        state.EntryKeyValues = keyValues;
+    }
+
+    std::string File() const { return fake.memoryFiles.Get(kDataPath); }
+    std::string& Header() { return catalog.Slot(1).header; }
+
+    // Record n of the data file as stored (count and bytes), by the given length.
+    std::string StoredRecord(long n, int recordLength) const {
+        std::string bytes = File();
+        std::size_t at = static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(recordLength);
+        if (at + 2 > bytes.size()) return {};
+        std::size_t count =
+            static_cast<unsigned char>(bytes[at]) |
+            (static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8);
+        return bytes.substr(at + 2, count);
+    }
+
+    // The header deciphered from the file as start-up reads it.
+    std::string HeaderOnDisk() {
+        std::string deciphered;
+        EXPECT_EQ(core::ReadHeaderFile(fake.memoryFiles, kDataPath, core::BuiltInHeaderTable(),
+                                       deciphered),
+                  platform::FileError::None);
+        return deciphered;
+    }
+
+    platform::FakePlatform fake;
+    platform::Platform platform = fake.Get();
+    core::SessionState state;
+    core::DiaryCatalog catalog;
+    core::Session session{state, catalog, platform};
+};
+
+}  // namespace storage_test
