@@ -19,11 +19,12 @@ struct CatalogSlot {
 
 // The in-memory table of all diaries, slots 1 to count in use, without gaps.
 struct DiaryCatalog {
-    std::array<CatalogSlot, kMaxDiaries + 1> slots;  // index 0 unused
+    // Not named "slots": Qt defines that word as a macro in every window file.
+    std::array<CatalogSlot, kMaxDiaries + 1> table;  // index 0 unused
     int count = 0;                                   // DiaryCount
 
-    CatalogSlot& Slot(int n) { return slots.at(static_cast<std::size_t>(n)); }
-    const CatalogSlot& Slot(int n) const { return slots.at(static_cast<std::size_t>(n)); }
+    CatalogSlot& Slot(int n) { return table.at(static_cast<std::size_t>(n)); }
+    const CatalogSlot& Slot(int n) const { return table.at(static_cast<std::size_t>(n)); }
 };
 
 // The one shared record of the program.
