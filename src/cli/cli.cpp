@@ -1,13 +1,340 @@
 #include "cli/cli.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <istream>
+#include <iterator>
 #include <ostream>
 
-namespace cli {
+#include "cli/cli_context.h"
+#include "core/common/cp1252.h"
+#include "core/common/date.h"
+#include "core/common/text.h"
+#include "core/shell/catalogue.h"
+#include "core/shell/messages.h"
+#include "core/shell/open_diary.h"
+#include "core/storage/diary_file.h"
 
-int Run(const std::vector<std::string>& args, std::istream&, std::ostream&, std::ostream& err,
-        platform::Platform&) {
-    err << "unknown command" << (args.empty() ? "" : ": " + args[0]) << "\n";
-    return 2;
+namespace cli {
+namespace {
+
+constexpr const char* kUsageText =
+    "usage: quillmark-cli [--storage DIR] [--program-dir DIR] [--today mm-dd-yyyy]\n"
+    "                     [--settings FILE] [--password-stdin] COMMAND ...\n"
+    "commands: list | create NAME | write --diary D [--append]\n"
+    "          show --diary D [--date mm-dd-yyyy | --record N | --all]\n"
+    "          header FILE | verify | backup --diary D --to DIR";
+
+struct CommandSpec {
+    const char* name;
+    int (*run)(Context&);
+    int operands;  // exact number of operands
+    std::set<std::string> values;
+    std::set<std::string> flags;
+};
+
+const std::vector<CommandSpec>& Commands() {
+    static const std::vector<CommandSpec> commands = {
+        {"list", CommandList, 0, {}, {}},
+        {"create", CommandCreate, 1, {}, {}},
+        {"write", CommandWrite, 0, {}, {"--append"}},
+        {"show", CommandShow, 0, {"--date", "--record"}, {"--all"}},
+        {"header", CommandHeader, 1, {}, {}},
+        {"verify", CommandVerify, 0, {}, {}},
+        {"backup", CommandBackup, 0, {"--to"}, {}},
+    };
+    return commands;
+}
+
+// Commands of the desktop program that this tool does not offer yet.
+const std::set<std::string>& LaterCommands() {
+    static const std::set<std::string> later = {
+        "find", "details", "scratchpad", "export", "import", "convert", "print", "spell", "learn"};
+    return later;
+}
+
+const std::set<std::string> kGlobalValues = {"--storage", "--program-dir", "--today", "--diary",
+                                             "--settings"};
+const std::set<std::string> kGlobalFlags = {"--password-stdin"};
+
+int UsageError(std::ostream& err, const std::string& problem) {
+    err << "quillmark-cli: " << problem << '\n' << kUsageText << '\n';
+    return kUsage;
+}
+
+// Splits "--name=value" into its parts.
+bool SplitAssignment(const std::string& arg, std::string& name, std::string& value) {
+    std::size_t eq = arg.find('=');
+    if (arg.rfind("--", 0) != 0 || eq == std::string::npos) return false;
+    name = arg.substr(0, eq);
+    value = arg.substr(eq + 1);
+    return true;
+}
+
+// Takes the command line apart. Global options may stand anywhere; the
+// command's own options are those of its table.
+int Parse(const std::vector<std::string>& args, Options& options, const CommandSpec*& spec,
+          std::ostream& err) {
+    spec = nullptr;
+    // The command is the first word that is neither an option nor an option's value.
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.rfind("--", 0) == 0) {
+            if (kGlobalValues.count(a) != 0) ++i;
+            continue;
+        }
+        options.command = a;
+        break;
+    }
+    if (options.command.empty()) return UsageError(err, "no command given");
+    if (LaterCommands().count(options.command) != 0) {
+        return UsageError(err, "the command \"" + options.command +
+                                   "\" is not available in this version of quillmark-cli");
+    }
+    for (const CommandSpec& s : Commands()) {
+        if (options.command == s.name) spec = &s;
+    }
+    if (spec == nullptr) return UsageError(err, "unknown command \"" + options.command + "\"");
+
+    bool commandSeen = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string a = args[i];
+        std::string name, value;
+        if (a == "--") {
+            for (++i; i < args.size(); ++i) options.operands.push_back(args[i]);
+            break;
+        }
+        if (a.rfind("--", 0) == 0) {
+            bool assigned = SplitAssignment(a, name, value);
+            if (!assigned) name = a;
+            const bool takesValue = kGlobalValues.count(name) != 0 || spec->values.count(name) != 0;
+            const bool isFlag = kGlobalFlags.count(name) != 0 || spec->flags.count(name) != 0;
+            if (takesValue) {
+                if (!assigned) {
+                    if (i + 1 >= args.size()) return UsageError(err, name + " needs a value");
+                    value = args[++i];
+                }
+                if (options.values.count(name) != 0) {
+                    return UsageError(err, name + " is given more than once");
+                }
+                options.values[name] = value;
+            } else if (isFlag && !assigned) {
+                options.flags.insert(name);
+            } else {
+                return UsageError(err,
+                                  "unknown option " + name + " for \"" + options.command + "\"");
+            }
+            continue;
+        }
+        if (!commandSeen && a == options.command) {
+            commandSeen = true;
+            continue;
+        }
+        options.operands.push_back(a);
+    }
+    if (static_cast<int>(options.operands.size()) != spec->operands) {
+        if (options.operands.size() > static_cast<std::size_t>(spec->operands)) {
+            return UsageError(err, "unexpected argument \"" +
+                                       options.operands[static_cast<std::size_t>(spec->operands)] +
+                                       "\"");
+        }
+        return UsageError(err, "\"" + options.command + "\" needs " +
+                                   (spec->operands == 1 ? "one argument" : "arguments"));
+    }
+    return kDone;
+}
+
+std::string WithSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+std::string DescribeCharacter(const std::string& utf8Char) {
+    // U+XXXX of the first code point, for characters that do not print well.
+    unsigned long cp = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8Char.data());
+    std::size_t n = utf8Char.size();
+    if (n >= 1 && p[0] < 0x80)
+        cp = p[0];
+    else if (n >= 2 && (p[0] & 0xE0) == 0xC0)
+        cp = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+    else if (n >= 3 && (p[0] & 0xF0) == 0xE0)
+        cp = ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+    else if (n >= 4 && (p[0] & 0xF8) == 0xF0)
+        cp = ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) |
+             (p[3] & 0x3Fu);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04lX", cp);
+    return hex;
+}
+
+}  // namespace
+
+Environment EnvironmentFromProcess(const std::string& fallbackProgramDir) {
+    Environment env;
+    if (const char* p = std::getenv("QUILLMARK_PASSWORD")) env.password = p;
+    if (const char* p = std::getenv("QUILLMARK_EXPORT_PASSWORD")) env.exportPassword = p;
+    const char* dir = std::getenv("QM_PROGRAM_DIR");
+    env.programDir = (dir != nullptr && *dir != '\0') ? std::string(dir) : fallbackProgramDir;
+    return env;
+}
+
+std::string SettingsFileOption(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--settings" && i + 1 < args.size()) return args[i + 1];
+        if (args[i].rfind("--settings=", 0) == 0) return args[i].substr(11);
+    }
+    return {};
+}
+
+Context::Context(const Options& opts, std::istream& input, std::ostream& output,
+                 std::ostream& errors, platform::Platform& outer, const Environment& environment,
+                 std::optional<std::chrono::year_month_day> today)
+    : options(opts),
+      in(input),
+      out(output),
+      err(errors),
+      env(environment),
+      boxes(errors),
+      fixedClock(today ? std::optional<FixedClock>(FixedClock(*today)) : std::nullopt),
+      platform{
+          boxes,           fixedClock ? static_cast<platform::Clock&>(*fixedClock) : outer.clock,
+          outer.clipboard, outer.settings,
+          outer.random,    outer.files,
+          outer.drives,    outer.help},
+      catalog(std::make_unique<core::DiaryCatalog>()),
+      session{state, *catalog, platform} {}
+
+int Context::Usage(const std::string& problem) { return UsageError(err, problem); }
+
+int Context::Refuse(const std::string& utf8Text) {
+    err << utf8Text << '\n';
+    return kRefused;
+}
+
+int Context::Fail(const std::string& utf8Text) {
+    err << utf8Text << '\n';
+    return kFileFailure;
+}
+
+int Context::Report(const platform::Message& message) {
+    std::size_t mark = boxes.Shown().size();
+    boxes.Show(message);
+    return boxes.ExitCodeSince(mark);
+}
+
+std::string Context::StorageDir() const {
+    if (options.Has("--storage")) return WithSlash(options.Value("--storage"));
+    std::string dir = platform.settings.Get("FileAccess", "Directory", "");
+    if (!dir.empty()) return WithSlash(dir);
+    return WithSlash(platform.files.CurrentDirectory());
+}
+
+bool Context::LoadCatalogue() {
+    state.StorageDir = StorageDir();
+    state.ProgramDir =
+        WithSlash(options.Has("--program-dir") ? options.Value("--program-dir") : env.programDir);
+    if (!core::ScanDiaries(session)) {
+        boxes.Show(core::shellmsg::Box(core::shellmsg::kFatalStartUp));
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> Context::PasswordUtf8() {
+    if (options.Flag("--password-stdin")) {
+        if (!passwordRead_) {
+            passwordRead_ = true;
+            std::string line;
+            if (std::getline(in, line)) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                stdinPassword_ = line;
+            }
+        }
+        return stdinPassword_;
+    }
+    return env.password;
+}
+
+std::optional<std::string> Context::ToStored(const std::string& utf8, int& code) {
+    std::string bad;
+    std::optional<std::string> stored = core::Utf8ToCp1252(utf8, &bad);
+    if (!stored) {
+        if (bad.empty()) {
+            code = Refuse("The input is not valid UTF-8 text.");
+        } else {
+            code = Refuse("The character \"" + bad + "\" (" + DescribeCharacter(bad) +
+                          ") cannot be stored in a diary: diaries hold Windows-1252 text only.");
+        }
+    }
+    return stored;
+}
+
+std::optional<std::string> Context::InputText(int& code) {
+    PasswordUtf8();  // the first line is the password with --password-stdin
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!all.empty() && all.back() == '\n') all.pop_back();
+    if (!all.empty() && all.back() == '\r') all.pop_back();
+    std::optional<std::string> stored = ToStored(all, code);
+    if (!stored) return std::nullopt;
+    return core::ToCrLf(core::ToLf(*stored));
+}
+
+int Context::ChooseDiary(int& code) {
+    code = kDone;
+    if (!options.Has("--diary")) {
+        code = Usage("\"" + options.command + "\" needs --diary");
+        return 0;
+    }
+    std::string bad;
+    std::optional<std::string> wanted = core::Utf8ToCp1252(options.Value("--diary"), &bad);
+    int slot = wanted ? core::FindDiary(*catalog, *wanted) : 0;
+    if (slot == 0) {
+        code = Usage("no diary \"" + options.Value("--diary") + "\" in " + state.StorageDir);
+        return 0;
+    }
+    std::string header = catalog->Slot(slot).header;
+    const std::string stored = core::DiaryHeader(header).Password();
+    if (!stored.empty()) {
+        std::optional<std::string> typed = PasswordUtf8();
+        std::optional<std::string> typedStored =
+            typed ? core::Utf8ToCp1252(*typed) : std::optional<std::string>();
+        const std::string answer = typedStored ? core::PromptAnswer(*typedStored) : "Cancel";
+        // An empty password is the prompt's Cancel: no access either way.
+        if (answer == "Cancel" || !core::PasswordMatches(stored, answer)) {
+            code = Report(core::shellmsg::Box(core::shellmsg::kIncorrectPassword));
+            if (code == kFileFailure) code = kRefused;  // a refusal, though shown as critical
+            return 0;
+        }
+    }
+    return slot;
+}
+
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err, platform::Platform& platform, const Environment& env) {
+    try {
+        Options options;
+        const CommandSpec* spec = nullptr;
+        int code = Parse(args, options, spec, err);
+        if (code != kDone) return code;
+        std::optional<std::chrono::year_month_day> today;
+        if (options.Has("--today")) {
+            std::optional<core::Date> d = core::Date::Parse(options.Value("--today"));
+            if (!d) return UsageError(err, "--today needs a date mm-dd-yyyy");
+            today = d->Ymd();
+        }
+        Context context(options, in, out, err, platform, env, today);
+        return spec->run(context);
+    } catch (const std::exception& e) {
+        err << "quillmark-cli: unexpected failure: " << e.what() << '\n';
+        return kFileFailure;
+    }
+}
+
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err, platform::Platform& platform) {
+    return Run(args, in, out, err, platform, EnvironmentFromProcess(std::string()));
 }
 
 }  // namespace cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,32 @@
 
 namespace cli {
 
+// What the tool takes from its process besides the command line.
+struct Environment {
+    std::optional<std::string> password;        // QUILLMARK_PASSWORD (UTF-8)
+    std::optional<std::string> exportPassword;  // QUILLMARK_EXPORT_PASSWORD (UTF-8)
+    std::string programDir;                     // the default of --program-dir
+};
+
+// QUILLMARK_PASSWORD and QUILLMARK_EXPORT_PASSWORD of this process; the
+// program directory is QM_PROGRAM_DIR, else `fallbackProgramDir`.
+Environment EnvironmentFromProcess(const std::string& fallbackProgramDir);
+
 // Runs one quillmark-cli command line (without the program name) against the
 // given platform. Output goes to `out`, messages to `err`, input text comes
 // from `in`. Returns the exit code: 0 done, 1 refused, 2 usage, 3 file failure.
+// The platform's message boxes are not used: every message of the core is
+// printed on `err`, one line each. "--settings FILE" is accepted and left to
+// the caller, which builds the settings store before the platform.
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err, platform::Platform& platform, const Environment& env);
+
+// The same with the environment of this process (no program directory fallback).
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err, platform::Platform& platform);
+
+// The value of "--settings FILE" (or "--settings=FILE") on a command line,
+// empty when absent.
+std::string SettingsFileOption(const std::vector<std::string>& args);
 
 }  // namespace cli

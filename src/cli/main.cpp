@@ -1,1 +1,58 @@
-int main() { return 0; }
+#include <unistd.h>
+
+#include <climits>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/stream_messages.h"
+#include "platform/os/os_platform.h"
+#include "platform/qt/qt_platform.h"
+
+namespace {
+
+class NoClipboard final : public platform::Clipboard {
+  public:
+    void Clear() override {}
+    void SetText(const std::string&) override {}
+    std::string Text() const override { return {}; }
+};
+
+class NoHelp final : public platform::HelpViewer {
+  public:
+    void ShowContents(const std::string&) override {}
+    void Search(const std::string&, const std::string&) override {}
+    void HelpOnHelp() override {}
+};
+
+// The installed resources lie beside the program's own directory:
+// <prefix>/bin/quillmark-cli and <prefix>/share/quillmark/.
+std::string DefaultProgramDir() {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    std::string exe(buf, static_cast<std::size_t>(n));
+    std::string dir = exe.substr(0, exe.rfind('/') + 1);
+    return dir + "../share/quillmark/";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::string settingsFile = cli::SettingsFileOption(args);
+    platform::QtSettingsStore settings = settingsFile.empty()
+                                             ? platform::QtSettingsStore()
+                                             : platform::QtSettingsStore(settingsFile);
+    platform::PosixFileSystem files;
+    platform::SystemClock clock;
+    platform::ClockSeededRandom random;
+    platform::SettingsDrives drives(settings);
+    cli::StreamMessageBoxes messages(std::cerr);
+    NoClipboard clipboard;
+    NoHelp help;
+    platform::Platform real{messages, clock, clipboard, settings, random, files, drives, help};
+    return cli::Run(args, std::cin, std::cout, std::cerr, real,
+                    cli::EnvironmentFromProcess(DefaultProgramDir()));
+}

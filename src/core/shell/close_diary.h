@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/shell/catalogue.h"
 
 namespace core {
@@ -10,11 +12,18 @@ namespace core {
 // that do not fit four characters are stored as 9999), sets LastUsedMark on
 // this diary alone (writing every header it changes), and copies the data
 // file to base name + ".dbk" when AutoBackupOnExit is on (failure message
-// "Error On Backup"). Leaves OpenSlot and ShownRecord 0.
+// "Error On Backup"). Leaves OpenSlot and ShownRecord 0. A null `mainWindow`
+// (no window, as in the command-line tool) leaves the placement fields alone.
 void CloseDiaryFiles(Session& session, const Placement* mainWindow);
 
 // Copies the open diary's data file to `targetDir` + first nine characters of
 // its name + "dbk". No messages.
 platform::FileError CopyBackup(Session& session, const std::string& targetDir);
+
+// Backup To Floppy's copy of the open diary to `targetDir` (a drive's
+// directory, ending in "/"): a missing directory is a drive that is not
+// ready. Reports failures with the backup dialog's messages (not the success
+// note, which the caller shows or prints); returns the failure, None when copied.
+platform::FileError BackupOpenDiary(Session& session, const std::string& targetDir);
 
 }  // namespace core

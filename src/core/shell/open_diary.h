@@ -15,6 +15,13 @@ bool PasswordMatches(std::string_view stored, std::string_view typed);
 // "Cancel" when empty.
 std::string PromptAnswer(std::string_view typed);
 
+// Whether the state's RecordLength and LastRecord (taken from the open
+// diary's header) describe a data file that is there and holds LastRecord
+// records: a damaged header is reported as a diary that cannot be opened,
+// never followed into a huge or endless read. With `forWriting` the file
+// must also open for writing. No messages.
+bool DiaryFitsHeader(Session& session, bool forWriting);
+
 // Appends the record of today to the open diary and writes the header.
 // Shows its own failure messages; false on failure (ShownRecord = LastRecord).
 bool AppendTodayEntry(Session& session);
@@ -28,6 +35,8 @@ bool AppendTodayEntry(Session& session);
 bool OpenDiaryFiles(Session& session);
 
 // Reads the bookmark and keyword files of the open diary (missing = empty).
+// A damaged file is a failure of the open flow: "Cannot Open" is shown,
+// OpenSlot becomes 0 and the result is false.
 bool LoadDetailLists(Session& session, std::vector<std::string>& bookmarks,
                      std::vector<std::string>& keywords);
 

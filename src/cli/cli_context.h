@@ -1,0 +1,116 @@
+#pragma once
+
+#include <chrono>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/stream_messages.h"
+#include "core/shell/shared_state.h"
+
+namespace cli {
+
+// Exit codes of the tool.
+inline constexpr int kDone = 0;
+inline constexpr int kRefused = 1;
+inline constexpr int kUsage = 2;
+inline constexpr int kFileFailure = 3;
+
+// A command line taken apart: the command, its operands, options with values
+// and flags.
+struct Options {
+    std::string command;
+    std::vector<std::string> operands;
+    std::map<std::string, std::string> values;
+    std::set<std::string> flags;
+
+    bool Has(const std::string& name) const { return values.count(name) != 0; }
+    bool Flag(const std::string& name) const { return flags.count(name) != 0; }
+    std::string Value(const std::string& name) const {
+        auto it = values.find(name);
+        return it == values.end() ? std::string() : it->second;
+    }
+};
+
+// "Today" fixed by --today, whatever the platform's clock says.
+class FixedClock final : public platform::Clock {
+  public:
+    explicit FixedClock(std::chrono::year_month_day day) : day_(day) {}
+    std::chrono::year_month_day Today() const override { return day_; }
+    platform::FileError SetToday(std::chrono::year_month_day day) override {
+        day_ = day;
+        return platform::FileError::None;
+    }
+
+  private:
+    std::chrono::year_month_day day_;
+};
+
+// Everything one run of a command works with.
+class Context {
+  public:
+    Context(const Options& options, std::istream& in, std::ostream& out, std::ostream& err,
+            platform::Platform& outer, const Environment& env,
+            std::optional<std::chrono::year_month_day> today);
+
+    const Options& options;
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    const Environment& env;
+    StreamMessageBoxes boxes;
+    std::optional<FixedClock> fixedClock;
+    platform::Platform platform;
+    core::SessionState state;
+    std::unique_ptr<core::DiaryCatalog> catalog;
+    core::Session session;
+
+    // Prints a usage problem and returns kUsage.
+    int Usage(const std::string& problem);
+    // Prints a refusal of the tool's own (UTF-8 text) and returns kRefused.
+    int Refuse(const std::string& utf8Text);
+    // Prints a file failure of the tool's own and returns kFileFailure.
+    int Fail(const std::string& utf8Text);
+    // Shows one of the program's messages (through the boxes) and returns the
+    // exit code it stands for.
+    int Report(const platform::Message& message);
+
+    // StorageDir from --storage, else the settings store, else the current
+    // directory; ends in "/".
+    std::string StorageDir() const;
+    // Sets StorageDir and runs the start-up scan; prints the fatal start-up
+    // message on failure.
+    bool LoadCatalogue();
+    // The slot of --diary, after the password check. 0 with `code` set when
+    // the command must stop.
+    int ChooseDiary(int& code);
+    // The first line of standard input, read once when --password-stdin is
+    // given; the password of the environment otherwise.
+    std::optional<std::string> PasswordUtf8();
+    // The rest of standard input as a stored text: UTF-8 to Windows-1252
+    // (refused when a character has no form there), line breaks CR LF, a
+    // final line break dropped.
+    std::optional<std::string> InputText(int& code);
+    // UTF-8 to Windows-1252, refusing (code 1, message naming the character)
+    // what Windows-1252 cannot hold.
+    std::optional<std::string> ToStored(const std::string& utf8, int& code);
+
+  private:
+    bool passwordRead_ = false;
+    std::optional<std::string> stdinPassword_;
+};
+
+int CommandList(Context& c);
+int CommandCreate(Context& c);
+int CommandWrite(Context& c);
+int CommandShow(Context& c);
+int CommandHeader(Context& c);
+int CommandVerify(Context& c);
+int CommandBackup(Context& c);
+
+}  // namespace cli

@@ -1,0 +1,329 @@
+#include <istream>
+#include <memory>
+#include <ostream>
+
+#include "cli/cli_context.h"
+#include "core/common/cp1252.h"
+#include "core/common/date.h"
+#include "core/common/text.h"
+#include "core/shell/catalogue.h"
+#include "core/shell/close_diary.h"
+#include "core/shell/create_diary.h"
+#include "core/shell/messages.h"
+#include "core/shell/open_diary.h"
+#include "core/storage/ciphers.h"
+#include "core/storage/diary_file.h"
+#include "core/storage/entry_access.h"
+#include "core/storage/save_entry.h"
+#include "core/windows/entry_rules.h"
+#include "core/windows/messages.h"
+#include "platform/progress.h"
+
+namespace cli {
+namespace {
+
+constexpr std::size_t kMaxNameChars = 55;
+constexpr std::size_t kMaxPasswordChars = 15;
+// The entry window holds at most this many characters; with date and flag
+// they fill the longest record there is.
+constexpr std::size_t kMaxEntryChars = core::kMaxRecordText - 11;
+
+std::string Utf8(const std::string& cp1252) { return core::Cp1252ToUtf8(cp1252); }
+
+// The main window's placement as the settings store keeps it; a tool has no
+// window of its own, so a new header takes the desktop's last placement.
+core::Placement PlacementFromSettings(const platform::SettingsStore& settings) {
+    core::Placement p;
+    auto number = [&](const char* key, long fallback) {
+        std::string v = core::Trim(settings.Get("Form", key, ""));
+        if (v.empty() || v == "Default") return fallback;
+        bool negative = v[0] == '-';
+        long n = static_cast<long>(core::NumberValue(negative ? v.substr(1) : v));
+        return negative ? -n : n;
+    };
+    p.top = number("Top", 0);
+    p.left = number("Left", 0);
+    p.height = number("Height", 4830);
+    p.width = number("Width", 7380);
+    p.state = settings.Get("Form", "WindowState", "2") == "2" ? 2 : 0;
+    return p;
+}
+
+// Loads what the entry readers need for the diary in `slot`, as stored: no
+// entry is appended and nothing is written.
+bool PrepareReading(Context& c, int slot) {
+    c.state.OpenSlot = slot;
+    std::string& header = c.session.Open().header;
+    core::DiaryHeader h(header);
+    c.state.EntryKeyValues = core::KeyValuesFromHeader(header);
+    c.state.LastRecord = h.LastRecord();
+    c.state.RecordLength = h.RecordLength();
+    c.state.ShownRecord = c.state.LastRecord;
+    if (!core::DiaryFitsHeader(c.session, false)) {
+        c.boxes.Show(core::shellmsg::Box(core::shellmsg::kCannotOpen));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int CommandList(Context& c) {
+    if (!c.LoadCatalogue()) return kFileFailure;
+    for (int i = 1; i <= c.catalog->count; ++i) {
+        c.out << Utf8(core::DiaryListItem(*c.catalog, i)) << '\n';
+    }
+    return kDone;
+}
+
+int CommandCreate(Context& c) {
+    int code = kDone;
+    std::optional<std::string> name = c.ToStored(c.options.operands[0], code);
+    if (!name) return code;
+    *name = core::ProperCase(core::Trim(*name));
+    if (name->size() > kMaxNameChars) {
+        return c.Refuse("The name is too long: a diary's name has at most 55 characters.");
+    }
+    std::string password;
+    if (std::optional<std::string> typed = c.PasswordUtf8()) {
+        std::optional<std::string> stored = c.ToStored(*typed, code);
+        if (!stored) return code;
+        password = *stored;
+    }
+    if (password.size() > kMaxPasswordChars) {
+        return c.Refuse("The password is too long: a password has at most 15 characters.");
+    }
+    if (!c.LoadCatalogue()) return kFileFailure;
+    if (c.catalog->count >= core::kMaxDiaries) {
+        return c.Refuse("The storage directory holds 50 diaries already, the most there can be.");
+    }
+    std::size_t mark = c.boxes.Shown().size();
+    core::CreateResult result = core::CreateDiary(c.session, *name, password, password,
+                                                  PlacementFromSettings(c.platform.settings));
+    if (result != core::CreateResult::Created) {
+        code = c.boxes.ExitCodeSince(mark);
+        return code == kDone ? kFileFailure : code;
+    }
+    c.out << c.state.AuxText << '\n';
+    return kDone;
+}
+
+int CommandWrite(Context& c) {
+    if (!c.LoadCatalogue()) return kFileFailure;
+    int code = kDone;
+    const int slot = c.ChooseDiary(code);
+    if (slot == 0) return code;
+    // The whole input is taken and checked before the diary is touched.
+    std::optional<std::string> input = c.InputText(code);
+    if (!input) return code;
+
+    core::SessionState& st = c.state;
+    st.OpenSlot = slot;
+    if (!core::OpenDiaryFiles(c.session)) {
+        return kFileFailure;
+    }
+    const core::Date today(c.platform.clock.Today());
+    const std::optional<core::Date> newest = core::Date::Parse(st.NewestEntryDate);
+    if (newest && *newest < today) {
+        // Today's record could not be appended (its message is shown); the
+        // text is not written into an earlier day.
+        return kFileFailure;
+    }
+
+    st.EntryDate = core::Mid(st.WorkText, 1, 10);
+    st.EntryEnciphered = core::Mid(st.WorkText, 11, 1) == "1" ? 1 : 0;
+    st.LoadedText = core::Trim(core::Mid(st.WorkText, 12));
+
+    int result = kDone;
+    if (!core::IsEditableEntry(c.session)) {
+        c.boxes.Show(core::windows_text::PastEntryTyped());
+        result = kRefused;
+    } else {
+        std::string text = *input;
+        if (c.options.Flag("--append") && !st.LoadedText.empty()) {
+            text = st.LoadedText + "\r\n" + *input;
+        }
+        if (core::Trim(text).size() > kMaxEntryChars) {
+            result = c.Refuse("The entry is too long: an entry holds at most " +
+                              std::to_string(kMaxEntryChars) + " characters.");
+        } else if (core::Trim(text) != core::Trim(st.LoadedText)) {
+            st.LoadedText = text;
+            st.TargetRecord = st.ShownRecord;
+            platform::NoProgress progress;
+            std::size_t saveMark = c.boxes.Shown().size();
+            if (!core::SaveEntry(c.session, text, progress)) {
+                result = c.boxes.ExitCodeSince(saveMark);
+                if (result == kDone) result = kFileFailure;
+            }
+        }
+    }
+    std::size_t closeMark = c.boxes.Shown().size();
+    core::CloseDiaryFiles(c.session, nullptr);
+    if (result == kDone && c.boxes.ExitCodeSince(closeMark) == kFileFailure) result = kFileFailure;
+    return result;
+}
+
+int CommandShow(Context& c) {
+    if (!c.LoadCatalogue()) return kFileFailure;
+    int code = kDone;
+    const int slot = c.ChooseDiary(code);
+    if (slot == 0) return code;
+    const int selectors = (c.options.Has("--date") ? 1 : 0) + (c.options.Has("--record") ? 1 : 0) +
+                          (c.options.Flag("--all") ? 1 : 0);
+    if (selectors > 1) return c.Usage("give one of --date, --record and --all");
+    std::optional<core::Date> wantedDate;
+    if (c.options.Has("--date")) {
+        wantedDate = core::Date::Parse(c.options.Value("--date"));
+        if (!wantedDate) return c.Usage("--date needs a date mm-dd-yyyy");
+    }
+    long wantedRecord = 0;
+    if (c.options.Has("--record")) {
+        const std::string v = c.options.Value("--record");
+        if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos) {
+            return c.Usage("--record needs a record number");
+        }
+        wantedRecord = std::stol(v);
+    }
+    if (!PrepareReading(c, slot)) return kFileFailure;
+
+    core::SessionState& st = c.state;
+    long first = st.LastRecord;
+    long last = st.LastRecord;
+    if (c.options.Flag("--all")) {
+        first = 2;
+    } else if (wantedRecord != 0) {
+        if (wantedRecord < 2 || wantedRecord > st.LastRecord) {
+            return c.Refuse("The diary has no entry record " + std::to_string(wantedRecord) +
+                            " (its entries are records 2 to " + std::to_string(st.LastRecord) +
+                            ").");
+        }
+        first = last = wantedRecord;
+    } else if (wantedDate) {
+        const std::string dateText = wantedDate->ToStored();
+        long found = 0;
+        if (st.LastRecord >= 2) {
+            st.SearchDate = dateText;
+            st.FirstEntryDate.clear();
+            st.LastEntryDate.clear();
+            if (core::FindRecordByDate(c.session) == platform::FileError::None &&
+                st.FoundRecord >= 2 && st.FoundRecord <= st.LastRecord) {
+                st.TargetRecord = st.FoundRecord;
+                if (core::ReadEntryDate(c.session) == platform::FileError::None &&
+                    core::SameDay(core::Mid(st.WorkText, 1, 10), dateText)) {
+                    found = st.FoundRecord;
+                }
+            }
+        }
+        if (found == 0) return c.Refuse("The diary has no entry dated " + dateText + ".");
+        first = last = found;
+    }
+
+    for (long r = first; r <= last && r >= 2; ++r) {
+        st.TargetRecord = r;
+        std::size_t mark = c.boxes.Shown().size();
+        if (!core::ReadEntry(c.session) || c.boxes.ExitCodeSince(mark) != kDone) {
+            return kFileFailure;
+        }
+        c.out << core::Mid(st.WorkText, 1, 10) << '\n'
+              << Utf8(core::ToLf(core::Trim(core::Mid(st.WorkText, 12)))) << "\n\n";
+    }
+    return kDone;
+}
+
+int CommandHeader(Context& c) {
+    const std::string path = c.options.operands[0];
+    std::string deciphered;
+    platform::FileError e = core::ReadHeaderFile(
+        c.platform.files, path, core::HeaderTable(c.platform.settings), deciphered);
+    if (e != platform::FileError::None) {
+        return c.Fail(path + ": the header cannot be read (" + platform::ErrorTitle(e) + ").");
+    }
+    const bool valid = deciphered != core::kDecipherFailed && core::IsValidHeader(deciphered);
+    if (deciphered != core::kDecipherFailed) {
+        core::DiaryHeader h(deciphered);
+        struct Named {
+            const char* name;
+            core::FieldPos pos;
+        };
+        namespace f = core::field;
+        static const Named kFields[] = {
+            {"EntryKey", f::EntryKey},
+            {"LastExportDate", f::LastExportDate},
+            {"PadWindowState", f::PadWindowState},
+            {"PadLeft", f::PadLeft},
+            {"PadTop", f::PadTop},
+            {"PadHeight", f::PadHeight},
+            {"PadWidth", f::PadWidth},
+            {"LastUsedMark", f::LastUsedMark},
+            {"LastRecord", f::LastRecord},
+            {"RecordLength", f::RecordLength},
+            {"OwnerName", f::OwnerName},
+            {"Password", f::Password},
+            {"AutoBackupOnExit", f::AutoBackupOnExit},
+            {"AutoSpellCheckOnExit", f::AutoSpellCheckOnExit},
+            {"SaveScreenOnExit", f::SaveScreenOnExit},
+            {"ShowNotesAtStart", f::ShowNotesAtStart},
+            {"ChangeableEntries", f::ChangeableEntries},
+            {"PromptBeforeSave", f::PromptBeforeSave},
+            {"EncryptEntries", f::EncryptEntries},
+            {"VerifyDateAtStart", f::VerifyDateAtStart},
+            {"MainWindowState", f::MainWindowState},
+            {"EntryFontName", f::EntryFontName},
+            {"EntryFontBold", f::EntryFontBold},
+            {"EntryFontItalic", f::EntryFontItalic},
+            {"EntryFontSize", f::EntryFontSize},
+            {"DateFontName", f::DateFontName},
+            {"DateFontBold", f::DateFontBold},
+            {"DateFontItalic", f::DateFontItalic},
+            {"DateFontSize", f::DateFontSize},
+            {"BookmarkFontName", f::BookmarkFontName},
+            {"BookmarkFontBold", f::BookmarkFontBold},
+            {"BookmarkFontItalic", f::BookmarkFontItalic},
+            {"BookmarkFontSize", f::BookmarkFontSize},
+            {"MainTop", f::MainTop},
+            {"MainLeft", f::MainLeft},
+            {"MainHeight", f::MainHeight},
+            {"MainWidth", f::MainWidth},
+            {"EntryBackColor", f::EntryBackColor},
+            {"EntryTextColor", f::EntryTextColor},
+            {"PastEntryBackColor", f::PastEntryBackColor},
+            {"PastEntryTextColor", f::PastEntryTextColor},
+            {"BookmarkBackColor", f::BookmarkBackColor},
+            {"BookmarkTextColor", f::BookmarkTextColor},
+            {"DateBackColor", f::DateBackColor},
+            {"DateTextColor", f::DateTextColor},
+            {"EntryGraphic", f::EntryGraphic},
+            {"DateFormat", f::DateFormat},
+        };
+        for (const Named& field : kFields) {
+            std::string value = core::Trim(h.Raw(field.pos));
+            if (field.pos.start == f::Password.start) value = std::string(value.size(), '*');
+            c.out << field.name << ": " << Utf8(value) << '\n';
+        }
+    }
+    if (!valid) {
+        return c.Refuse(path + ": not a valid diary header (" +
+                        (deciphered == core::kDecipherFailed
+                             ? std::string("it cannot be deciphered")
+                             : std::to_string(deciphered.size()) + " characters, at least " +
+                                   std::to_string(core::kMinValidHeader) + " needed") +
+                        ").");
+    }
+    return kDone;
+}
+
+int CommandBackup(Context& c) {
+    if (!c.options.Has("--to")) return c.Usage("\"backup\" needs --to DIR");
+    if (!c.LoadCatalogue()) return kFileFailure;
+    int code = kDone;
+    const int slot = c.ChooseDiary(code);
+    if (slot == 0) return code;
+    c.state.OpenSlot = slot;
+    std::string dir = c.options.Value("--to");
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    if (core::BackupOpenDiary(c.session, dir) != platform::FileError::None) return kFileFailure;
+    c.out << core::shellmsg::kBackedUp.text << '\n';
+    return kDone;
+}
+
+}  // namespace cli

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <vector>
+
+#include "platform/messages.h"
+
+namespace cli {
+
+// The tool's message boxes: each message is printed on one line of the error
+// stream, in UTF-8, its line breaks as blanks. Questions are not printed;
+// they get the answer the desktop's default button gives (Yes, OK).
+class StreamMessageBoxes final : public platform::MessageBoxes {
+  public:
+    explicit StreamMessageBoxes(std::ostream& err) : err_(err) {}
+    platform::Answer Show(const platform::Message& message) override;
+
+    const std::vector<platform::Message>& Shown() const { return shown_; }
+    // The exit code the messages shown since `mark` stand for: 3 when one of
+    // them reports a failure (critical icon), 1 for a refusal or warning, 0
+    // when none was shown.
+    int ExitCodeSince(std::size_t mark) const;
+
+  private:
+    std::ostream& err_;
+    std::vector<platform::Message> shown_;
+};
+
+// A message text as one UTF-8 line: CR LF, CR and LF each become one blank.
+std::string OneLine(const std::string& cp1252Text);
+
+}  // namespace cli

@@ -1,0 +1,185 @@
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "cli/cli_context.h"
+#include "core/common/cp1252.h"
+#include "core/common/date.h"
+#include "core/common/text.h"
+#include "core/shell/catalogue.h"
+#include "core/shell/messages.h"
+#include "core/storage/ciphers.h"
+#include "core/storage/companion_files.h"
+#include "core/storage/diary_file.h"
+
+namespace cli {
+namespace {
+
+using platform::FileError;
+
+class Problems {
+  public:
+    explicit Problems(std::ostream& out) : out_(out) {}
+    void Add(const std::string& file, const std::string& what) {
+        out_ << file << ": " << what << '\n';
+        ++count_;
+    }
+    int Count() const { return count_; }
+
+  private:
+    std::ostream& out_;
+    int count_ = 0;
+};
+
+std::string Err(FileError e) { return platform::ErrorTitle(e); }
+
+// Entry records 2..LastRecord: each readable, dated, flagged "0" or "1", and
+// dated strictly after the one before.
+void CheckEntries(platform::ByteFile& file, const std::string& name, int recordLength,
+                  long lastRecord, Problems& problems) {
+    std::optional<core::Date> previous;
+    for (long r = 2; r <= lastRecord; ++r) {
+        std::string record;
+        FileError e = core::ReadRecord(file, recordLength, r, record);
+        if (e != FileError::None) {
+            problems.Add(name, "record " + std::to_string(r) + " cannot be read (" + Err(e) + ")");
+            return;
+        }
+        record = core::Trim(record);
+        const std::string dateText = core::Mid(record, 1, 10);
+        std::optional<core::Date> date = core::Date::Parse(dateText);
+        if (!date || dateText.size() != 10) {
+            problems.Add(name, "record " + std::to_string(r) + " has no valid date");
+            previous.reset();
+            continue;
+        }
+        const std::string flag = core::Mid(record, 11, 1);
+        if (flag != "0" && flag != "1") {
+            problems.Add(name, "record " + std::to_string(r) + " has no cipher flag 0 or 1");
+        }
+        if (previous && !(*previous < *date)) {
+            problems.Add(name, "record " + std::to_string(r) + " (" + dateText +
+                                   ") is not dated after record " + std::to_string(r - 1) + " (" +
+                                   previous->ToStored() + ")");
+        }
+        previous = date;
+    }
+}
+
+void CheckListFile(platform::FileSystem& files, const std::string& dir, const std::string& name,
+                   core::ListKind kind, Problems& problems) {
+    if (!files.Exists(dir + name)) return;
+    std::vector<std::string> items;
+    FileError e = core::ReadListFile(files, dir + name, kind, items);
+    if (e != FileError::None) {
+        problems.Add(name, "cannot be read (" + Err(e) + ")");
+        return;
+    }
+    std::optional<core::Date> previous;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string dateText = core::Mid(items[i], 1, 10);
+        std::optional<core::Date> date = core::Date::Parse(dateText);
+        const std::string where = "item " + std::to_string(i + 1);
+        if (!date) {
+            problems.Add(name, where + " has no valid date");
+            continue;
+        }
+        if (previous && !(*previous < *date)) {
+            problems.Add(name, where + " (" + dateText + ") is not in date order");
+        }
+        previous = date;
+    }
+}
+
+void CheckScratchpad(platform::FileSystem& files, const std::string& dir, const std::string& name,
+                     Problems& problems) {
+    if (!files.Exists(dir + name)) return;
+    std::unique_ptr<platform::ByteFile> file;
+    FileError e = files.Open(dir + name, platform::OpenMode::Read, file);
+    std::string record;
+    if (e == FileError::None) e = core::ReadRecord(*file, core::kScratchpadRecordLength, 1, record);
+    if (file) {
+        FileError closed = file->Close();
+        if (e == FileError::None) e = closed;
+    }
+    if (e != FileError::None) problems.Add(name, "cannot be read (" + Err(e) + ")");
+}
+
+void CheckDiary(platform::FileSystem& files, const std::string& table, const std::string& dir,
+                const std::string& name, Problems& problems) {
+    std::string deciphered;
+    FileError e = core::ReadHeaderFile(files, dir + name, table, deciphered);
+    if (e != FileError::None) {
+        problems.Add(name, "the header cannot be read (" + Err(e) + ")");
+        return;
+    }
+    if (deciphered == core::kDecipherFailed || !core::IsValidHeader(deciphered)) {
+        problems.Add(name, "the header is not valid");
+        return;
+    }
+    core::DiaryHeader header(deciphered);
+    const long recordLength = header.Number(core::field::RecordLength);
+    const long lastRecord = header.LastRecord();
+    if (recordLength < 13 || recordLength > core::kMaxRecordLength) {
+        problems.Add(name, "record length " + std::to_string(recordLength) + " is not usable");
+        return;
+    }
+    if (lastRecord < 1) {
+        problems.Add(name, "the record count " + std::to_string(lastRecord) + " is not usable");
+        return;
+    }
+    std::unique_ptr<platform::ByteFile> file;
+    e = files.Open(dir + name, platform::OpenMode::Read, file);
+    std::uint64_t size = 0;
+    if (e == FileError::None) e = file->Size(size);
+    if (e != FileError::None) {
+        problems.Add(name, "cannot be read (" + Err(e) + ")");
+        return;
+    }
+    const std::uint64_t needed =
+        static_cast<std::uint64_t>(lastRecord - 1) * static_cast<std::uint64_t>(recordLength) +
+        (lastRecord == 1 ? static_cast<std::uint64_t>(recordLength) : 2);
+    if (size < needed) {
+        problems.Add(name, "the file is " + std::to_string(size) + " bytes, too short for " +
+                               std::to_string(lastRecord) + " records of " +
+                               std::to_string(recordLength) + " bytes");
+    } else {
+        CheckEntries(*file, name, static_cast<int>(recordLength), lastRecord, problems);
+    }
+    (void)file->Close();
+
+    CheckListFile(files, dir, core::CompanionName(name, "qmb"), core::ListKind::Bookmarks,
+                  problems);
+    CheckListFile(files, dir, core::CompanionName(name, "qmk"), core::ListKind::Keywords, problems);
+    CheckScratchpad(files, dir, core::CompanionName(name, "qmp"), problems);
+}
+
+}  // namespace
+
+int CommandVerify(Context& c) {
+    platform::FileSystem& files = c.platform.files;
+    const std::string dir = c.StorageDir();
+    if (!files.IsDirectory(dir)) {
+        c.boxes.Show(core::shellmsg::Box(core::shellmsg::kFatalStartUp));
+        return kFileFailure;
+    }
+    Problems problems(c.out);
+    const std::string table = core::HeaderTable(c.platform.settings);
+    const std::vector<std::string> diaries = files.List(dir, ".qmd");
+    for (const std::string& name : diaries) CheckDiary(files, table, dir, name, problems);
+    if (diaries.size() > static_cast<std::size_t>(core::kMaxDiaries)) {
+        problems.Add(dir, std::to_string(diaries.size()) + " diaries, of which only " +
+                              std::to_string(core::kMaxDiaries) + " can be catalogued");
+    }
+    for (const char* suffix : {".qm1", ".adj"}) {
+        for (const std::string& name : files.List(dir, suffix)) {
+            problems.Add(name, "left over by an interrupted run");
+        }
+    }
+    for (const char* name : {"TmpDiary.tmp", "Rename.qmx"}) {
+        if (files.Exists(dir + name)) problems.Add(name, "left over by an interrupted import");
+    }
+    return problems.Count() == 0 ? kDone : kRefused;
+}
+
+}  // namespace cli

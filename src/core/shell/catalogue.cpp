@@ -1,0 +1,126 @@
+#include "core/shell/catalogue.h"
+
+#include <string>
+#include <vector>
+
+#include "core/common/text.h"
+#include "core/storage/ciphers.h"
+#include "core/storage/diary_file.h"
+
+namespace core {
+namespace {
+
+std::string WithSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+// The name with its last character replaced, as the start-up repairs do it.
+std::string WithLastChar(const std::string& name, char c) {
+    std::string out = name;
+    if (!out.empty()) out.back() = c;
+    return out;
+}
+
+std::string BaseOf(const std::string& name) {
+    std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+void RepairScanNames(platform::FileSystem& files, const std::string& dir) {
+    for (const std::string& name : files.List(dir, ".qm1")) {
+        // A failed rename leaves the file as it was; the scan goes on without it.
+        (void)files.Rename(dir + name, dir + WithLastChar(name, 'd'));
+    }
+}
+
+// A growth writes the whole new file as ".adj" and renames it over the data
+// file in one step. An ".adj" beside its data file was never finished (the old
+// diary is intact); one without its data file is the finished new diary whose
+// rename was interrupted.
+void RepairGrowthNames(platform::FileSystem& files, const std::string& dir) {
+    for (const std::string& name : files.List(dir, ".adj")) {
+        std::string dataName = BaseOf(name) + ".qmd";
+        if (files.Exists(dir + dataName)) {
+            (void)files.Remove(dir + name);
+        } else {
+            (void)files.Rename(dir + name, dir + dataName);
+        }
+    }
+}
+
+}  // namespace
+
+std::string StorageDirFromSettings(platform::SettingsStore& settings,
+                                   const platform::FileSystem& files) {
+    std::string dir = settings.Get("FileAccess", "Directory", "");
+    if (!dir.empty()) return WithSlash(dir);
+    dir = WithSlash(files.CurrentDirectory());
+    settings.Set("FileAccess", "Directory", dir);
+    return dir;
+}
+
+bool ScanDiaries(Session& session) {
+    platform::FileSystem& files = session.platform.files;
+    const std::string& dir = session.state.StorageDir;
+    DiaryCatalog& catalog = session.catalog;
+    catalog.count = 0;
+    if (dir.empty() || !files.IsDirectory(dir)) return false;
+
+    RepairScanNames(files, dir);
+    RepairGrowthNames(files, dir);
+
+    // One listing gives the directory order that the classic search gave one
+    // file at a time; files are only read here, never renamed.
+    const std::string table = HeaderTable(session.platform.settings);
+    for (const std::string& name : files.List(dir, ".qmd")) {
+        if (catalog.count >= kMaxDiaries) break;
+        std::string deciphered;
+        if (ReadHeaderFile(files, dir + name, table, deciphered) != platform::FileError::None) {
+            continue;
+        }
+        if (deciphered == kDecipherFailed || !IsValidHeader(deciphered)) continue;
+        ++catalog.count;
+        CatalogSlot& slot = catalog.Slot(catalog.count);
+        slot.header = std::move(deciphered);
+        slot.fileName = name;
+    }
+    for (int i = catalog.count + 1; i <= kMaxDiaries; ++i) catalog.Slot(i) = CatalogSlot{};
+    return true;
+}
+
+std::string OpenListItem(const DiaryCatalog& catalog, int slot) {
+    std::string header = catalog.Slot(slot).header;
+    DiaryHeader h(header);
+    std::string item = FitRight(h.Raw(field::OwnerName), 55);
+    item.append(200, ' ');
+    item += ZeroPad(slot, 5);
+    item += FitRight(h.Raw(field::LastUsedMark), 1);
+    return item;
+}
+
+std::string DiaryListItem(const DiaryCatalog& catalog, int slot) {
+    std::string header = catalog.Slot(slot).header;
+    DiaryHeader h(header);
+    std::string item = Trim(catalog.Slot(slot).fileName);
+    item += "   -   ";
+    item += ZeroPad(h.LastRecord() - 1, 5);
+    item += "   -   ";
+    item += h.OwnerName();
+    return item;
+}
+
+int FindDiary(const DiaryCatalog& catalog, std::string_view name) {
+    const std::string wanted = Trim(name);
+    if (wanted.empty()) return 0;
+    for (int i = 1; i <= catalog.count; ++i) {
+        std::string header = catalog.Slot(i).header;
+        if (EqualsNoCase(DiaryHeader(header).OwnerName(), wanted)) return i;
+    }
+    for (int i = 1; i <= catalog.count; ++i) {
+        if (EqualsNoCase(catalog.Slot(i).fileName, wanted)) return i;
+    }
+    return 0;
+}
+
+}  // namespace core

@@ -1,0 +1,109 @@
+#include "core/shell/close_diary.h"
+
+#include <algorithm>
+
+#include "core/common/text.h"
+#include "core/shell/messages.h"
+#include "core/storage/diary_file.h"
+#include "core/storage/entry_access.h"
+
+namespace core {
+namespace {
+
+// A placement value in four characters, right-aligned. Today's screens are
+// wider than 9999 twips: such a value is kept as the largest that fits, so a
+// window never comes back smaller for a cut-off digit.
+std::string PlacementField(long value) {
+    value = std::clamp(value, -999L, 9999L);
+    std::string s = std::to_string(value);
+    return std::string(4 - s.size(), ' ') + s;
+}
+
+void StorePlacement(DiaryHeader& header, const Placement& p) {
+    header.Set(field::MainTop, PlacementField(p.top));
+    header.Set(field::MainLeft, PlacementField(p.left));
+    header.Set(field::MainHeight, PlacementField(p.height));
+    header.Set(field::MainWidth, PlacementField(p.width));
+    header.Set(field::MainWindowState, std::to_string(std::clamp(p.state, 0, 2)));
+}
+
+// Writes another slot's header: WriteHeader acts on OpenSlot, so the slot is
+// lent for the call.
+void WriteHeaderOf(Session& session, int slot) {
+    const int open = session.state.OpenSlot;
+    session.state.OpenSlot = slot;
+    WriteHeader(session);
+    session.state.OpenSlot = open;
+}
+
+}  // namespace
+
+void CloseDiaryFiles(Session& session, const Placement* mainWindow) {
+    SessionState& st = session.state;
+    if (st.OpenSlot < 1 || st.OpenSlot > session.catalog.count) {
+        st.OpenSlot = 0;
+        st.ShownRecord = 0;
+        return;
+    }
+    std::string& headerText = session.Open().header;
+    DiaryHeader header(headerText);
+
+    if (st.LastRecord > 1) {
+        st.TargetRecord = st.LastRecord;
+        if (ReadRecordRaw(session) && Trim(st.WorkText).size() == 11) {
+            --st.LastRecord;
+            header.SetLastRecord(st.LastRecord);
+        }
+    }
+
+    if (mainWindow != nullptr && header.Flag(field::SaveScreenOnExit)) {
+        StorePlacement(header, *mainWindow);
+    }
+
+    for (int i = 1; i <= session.catalog.count; ++i) {
+        if (i == st.OpenSlot) continue;
+        std::string& other = session.catalog.Slot(i).header;
+        DiaryHeader h(other);
+        if (h.Raw(field::LastUsedMark) == "1") {
+            h.Set(field::LastUsedMark, "0");
+            WriteHeaderOf(session, i);
+        }
+    }
+    header.Set(field::LastUsedMark, "1");
+    WriteHeader(session);
+
+    if (header.Flag(field::AutoBackupOnExit)) {
+        if (CopyBackup(session, st.StorageDir) != platform::FileError::None) {
+            session.platform.messages.Show(shellmsg::Box(shellmsg::kBackupOnClose));
+        }
+    }
+
+    st.OpenSlot = 0;
+    st.ShownRecord = 0;
+}
+
+platform::FileError CopyBackup(Session& session, const std::string& targetDir) {
+    const std::string name = Trim(session.Open().fileName);
+    return session.platform.files.Copy(session.DataPath(), targetDir + Mid(name, 1, 9) + "dbk");
+}
+
+platform::FileError BackupOpenDiary(Session& session, const std::string& targetDir) {
+    using platform::FileError;
+    platform::MessageBoxes& boxes = session.platform.messages;
+    FileError e = FileError::DiskNotReady;
+    if (!targetDir.empty() && session.platform.files.IsDirectory(targetDir)) {
+        e = CopyBackup(session, targetDir);
+    }
+    if (e == FileError::None) return e;
+    if (e == FileError::DiskNotReady) {
+        boxes.Show(shellmsg::Box(shellmsg::kBackupNotReady));
+    } else if (e == FileError::DiskFull) {
+        boxes.Show(shellmsg::Box(shellmsg::kBackupDiskFull));
+    } else {
+        boxes.Show(shellmsg::Box(shellmsg::kBackupOther, shellmsg::ErrorTitleOf(e),
+                                 platform::Icon::Critical));
+    }
+    return e;
+}
+
+}  // namespace core

@@ -1,0 +1,155 @@
+#include "core/shell/create_diary.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/common/text.h"
+#include "core/shell/messages.h"
+#include "core/storage/ciphers.h"
+#include "core/storage/diary_file.h"
+
+namespace core {
+namespace {
+
+// A placement value as a new header keeps it: "000#", at most four
+// characters. Screens are wider than 9999 twips today; such a value is kept
+// as the largest that fits rather than cut to its first digits.
+std::string PlacementField(long value) {
+    value = std::clamp(value, -999L, 9999L);
+    return Mid(Trim(ZeroPad(value, 4)), 1, 4);
+}
+
+void ReportCreateFailure(platform::MessageBoxes& boxes, platform::FileError e) {
+    using platform::FileError;
+    if (e == FileError::DiskNotReady) {
+        boxes.Show(shellmsg::Box(shellmsg::kCreateNotReady));
+    } else if (e == FileError::DiskFull) {
+        boxes.Show(shellmsg::Box(shellmsg::kCreateDiskFull));
+    } else {
+        boxes.Show(shellmsg::Box(shellmsg::kCreateOther, shellmsg::ErrorTitleOf(e),
+                                 platform::Icon::Critical));
+    }
+}
+
+platform::FileError WriteNewFile(platform::FileSystem& files, const std::string& path,
+                                 const std::string& record1) {
+    std::unique_ptr<platform::ByteFile> file;
+    platform::FileError e = files.Open(path, platform::OpenMode::CreateTruncate, file);
+    if (e != platform::FileError::None) return e;
+    e = WriteRecord(*file, kNewRecordLength, 1, record1);
+    platform::FileError closed = file->Close();
+    return e != platform::FileError::None ? e : closed;
+}
+
+}  // namespace
+
+std::string BuildNewHeader(std::string_view entryKey, std::string_view name,
+                           std::string_view password, const Placement& mainWindow) {
+    const std::string blanks60(60, ' ');
+    std::string h;
+    h.reserve(708);
+    h += FitRight(entryKey, 60);
+    h.append(100, 'X');
+    h += "00000101000";
+    h += FitRight(Trim(name), 55);
+    h += FitRight(Trim(password), 15);
+    h.append(12, ' ');
+    h += "101001102";
+    h += "Arial" + blanks60 + "FalseFalse010";
+    h += "Arial" + blanks60 + "True False010";
+    h += "Arial" + blanks60 + "FalseFalse008";
+    h.append(4, ' ');
+    h += FitRight(PlacementField(mainWindow.top), 4);
+    h += FitRight(PlacementField(mainWindow.left), 4);
+    h += FitRight(PlacementField(mainWindow.height), 4);
+    h += FitRight(PlacementField(mainWindow.width), 4);
+    for (const char* colour : {"&H00FFFFFF&", "&H00000000&", "&H00C0C0C0&", "&H00000000&",
+                               "&H00800080&", "&H00FFFFFF&", "&H00C0C0C0&", "&H00000000&"}) {
+        h += FitRight(colour, 20);
+    }
+    h += FitRight("Swirl.bmp", 12);
+    h += FitRight("dddd, mmmm d, yyyy", 20);
+    return h;
+}
+
+std::string NextDataFileName(const platform::FileSystem& files, const std::string& storageDir) {
+    for (long n = 1; n <= 9999999; ++n) {
+        std::string name = "D" + ZeroPad(n, 7) + ".qmd";
+        if (!files.Exists(storageDir + name)) return name;
+    }
+    return {};
+}
+
+CreateResult CreateDiary(Session& session, std::string_view name, std::string_view password,
+                         std::string_view passwordAgain, const Placement& mainWindow) {
+    platform::MessageBoxes& boxes = session.platform.messages;
+    DiaryCatalog& catalog = session.catalog;
+    const std::string trimmedName = Trim(name);
+
+    if (trimmedName.empty()) {
+        boxes.Show(shellmsg::Box(shellmsg::kNameInvalid));
+        return CreateResult::EmptyName;
+    }
+    for (int i = 1; i <= catalog.count; ++i) {
+        std::string header = catalog.Slot(i).header;
+        if (EqualsNoCase(DiaryHeader(header).OwnerName(), trimmedName)) {
+            boxes.Show(shellmsg::Box(shellmsg::kNameInUse));
+            return CreateResult::NameInUse;
+        }
+    }
+    if (password != passwordAgain) {
+        boxes.Show(shellmsg::Box(shellmsg::kPasswordMismatch));
+        return CreateResult::PasswordMismatch;
+    }
+    if (catalog.count >= kMaxDiaries) {
+        // The windows never get here (New is disabled at 50); the catalogue
+        // simply has no free slot.
+        ReportCreateFailure(boxes, platform::FileError::DeviceIo);
+        return CreateResult::Failed;
+    }
+
+    const std::string header = BuildNewHeader(GenerateEntryKey(session.platform.random),
+                                              trimmedName, password, mainWindow);
+    const int previousCount = catalog.count;
+    const std::string previousAux = session.state.AuxText;
+    auto giveUpSlot = [&]() {
+        catalog.Slot(previousCount + 1) = CatalogSlot{};
+        catalog.count = previousCount;
+        session.state.AuxText = previousAux;
+    };
+
+    ++catalog.count;
+    catalog.Slot(catalog.count).header = header;
+
+    std::optional<std::string> enciphered =
+        HeaderEncipher(header, HeaderTable(session.platform.settings));
+    if (!enciphered) {
+        giveUpSlot();
+        ReportCreateFailure(boxes, shellmsg::kCipherError);
+        return CreateResult::Failed;
+    }
+
+    const std::string fileName = NextDataFileName(session.platform.files, session.state.StorageDir);
+    if (fileName.empty()) {
+        giveUpSlot();
+        ReportCreateFailure(boxes, platform::FileError::DeviceIo);
+        return CreateResult::Failed;
+    }
+    session.state.AuxText = fileName;
+    catalog.Slot(catalog.count).fileName = fileName;
+
+    const std::string path = session.state.StorageDir + fileName;
+    platform::FileError e =
+        WriteNewFile(session.platform.files, path, PadRight(*enciphered, kNewDayRecordChars));
+    if (e != platform::FileError::None) {
+        if (session.platform.files.Exists(path)) (void)session.platform.files.Remove(path);
+        giveUpSlot();
+        ReportCreateFailure(boxes, e);
+        return CreateResult::Failed;
+    }
+
+    session.state.OpenSlot = catalog.count;
+    return CreateResult::Created;
+}
+
+}  // namespace core

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/file_errors.h"
+#include "platform/messages.h"
+
+// Every message text and title of start-up, opening, closing and creating a
+// diary, and of the backup copies. Kept verbatim, odd spellings included:
+// users and their scripts know these words.
+namespace core::shellmsg {
+
+struct Text {
+    std::string_view text;
+    std::string_view title;
+    platform::Icon icon;
+};
+
+// The title of an "anything else" failure: "Error " and the number with a
+// leading blank.
+inline std::string ErrorTitleOf(platform::FileError e) { return platform::ErrorTitle(e); }
+
+inline platform::Message Box(const Text& t) {
+    return platform::Message{std::string(t.text), std::string(t.title), t.icon,
+                             platform::Buttons::Ok};
+}
+inline platform::Message Box(std::string_view text, std::string title, platform::Icon icon) {
+    return platform::Message{std::string(text), std::move(title), icon, platform::Buttons::Ok};
+}
+
+// Start-up.
+inline constexpr Text kFatalStartUp{
+    "An expected error has occured while trying to initialize Quillmark.  Please correct this "
+    "problem then restart Quillmark.",
+    "Fatal Disk/File Access Error", platform::Icon::Critical};
+
+// Open dialog and password prompt.
+inline constexpr Text kAlreadyOpen{"That diary is already open, please choose another.",
+                                   "Already Open", platform::Icon::Information};
+inline constexpr Text kIncorrectPassword{"Incorrect Password. Access Denied.", "Invalid Password",
+                                         platform::Icon::Critical};
+inline constexpr std::string_view kPasswordCaptionTail =
+    "'s Diary is Password Protected. Please enter your password now:";
+inline constexpr std::string_view kPasswordCaptionImport =
+    "This Exported Entries file is password protected. Please enter password now.";
+
+// Open flow.
+inline constexpr Text kCannotOpen{
+    "An unexpected error has occured while trying to open your diary file. File may be "
+    "corrupted. (Make sure that you've not made it a 'Read Only' file.",
+    "Cannot Open", platform::Icon::Critical};
+inline constexpr std::string_view kClockTitle = "Computer's Clock Incorrect";
+// The clock message: part 1 + today + part 2 + newest date + part 3.
+inline constexpr std::string_view kClockPart1 = "Your computer's system date is ";
+inline constexpr std::string_view kClockPart2 = ". The last date in your diary is ";
+inline constexpr std::string_view kClockPart3 =
+    ".\r\n\r\nBecause the last date in your diary is later than today's date, (according to "
+    "your computer), Quillmark will not create a new entry date in your diary.";
+inline std::string ClockIncorrectText(std::string_view today, std::string_view newest) {
+    std::string s(kClockPart1);
+    s.append(today).append(kClockPart2).append(newest).append(kClockPart3);
+    return s;
+}
+
+// AppendTodayEntry.
+inline constexpr Text kNewDateDiskFull{
+    "You are out of disk space; cannot create new entry date. Make room on your disk.",
+    "Cannot Create New Date", platform::Icon::Critical};
+inline constexpr Text kNewDateNotReady{"Disk not ready. Please correct problem.", "Disk Not Ready",
+                                       platform::Icon::Critical};
+inline constexpr std::string_view kNewDateOther =
+    "An unexpected error has occured while creating a new entry date in your diary. File may "
+    "be corrupted.";
+
+// Creating a diary.
+inline constexpr Text kNameInvalid{"Please enter a valid name.", "Name Invalid",
+                                   platform::Icon::Information};
+inline constexpr Text kNameInUse{
+    "That name is already in use. Please enter a different or slighly modified name.",
+    "Already In Use", platform::Icon::Information};
+inline constexpr Text kPasswordMismatch{
+    "Your password is not entered correctly, please re-enter it now.", "Password Incorrect",
+    platform::Icon::Information};
+inline constexpr Text kCreateNotReady{"Disk not ready. Please correct problem, then try again.",
+                                      "Disk Not Ready", platform::Icon::Critical};
+inline constexpr Text kCreateDiskFull{
+    "You are out of disk space. Make room on your hard drive then try this procedure again.",
+    "Cannot Create New Diary", platform::Icon::Critical};
+inline constexpr std::string_view kCreateOther =
+    "A File Access Error has occured while trying to create your diary.";
+// The number reported when a name or password character cannot be enciphered.
+inline constexpr platform::FileError kCipherError = static_cast<platform::FileError>(5);
+
+// Closing: the automatic backup copy.
+inline constexpr Text kBackupOnClose{
+    "Disk Access Error occured while trying to backup your diary file. Not backed-up.",
+    "Error On Backup", platform::Icon::Critical};
+
+// Backup To Floppy (the same copy, to a drive or a directory).
+inline constexpr Text kBackedUp{"Diary backed-up successfully.", "Backed-Up",
+                                platform::Icon::Information};
+inline constexpr Text kBackupNotReady{"Disk not ready. Please correct problem, then try again.",
+                                      "Disk Not Ready", platform::Icon::Critical};
+inline constexpr Text kBackupDiskFull{"You are out of disk space. Cannot backup.", "Disk Full",
+                                      platform::Icon::Exclamation};
+inline constexpr std::string_view kBackupOther =
+    "An unexpected error has occured while trying to backup your diary entries. Cannot backup.";
+
+}  // namespace core::shellmsg

@@ -1,0 +1,180 @@
+#include "core/shell/open_diary.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/common/date.h"
+#include "core/common/text.h"
+#include "core/shell/messages.h"
+#include "core/storage/ciphers.h"
+#include "core/storage/companion_files.h"
+#include "core/storage/diary_file.h"
+#include "core/storage/entry_access.h"
+
+namespace core {
+namespace {
+
+std::string TodayStored(const Session& session) {
+    return Date(session.platform.clock.Today()).ToStored();
+}
+
+void ReportNewDateFailure(platform::MessageBoxes& boxes, platform::FileError e) {
+    using platform::FileError;
+    if (e == FileError::DiskFull) {
+        boxes.Show(shellmsg::Box(shellmsg::kNewDateDiskFull));
+    } else if (e == FileError::DiskNotReady) {
+        boxes.Show(shellmsg::Box(shellmsg::kNewDateNotReady));
+    } else {
+        boxes.Show(shellmsg::Box(shellmsg::kNewDateOther, shellmsg::ErrorTitleOf(e),
+                                 platform::Icon::Critical));
+    }
+}
+
+bool FailOpen(Session& session) {
+    session.state.OpenSlot = 0;
+    session.platform.messages.Show(shellmsg::Box(shellmsg::kCannotOpen));
+    return false;
+}
+
+}  // namespace
+
+bool DiaryFitsHeader(Session& session, bool forWriting) {
+    const SessionState& st = session.state;
+    if (st.RecordLength < 13 || st.RecordLength > kMaxRecordLength) return false;
+    if (st.LastRecord < 1) return false;
+    platform::FileSystem& files = session.platform.files;
+    const std::string path = session.DataPath();
+    if (!files.Exists(path)) return false;
+    std::unique_ptr<platform::ByteFile> file;
+    // Opened for writing when the diary will be written: a read-only file is
+    // refused here, with the message that names that cause.
+    const platform::OpenMode mode =
+        forWriting ? platform::OpenMode::ReadWrite : platform::OpenMode::Read;
+    if (files.Open(path, mode, file) != platform::FileError::None) {
+        return false;
+    }
+    std::uint64_t size = 0;
+    platform::FileError e = file->Size(size);
+    platform::FileError closed = file->Close();
+    if (e != platform::FileError::None || closed != platform::FileError::None) return false;
+    const std::uint64_t lastStart =
+        static_cast<std::uint64_t>(st.LastRecord - 1) * static_cast<std::uint64_t>(st.RecordLength);
+    return size >= lastStart + 2;
+}
+
+bool PasswordMatches(std::string_view stored, std::string_view typed) {
+    return EqualsNoCase(Trim(stored), Trim(typed));
+}
+
+std::string PromptAnswer(std::string_view typed) {
+    std::string answer = LowerCase(Trim(typed));
+    return answer.empty() ? std::string("Cancel") : answer;
+}
+
+bool AppendTodayEntry(Session& session) {
+    SessionState& st = session.state;
+    st.NewestEntryDate = TodayStored(session);
+    std::string& headerText = session.Open().header;
+    DiaryHeader header(headerText);
+
+    std::string record = st.NewestEntryDate + FitRight(header.Raw(field::EncryptEntries), 1);
+    // A converted diary may have records shorter than the 998 characters of a
+    // new day; the blanks are padding only, so the record is cut to fit.
+    const int chars = std::min(kNewDayRecordChars, st.RecordLength - 2);
+    platform::FileError e = platform::FileError::Damaged;
+    if (chars >= static_cast<int>(record.size())) {
+        record = PadRight(record, static_cast<std::size_t>(chars));
+        std::unique_ptr<platform::ByteFile> file;
+        e = session.platform.files.Open(session.DataPath(), platform::OpenMode::ReadWrite, file);
+        if (e == platform::FileError::None) {
+            e = WriteRecord(*file, st.RecordLength, st.LastRecord + 1, record);
+            platform::FileError closed = file->Close();
+            if (e == platform::FileError::None) e = closed;
+        }
+    }
+    if (e != platform::FileError::None) {
+        st.ShownRecord = st.LastRecord;
+        ReportNewDateFailure(session.platform.messages, e);
+        return false;
+    }
+    header.SetLastRecord(st.LastRecord + 1);
+    st.LoadedText.clear();
+    ++st.LastRecord;
+    st.ShownRecord = st.LastRecord;
+    WriteHeader(session);
+    return true;
+}
+
+bool OpenDiaryFiles(Session& session) {
+    SessionState& st = session.state;
+    if (st.OpenSlot < 1 || st.OpenSlot > session.catalog.count) return FailOpen(session);
+    std::string& headerText = session.Open().header;
+    DiaryHeader header(headerText);
+
+    st.EntryKeyValues = KeyValuesFromHeader(headerText);
+    st.LastRecord = header.LastRecord();
+    st.ShownRecord = st.LastRecord;
+    st.RecordLength = header.RecordLength();
+    if (!DiaryFitsHeader(session, true)) return FailOpen(session);
+
+    if (st.LastRecord == 1) {
+        // A diary without entries cannot show one; without today's record
+        // there is nothing to open.
+        if (!AppendTodayEntry(session)) {
+            st.OpenSlot = 0;
+            return false;
+        }
+    }
+
+    st.TargetRecord = st.ShownRecord;
+    if (!ReadEntry(session)) {
+        st.OpenSlot = 0;
+        return false;
+    }
+    st.NewestEntryDate = Mid(st.WorkText, 1, 10);
+
+    const std::optional<Date> newest = Date::Parse(st.NewestEntryDate);
+    if (!newest) return FailOpen(session);
+    const Date today(session.platform.clock.Today());
+    if (*newest < today) {
+        if (AppendTodayEntry(session)) {
+            st.TargetRecord = st.ShownRecord;
+            if (!ReadEntry(session)) {
+                st.OpenSlot = 0;
+                return false;
+            }
+            st.NewestEntryDate = Mid(st.WorkText, 1, 10);
+        } else {
+            // The newest existing entry is shown; it is the one that may be changed.
+            st.NewestEntryDate = newest->ToStored();
+            st.ShownRecord = st.LastRecord;
+        }
+    } else if (*newest > today) {
+        session.platform.messages.Show(
+            shellmsg::Box(shellmsg::ClockIncorrectText(today.ToStored(), newest->ToStored()),
+                          std::string(shellmsg::kClockTitle), platform::Icon::Exclamation));
+    }
+    return true;
+}
+
+bool LoadDetailLists(Session& session, std::vector<std::string>& bookmarks,
+                     std::vector<std::string>& keywords) {
+    bookmarks.clear();
+    keywords.clear();
+    const std::string& fileName = session.Open().fileName;
+    const std::string dir = session.state.StorageDir;
+    platform::FileSystem& files = session.platform.files;
+    platform::FileError e =
+        ReadListFile(files, dir + CompanionName(fileName, "qmb"), ListKind::Bookmarks, bookmarks);
+    if (e == platform::FileError::None) {
+        e = ReadListFile(files, dir + CompanionName(fileName, "qmk"), ListKind::Keywords, keywords);
+    }
+    if (e != platform::FileError::None) {
+        bookmarks.clear();
+        keywords.clear();
+        return FailOpen(session);
+    }
+    return true;
+}
+
+}  // namespace core
