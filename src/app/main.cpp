@@ -1,1 +1,64 @@
-int main() { return 0; }
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <cstdio>
+
+#include "core/common/date.h"
+#include "core/shell/shared_state.h"
+#include "platform/qt/qt_platform.h"
+#include "ui/shell/frmHello.h"
+#include "ui/shell/mdiQMMain.h"
+#include "ui/shell/shell_rules.h"
+#include "ui/shell/ui_context.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Quillmark");
+    QApplication::setOrganizationName("LarkspireQuillmark");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Quillmark, a personal diary.");
+    parser.addHelpOption();
+    const QCommandLineOption storage("storage", "Use DIR as the storage directory for this run.",
+                                     "DIR");
+    const QCommandLineOption programDir(
+        "program-dir", "The program directory (default: the current directory).", "DIR");
+    const QCommandLineOption today("today", "Take DATE (mm-dd-yyyy) as today.", "DATE");
+    const QCommandLineOption settings("settings", "Keep the settings in FILE.", "FILE");
+    parser.addOptions({storage, programDir, today, settings});
+    parser.process(app);
+
+    platform::QtPlatform qtPlatform(parser.value(settings).toStdString());
+    if (parser.isSet(today)) {
+        const auto day = core::Date::Parse(parser.value(today).toStdString());
+        if (!day) {
+            std::fprintf(stderr, "quillmark: --today wants a date mm-dd-yyyy\n");
+            return 2;
+        }
+        qtPlatform.Clock().FixToday(day->Ymd());
+    }
+
+    core::SessionState state;
+    core::DiaryCatalog catalog;
+    core::Session session{state, catalog, qtPlatform.Get()};
+    ui::UiContext ctx{session, qtPlatform.Get()};
+    if (parser.isSet(programDir))
+        state.ProgramDir =
+            ui::DirectoryWithSlash(QDir(parser.value(programDir)).absolutePath().toStdString());
+    else
+        state.ProgramDir = ui::DirectoryWithSlash(qtPlatform.Get().files.CurrentDirectory());
+    if (parser.isSet(storage))
+        state.StorageDir =
+            ui::DirectoryWithSlash(QDir(parser.value(storage)).absolutePath().toStdString());
+
+    ui::mdiQMMain mainWindow(ctx);
+    ui::frmHello hello(ctx, &mainWindow);
+    int failed = 0;
+    QObject::connect(&hello, &ui::frmHello::StartFailed, &app, [&failed] {
+        failed = 1;
+        QApplication::exit(1);
+    });
+    hello.show();
+    const int code = app.exec();
+    return failed != 0 ? 1 : code;
+}

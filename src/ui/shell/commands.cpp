@@ -1,0 +1,34 @@
+#include "ui/shell/commands.h"
+
+#include "ui/shell/frmAbout.h"
+#include "ui/shell/mdiQMMain.h"
+#include "ui/shell/ui_context.h"
+
+namespace ui {
+
+namespace {
+// A dialog that is not part of this program yet answers as if cancelled.
+void NotYetAvailable(UiContext& ctx) { ctx.state().WorkText = "Cancel"; }
+}  // namespace
+
+void ShowFindDialog(UiContext& ctx) { NotYetAvailable(ctx); }
+void ShowDetailsDialog(UiContext& ctx) { NotYetAvailable(ctx); }
+void ShowSpellingDialog(UiContext& ctx) { NotYetAvailable(ctx); }
+void ShowPreferencesDialog(UiContext& ctx) { NotYetAvailable(ctx); }
+void ShowScratchpad(UiContext&) {}
+void ShowExportDialog(UiContext& ctx) { NotYetAvailable(ctx); }
+void ShowImportDialog(UiContext& ctx) { NotYetAvailable(ctx); }
+void ShowConvertDialog(UiContext& ctx) { NotYetAvailable(ctx); }
+void ShowBackupDialog(UiContext& ctx) { NotYetAvailable(ctx); }
+void ShowPrintDialog(UiContext& ctx) { NotYetAvailable(ctx); }
+void ShowDirectoryDialog(UiContext& ctx) { NotYetAvailable(ctx); }
+void ShowRemoveDialog(UiContext& ctx) { NotYetAvailable(ctx); }
+void ShowSetDateCommand(UiContext&) {}
+void ShowNameAndPasswordDialog(UiContext& ctx) { NotYetAvailable(ctx); }
+
+void ShowAboutDialog(UiContext& ctx) {
+    frmAbout about(ctx, ctx.main);
+    about.exec();
+}
+
+}  // namespace ui

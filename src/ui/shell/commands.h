@@ -1,0 +1,27 @@
+#pragma once
+
+namespace ui {
+
+struct UiContext;
+
+// The dialogs that the main window's and the entry window's commands open.
+// Each is reached through one function here, so every dialog has one door.
+// Dialogs whose result travels in WorkText leave "Cancel" there until they
+// exist.
+void ShowFindDialog(UiContext& ctx);
+void ShowDetailsDialog(UiContext& ctx);
+void ShowSpellingDialog(UiContext& ctx);
+void ShowPreferencesDialog(UiContext& ctx);
+void ShowScratchpad(UiContext& ctx);
+void ShowExportDialog(UiContext& ctx);
+void ShowImportDialog(UiContext& ctx);
+void ShowConvertDialog(UiContext& ctx);
+void ShowBackupDialog(UiContext& ctx);
+void ShowPrintDialog(UiContext& ctx);
+void ShowDirectoryDialog(UiContext& ctx);
+void ShowRemoveDialog(UiContext& ctx);
+void ShowSetDateCommand(UiContext& ctx);
+void ShowNameAndPasswordDialog(UiContext& ctx);
+void ShowAboutDialog(UiContext& ctx);
+
+}  // namespace ui

@@ -1,0 +1,62 @@
+#include "ui/shell/dialog_support.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
+
+#include "platform/qt/dialog_background.h"
+#include "platform/qt/qstring_convert.h"
+#include "ui/shell/mdiQMMain.h"
+#include "ui/shell/shell_texts.h"
+#include "ui/shell/ui_context.h"
+
+namespace ui {
+
+void PrepareDialog(QDialog* dialog, const std::string& programDir) {
+    dialog->setModal(true);
+    dialog->adjustSize();
+    dialog->setFixedSize(dialog->sizeHint().expandedTo(dialog->minimumSize()));
+    platform::ApplyDialogBackground(dialog, programDir);
+    platform::CentreOnScreen(dialog);
+}
+
+void HideAndRepaint(QDialog* dialog, UiContext& ctx) {
+    dialog->hide();
+    if (ctx.main != nullptr) ctx.main->RepaintBars();
+    if (ctx.entry != nullptr && ctx.main != nullptr) {
+        for (QMdiSubWindow* window : ctx.main->Workspace()->subWindowList()) window->update();
+    }
+}
+
+QToolButton* MakePictureButton(QWidget* parent, const QString& objectName,
+                               QStyle::StandardPixmap picture) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(QApplication::style()->standardIcon(picture));
+    button->setIconSize(QSize(24, 24));
+    return button;
+}
+
+bool TypedText(UiContext& ctx, const QString& typed, std::string& text) {
+    QString bad;
+    std::optional<std::string> converted = platform::FromQString(typed, &bad);
+    if (converted) {
+        text = *converted;
+        return true;
+    }
+    // The message itself is in the diaries' code page, so the character is
+    // named by its Unicode number.
+    QString code = QStringLiteral("U+%1").arg(bad.isEmpty() ? 0 : bad.at(0).unicode(), 4, 16,
+                                              QLatin1Char('0'));
+    const QString message = QString::fromLatin1(texts::kBadCharacterText).arg(code.toUpper());
+    ctx.platform.messages.Show(platform::Message{message.toStdString(), texts::kBadCharacterTitle,
+                                                 platform::Icon::Exclamation,
+                                                 platform::Buttons::Ok});
+    return false;
+}
+
+}  // namespace ui

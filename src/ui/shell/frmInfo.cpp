@@ -1,0 +1,70 @@
+#include "ui/shell/frmInfo.h"
+
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/shell/catalogue.h"
+#include "platform/qt/qstring_convert.h"
+#include "platform/qt/twips.h"
+#include "ui/shell/dialog_support.h"
+#include "ui/shell/shell_texts.h"
+#include "ui/shell/ui_context.h"
+
+namespace ui {
+
+frmInfo::frmInfo(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    setObjectName("frmInfo");
+    setWindowTitle(texts::kInfoTitle);
+
+    auto* label = new QLabel(texts::kInfoLabel, this);
+    label->setObjectName("lblInfo");
+    auto* heading = new QLabel(texts::kInfoHeading, this);
+    heading->setObjectName("lblHeading");
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    heading->setFont(fixed);
+    lstUsers = new QListWidget(this);
+    lstUsers->setObjectName("lstUsers");
+    lstUsers->setFont(fixed);
+    lstUsers->setMinimumSize(platform::TwipsToPixelsX(6000), platform::TwipsToPixelsY(2000));
+    auto* dirLabel = new QLabel(texts::kInfoDirectoryLabel, this);
+    dirLabel->setObjectName("lblDirectoryCaption");
+    lblDirectory = new QLabel(this);
+    lblDirectory->setObjectName("lblDirectory");
+    lblDirectory->setFrameStyle(QFrame::Box | QFrame::Plain);
+    cmdOK = new QPushButton(tr("&OK"), this);
+    cmdOK->setObjectName("cmdOK");
+    cmdOK->setDefault(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(heading);
+    layout->addWidget(lstUsers);
+    layout->addWidget(dirLabel);
+    layout->addWidget(lblDirectory);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    layout->addLayout(buttons);
+
+    // On loading.
+    lblDirectory->setText(platform::ToQString(ctx_.state().StorageDir));
+    const core::DiaryCatalog& catalog = ctx_.session.catalog;
+    for (int slot = 1; slot <= catalog.count; ++slot) {
+        const std::string item = core::DiaryListItem(catalog, slot);
+        if (!item.empty()) lstUsers->addItem(platform::ToQString(item));
+    }
+    if (lstUsers->count() > 0) lstUsers->setCurrentRow(0);
+
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        HideAndRepaint(this, ctx_);
+        accept();
+    });
+    PrepareDialog(this, ctx_.state().ProgramDir);
+}
+
+}  // namespace ui

@@ -1,0 +1,156 @@
+#include "ui/shell/frmOpenDiary.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/common/text.h"
+#include "core/shell/open_diary.h"
+#include "core/storage/diary_file.h"
+#include "platform/qt/qstring_convert.h"
+#include "platform/qt/twips.h"
+#include "ui/shell/dialog_support.h"
+#include "ui/shell/frmPassword.h"
+#include "ui/shell/shell_rules.h"
+#include "ui/shell/shell_texts.h"
+#include "ui/shell/ui_context.h"
+
+namespace ui {
+
+namespace {
+// The whole item is kept as data; the list shows only the name, as the old
+// list box did with the rest beyond its right edge.
+constexpr int kItemRole = Qt::UserRole;
+}  // namespace
+
+frmOpenDiary::frmOpenDiary(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    setObjectName("frmOpenDiary");
+    setWindowTitle(texts::kOpenTitle);
+
+    lblOpenDiary = new QLabel(texts::kOpenLabel, this);
+    lblOpenDiary->setObjectName("lblOpenDiary");
+    lstOpenDiary = new QListWidget(this);
+    lstOpenDiary->setObjectName("lstOpenDiary");
+    lstOpenDiary->setMinimumSize(platform::TwipsToPixelsX(3600), platform::TwipsToPixelsY(2000));
+    lstOpenDiary->installEventFilter(this);
+
+    cmdOpen = new QPushButton(tr("Open"), this);
+    cmdOpen->setObjectName("cmdOpen");
+    cmdCancel = new QPushButton(texts::kCancelButton, this);
+    cmdCancel->setObjectName("cmdCancel");
+    imgOpen = MakePictureButton(this, "imgOpen", QStyle::SP_DialogOpenButton);
+    imgCancel = MakePictureButton(this, "imgCancel", QStyle::SP_DialogCancelButton);
+
+    auto* buttons = new QVBoxLayout;
+    auto* openRow = new QHBoxLayout;
+    openRow->addWidget(imgOpen);
+    openRow->addWidget(cmdOpen);
+    auto* cancelRow = new QHBoxLayout;
+    cancelRow->addWidget(imgCancel);
+    cancelRow->addWidget(cmdCancel);
+    buttons->addLayout(openRow);
+    buttons->addLayout(cancelRow);
+    buttons->addStretch();
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(lstOpenDiary, 1);
+    body->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblOpenDiary);
+    layout->addLayout(body);
+
+    connect(cmdOpen, &QPushButton::clicked, this, &frmOpenDiary::Open);
+    connect(imgOpen, &QToolButton::clicked, this, &frmOpenDiary::Open);
+    connect(lstOpenDiary, &QListWidget::itemDoubleClicked, this, &frmOpenDiary::Open);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmOpenDiary::Cancel);
+    connect(imgCancel, &QToolButton::clicked, this, &frmOpenDiary::Cancel);
+
+    // On loading: the prompt is made ready but not shown.
+    password_ = new frmPassword(ctx_, this);
+    ctx_.state().WorkText = "Cancel";
+    const std::vector<std::string> items = SortedOpenListItems(ctx_.session.catalog);
+    for (const std::string& item : items) {
+        auto* row =
+            new QListWidgetItem(platform::ToQString(core::TrimRight(core::Mid(item, 1, 55))));
+        row->setData(kItemRole, QByteArray::fromStdString(item));
+        lstOpenDiary->addItem(row);
+    }
+    const int preselected = PreselectedRow(items);
+    if (preselected >= 0) lstOpenDiary->setCurrentRow(preselected);
+    lstOpenDiary->setFocus();
+    PrepareDialog(this, ctx_.state().ProgramDir);
+}
+
+frmOpenDiary::~frmOpenDiary() = default;
+
+bool frmOpenDiary::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstOpenDiary && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            Open();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmOpenDiary::BackToList() { lstOpenDiary->setFocus(); }
+
+void frmOpenDiary::Open() {
+    QListWidgetItem* current = lstOpenDiary->currentItem();
+    if (current == nullptr) return;
+    core::SessionState& state = ctx_.state();
+    const int slot = SlotOfOpenListItem(current->data(kItemRole).toByteArray().toStdString());
+    if (slot < 1 || slot > ctx_.session.catalog.count) return;
+    const std::string slotText = std::to_string(slot);
+    state.WorkText = slotText;
+
+    switch (ChooseOpen(ctx_.session.catalog, state.OpenSlot, slot)) {
+        case OpenChoice::AlreadyOpen:
+            ctx_.platform.messages.Show({texts::kAlreadyOpenText, texts::kAlreadyOpenTitle,
+                                         platform::Icon::Information, platform::Buttons::Ok});
+            state.WorkText.clear();
+            BackToList();
+            return;
+        case OpenChoice::NeedsPassword: {
+            state.AuxText = slotText;
+            password_->exec();
+            if (state.WorkText == "Cancel") {
+                BackToList();
+                return;
+            }
+            std::string header = ctx_.session.catalog.Slot(slot).header;
+            if (!core::PasswordMatches(core::DiaryHeader(header).Password(), state.WorkText)) {
+                ctx_.platform.messages.Show({texts::kIncorrectPasswordText,
+                                             texts::kIncorrectPasswordTitle,
+                                             platform::Icon::Critical, platform::Buttons::Ok});
+                state.WorkText = "Cancel";
+                BackToList();
+                return;
+            }
+            state.WorkText = slotText;
+            break;
+        }
+        case OpenChoice::Open:
+            break;
+    }
+    accept();
+}
+
+void frmOpenDiary::Cancel() {
+    ctx_.state().WorkText = "Cancel";
+    reject();
+}
+
+void frmOpenDiary::done(int result) {
+    HideAndRepaint(this, ctx_);
+    password_->close();
+    QDialog::done(result);
+}
+
+}  // namespace ui

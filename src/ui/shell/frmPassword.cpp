@@ -1,0 +1,105 @@
+#include "ui/shell/frmPassword.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/shell/open_diary.h"
+#include "platform/qt/qstring_convert.h"
+#include "platform/qt/twips.h"
+#include "ui/shell/dialog_support.h"
+#include "ui/shell/shell_rules.h"
+#include "ui/shell/shell_texts.h"
+#include "ui/shell/ui_context.h"
+
+namespace ui {
+
+namespace {
+constexpr int kPasswordLength = 15;
+constexpr int kGapBelowCaptionTwips = 135;
+}  // namespace
+
+frmPassword::frmPassword(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    setObjectName("frmPassword");
+    setWindowTitle(texts::kPasswordTitle);
+
+    lblPassword = new QLabel(this);
+    lblPassword->setObjectName("lblPassword");
+    lblPassword->setWordWrap(true);
+    lblPassword->setMinimumWidth(platform::TwipsToPixelsX(4200));
+    lblPassword->setMinimumHeight(lblPassword->fontMetrics().height() * 3);
+    lblPassword->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName("txtPassword");
+    txtPassword->setMaxLength(kPasswordLength);
+    txtPassword->setEchoMode(QLineEdit::Password);
+
+    cmdOK = new QPushButton(tr("OK"), this);
+    cmdOK->setObjectName("cmdOK");
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(texts::kCancelButton, this);
+    cmdCancel->setObjectName("cmdCancel");
+    imgOK = MakePictureButton(this, "imgOK", QStyle::SP_DialogOkButton);
+    imgCancel = MakePictureButton(this, "imgCancel", QStyle::SP_DialogCancelButton);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(imgOK);
+    buttons->addWidget(cmdOK);
+    buttons->addSpacing(12);
+    buttons->addWidget(imgCancel);
+    buttons->addWidget(cmdCancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblPassword);
+    layout->addSpacing(platform::TwipsToPixelsY(kGapBelowCaptionTwips));
+    layout->addWidget(txtPassword);
+    layout->addLayout(buttons);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmPassword::Ok);
+    connect(imgOK, &QToolButton::clicked, this, &frmPassword::Ok);
+    connect(txtPassword, &QLineEdit::returnPressed, this, &frmPassword::Ok);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmPassword::Cancel);
+    connect(imgCancel, &QToolButton::clicked, this, &frmPassword::Cancel);
+
+    lblPassword->setText(QStringLiteral("X"));
+    PrepareDialog(this, ctx_.state().ProgramDir);
+}
+
+void frmPassword::PrepareToShow() {
+    lblPassword->setText(
+        platform::ToQString(PasswordCaption(ctx_.session.catalog, ctx_.state().AuxText)));
+    ctx_.state().WorkText.clear();
+    txtPassword->clear();
+    txtPassword->setFocus();
+}
+
+void frmPassword::showEvent(QShowEvent* event) {
+    PrepareToShow();
+    QDialog::showEvent(event);
+}
+
+void frmPassword::Ok() {
+    std::string typed;
+    if (!TypedText(ctx_, txtPassword->text(), typed)) return;
+    // An empty answer becomes "Cancel" as the prompt closes.
+    ctx_.state().WorkText = core::PromptAnswer(typed);
+    accept();
+}
+
+void frmPassword::Cancel() {
+    ctx_.state().WorkText = "Cancel";
+    reject();
+}
+
+void frmPassword::done(int result) {
+    if (ctx_.state().WorkText.empty()) ctx_.state().WorkText = "Cancel";
+    HideAndRepaint(this, ctx_);
+    QDialog::done(result);
+}
+
+}  // namespace ui

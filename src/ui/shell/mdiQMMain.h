@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <array>
+
+#include "core/shell/catalogue.h"
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMdiArea;
+class QMenu;
+class QScrollBar;
+class QStatusBar;
+class QToolBar;
+
+namespace ui {
+
+struct UiContext;
+
+// The main window: the frame around the entry window, with the toolbar, the
+// status bar and the menus shown while no diary is open.
+class mdiQMMain : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit mdiQMMain(UiContext& ctx, QWidget* parent = nullptr);
+    ~mdiQMMain() override;
+
+    // The start-up sequence: placement, directories, repairs and scan, the
+    // graphics list, the bars for the number of diaries, the calendar. False
+    // after the fatal start-up message; the program then ends.
+    bool Load();
+    // Runs once, after the splash has gone: the welcome dialog when there is
+    // no diary, otherwise the open flow.
+    void FirstActivation();
+
+    // Toolbar buttons by position, 1 to 11.
+    void SetToolbarButtonEnabled(int position, bool enabled);
+    bool ToolbarButtonEnabled(int position) const;
+    QAction* ToolbarButton(int position) const;
+    // "New" button, "&New diary" item and the entry window's New Diary.
+    void SetNewDiaryEnabled(bool enabled);
+
+    void ShowNoDiary();
+    void RepaintBars();
+    QMdiArea* Workspace();
+    void ShowMenus(const QList<QMenu*>& menus);
+    void ShowMainMenus();
+
+    void RunOpenFlow();
+    void RunNewDiaryFlow();
+    void CloseMainWindow();
+    void ToolbarClick(const QString& key);
+    // The focus goes to txtEntry, then to the scroll bar, which keeps it.
+    void FocusReturn();
+
+    core::Placement CurrentPlacement() const;
+    void SetPlacement(const core::Placement& placement);
+
+    QToolBar* tlbToolbar;
+    QStatusBar* pnlStatus;
+    QLabel* lblDate;
+    QScrollBar* scrEntries;
+    QLabel* pnlScroll;
+    QLabel* lblBookmark;
+    QListWidget* lstFiles;
+
+    QMenu* mnuMDIFile;
+    QMenu* mnuMDIHelp;
+    QAction* mnuMDINew;
+    QAction* mnuMDIOpen;
+    QAction* mnuMDIConvert;
+    QAction* mnuMDIDate;
+    QAction* mnuMDIDirectories;
+    QAction* mnuMDIExit;
+    QAction* mnuMDIContents;
+    QAction* mnuMDISearch;
+    QAction* mnuMDIHelpHelp;
+    QAction* mnuMDIAbout;
+
+    bool IgnoreScrollChange = false;
+
+  protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void BuildToolbar();
+    void BuildStatusBar();
+    void BuildMenus();
+    void FatalStart();
+    void ScrollDragged(int value);
+    void ScrollChanged(int value);
+    std::string HelpFile() const;
+
+    UiContext& ctx_;
+    QMdiArea* workspace_;
+    std::array<QAction*, 12> buttons_{};  // index 0 unused
+    int startState_ = 0;
+    bool firstShown_ = false;
+    bool firstActivationDone_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,136 @@
+#include "ui/shell/shell_rules.h"
+
+#include <algorithm>
+
+#include "core/common/text.h"
+#include "core/storage/diary_file.h"
+#include "ui/shell/shell_texts.h"
+
+namespace ui {
+
+namespace {
+
+constexpr long kDesignWidth = 7290;
+constexpr long kDesignHeight = 4140;
+
+bool ReadNumber(const std::string& text, long& value) {
+    std::string t = core::Trim(text);
+    if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    if (t.size() > 9) return false;
+    value = std::stol(t);
+    return true;
+}
+
+}  // namespace
+
+std::string PlacementText(long value) { return std::to_string(value); }
+
+StartPlacement ReadStartPlacement(platform::SettingsStore& settings, long screenWidth,
+                                  long screenHeight) {
+    StartPlacement start;
+    core::Placement& p = start.placement;
+    const std::string top = settings.Get("Form", "Top", "Default");
+    if (top != "Default") {
+        const std::string state = settings.Get("Form", "WindowState", "2");
+        long topValue = 0, width = 0, height = 0;
+        bool ok = ReadNumber(top, topValue) &&
+                  ReadNumber(settings.Get("Form", "Width", "7380"), width) &&
+                  ReadNumber(settings.Get("Form", "Height", "4830"), height);
+        const std::string left = settings.Get("Form", "Left", "Default");
+        long leftValue = (screenWidth - width) / 2;
+        if (ok && left != "Default") ok = ReadNumber(left, leftValue);
+        if (ok) {
+            p.top = topValue;
+            p.left = leftValue;
+            p.width = width;
+            p.height = height;
+            p.state = state == "2" ? 2 : 0;
+            return start;
+        }
+        // A damaged placement: centred, normal.
+        p.width = kDesignWidth;
+        p.height = kDesignHeight;
+        p.left = (screenWidth - p.width) / 2;
+        p.top = (screenHeight - p.height) / 2;
+        p.state = 0;
+        return start;
+    }
+    start.firstRun = true;
+    p.width = kDesignWidth;
+    p.height = kDesignHeight;
+    p.left = (screenWidth - p.width) / 2;
+    p.top = (screenHeight - p.height) / 2;
+    p.state = 2;
+    settings.Set("Form", "WindowState", "2");
+    settings.Set("Form", "Top", PlacementText(p.top));
+    settings.Set("Form", "Left", PlacementText(p.left));
+    settings.Set("Form", "Height", PlacementText(p.height));
+    settings.Set("Form", "Width", PlacementText(p.width));
+    return start;
+}
+
+void StorePlacementOnExit(platform::SettingsStore& settings, const core::Placement& placement) {
+    settings.Set("Form", "WindowState", std::to_string(placement.state));
+    if (placement.state == 2) return;
+    settings.Set("Form", "Top", PlacementText(placement.top));
+    settings.Set("Form", "Left", PlacementText(placement.left));
+    settings.Set("Form", "Height", PlacementText(placement.height));
+    settings.Set("Form", "Width", PlacementText(placement.width));
+}
+
+std::string DirectoryWithSlash(const std::string& dir) {
+    if (!dir.empty() && dir.back() == '/') return dir;
+    return dir + "/";
+}
+
+std::vector<std::string> ListGraphics(const platform::FileSystem& files,
+                                      const std::string& programDir) {
+    return files.List(programDir, ".bmp");
+}
+
+std::vector<std::string> SortedOpenListItems(const core::DiaryCatalog& catalog) {
+    std::vector<std::string> items;
+    for (int slot = 1; slot <= catalog.count; ++slot)
+        items.push_back(core::OpenListItem(catalog, slot));
+    // The list box sorts without regard to case.
+    std::stable_sort(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
+        return core::LowerCase(a) < core::LowerCase(b);
+    });
+    return items;
+}
+
+int PreselectedRow(const std::vector<std::string>& sortedItems) {
+    for (std::size_t i = 1; i < sortedItems.size(); ++i) {
+        if (!sortedItems[i].empty() && sortedItems[i].back() == '1') return static_cast<int>(i);
+    }
+    return sortedItems.empty() ? -1 : 0;
+}
+
+int SlotOfOpenListItem(const std::string& item) {
+    return static_cast<int>(core::NumberValue(core::Mid(item, 256, 5)));
+}
+
+std::string PasswordCaption(const core::DiaryCatalog& catalog, const std::string& auxText) {
+    if (auxText == texts::kImportMarker) return texts::kImportPasswordCaption;
+    const long slot = static_cast<long>(core::NumberValue(auxText));
+    std::string owner;
+    if (slot >= 1 && slot <= catalog.count) {
+        std::string header = catalog.Slot(static_cast<int>(slot)).header;
+        owner = core::DiaryHeader(header).OwnerName();
+    }
+    return owner + texts::kOwnerPasswordCaptionTail;
+}
+
+OpenChoice ChooseOpen(const core::DiaryCatalog& catalog, int openSlot, int slot) {
+    if (slot == openSlot) return OpenChoice::AlreadyOpen;
+    std::string header = catalog.Slot(slot).header;
+    if (!core::DiaryHeader(header).Password().empty()) return OpenChoice::NeedsPassword;
+    return OpenChoice::Open;
+}
+
+NoDiaryButtons NoDiaryState(int diaryCount) {
+    return NoDiaryButtons{diaryCount<core::kMaxDiaries, diaryCount> 0};
+}
+
+}  // namespace ui

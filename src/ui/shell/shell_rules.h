@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/shell/catalogue.h"
+#include "platform/files.h"
+#include "platform/settings_store.h"
+
+// The decisions of the main window and its dialogs, as plain functions so
+// tests can run them without a window.
+namespace ui {
+
+// The placement the main window starts with: from the settings store, or on
+// a first run (no "Form"/"Top") centred with the design size and maximised,
+// which is then written to the store. Screen sizes in twips.
+struct StartPlacement {
+    core::Placement placement;
+    bool firstRun = false;
+};
+StartPlacement ReadStartPlacement(platform::SettingsStore& settings, long screenWidth,
+                                  long screenHeight);
+
+// Stores the placement as the program ends: "WindowState" always, the four
+// positions only when the window is not maximised.
+void StorePlacementOnExit(platform::SettingsStore& settings, const core::Placement& placement);
+
+// Text of a placement value for the settings store. The store has no width
+// limit here, so the whole number is kept and a window returns at its size.
+std::string PlacementText(long value);
+
+// The current directory as ProgramDir or StorageDir: always ending in "/".
+std::string DirectoryWithSlash(const std::string& dir);
+
+// Names of the ".bmp" files of the program directory, in directory order.
+std::vector<std::string> ListGraphics(const platform::FileSystem& files,
+                                      const std::string& programDir);
+
+// The open list's items (one per slot, sorted as the list box sorts) and the
+// row to preselect: the first item, unless a later one carries the last-used
+// mark.
+std::vector<std::string> SortedOpenListItems(const core::DiaryCatalog& catalog);
+int PreselectedRow(const std::vector<std::string>& sortedItems);
+// The slot number in characters 256-260 of an open list item; 0 when none.
+int SlotOfOpenListItem(const std::string& item);
+
+// The caption of the password prompt for `auxText` (the import's marker or
+// a slot number).
+std::string PasswordCaption(const core::DiaryCatalog& catalog, const std::string& auxText);
+
+// What the open dialog decides when Open is pressed on `slot`.
+enum class OpenChoice { AlreadyOpen, NeedsPassword, Open };
+OpenChoice ChooseOpen(const core::DiaryCatalog& catalog, int openSlot, int slot);
+
+// The main window's enabling while no diary is open.
+struct NoDiaryButtons {
+    bool newEnabled;
+    bool openEnabled;
+};
+NoDiaryButtons NoDiaryState(int diaryCount);
+
+}  // namespace ui
