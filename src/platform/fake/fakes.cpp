@@ -99,7 +99,7 @@ void FakeProgress::Start(int minimum, int maximum, int value) {
 namespace {
 
 class MemoryFile final : public ByteFile {
-public:
+  public:
     MemoryFile(MemoryFileSystem& fs, std::string path, bool writable)
         : fs_(fs), path_(std::move(path)), writable_(writable) {}
 
@@ -140,7 +140,7 @@ public:
         return FileError::None;
     }
 
-private:
+  private:
     MemoryFileSystem& fs_;
     std::string path_;
     bool writable_;
@@ -167,13 +167,18 @@ FileError MemoryFileSystem::PathFailure(const std::string& path) const {
     return it == failPaths_.end() ? FileError::None : it->second;
 }
 
+FileError MemoryFileSystem::MissingPath(const std::string& path) const {
+    std::string dir = DirOf(path);
+    return dir.empty() || IsDirectory(dir) ? FileError::FileNotFound : FileError::PathNotFound;
+}
+
 FileError MemoryFileSystem::Open(const std::string& path, OpenMode mode,
                                  std::unique_ptr<ByteFile>& file) {
     file.reset();
     if (FileError e = PathFailure(path); e != FileError::None) return e;
     bool exists = files_.count(path) != 0;
     if (mode == OpenMode::Read) {
-        if (!exists) return FileError::FileNotFound;
+        if (!exists) return MissingPath(path);
     } else {
         std::string dir = DirOf(path);
         if (!dir.empty() && !IsDirectory(dir)) return FileError::PathNotFound;
@@ -199,14 +204,16 @@ bool MemoryFileSystem::IsDirectory(const std::string& path) const {
 
 FileError MemoryFileSystem::Remove(const std::string& path) {
     if (FileError e = PathFailure(path); e != FileError::None) return e;
-    return files_.erase(path) != 0 ? FileError::None : FileError::FileNotFound;
+    return files_.erase(path) != 0 ? FileError::None : MissingPath(path);
 }
 
 FileError MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
     if (FileError e = PathFailure(from); e != FileError::None) return e;
     if (FileError e = PathFailure(to); e != FileError::None) return e;
     auto it = files_.find(from);
-    if (it == files_.end()) return FileError::FileNotFound;
+    if (it == files_.end()) return MissingPath(from);
+    std::string dir = DirOf(to);
+    if (!dir.empty() && !IsDirectory(dir)) return FileError::PathNotFound;
     std::string bytes = std::move(it->second);
     files_.erase(it);
     files_[to] = std::move(bytes);
@@ -217,7 +224,7 @@ FileError MemoryFileSystem::Copy(const std::string& from, const std::string& to)
     if (FileError e = PathFailure(from); e != FileError::None) return e;
     if (FileError e = PathFailure(to); e != FileError::None) return e;
     auto it = files_.find(from);
-    if (it == files_.end()) return FileError::FileNotFound;
+    if (it == files_.end()) return MissingPath(from);
     std::string dir = DirOf(to);
     if (!dir.empty() && !IsDirectory(dir)) return FileError::PathNotFound;
     std::size_t allowed = it->second.size();
@@ -235,8 +242,11 @@ std::vector<std::string> MemoryFileSystem::List(const std::string& dir,
         std::string name = p.substr(p.rfind('/') + 1);
         if (name.size() < suffix.size()) continue;
         std::string tail = name.substr(name.size() - suffix.size());
-        bool match = std::equal(tail.begin(), tail.end(), suffix.begin(), suffix.end(),
-                                [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+        bool match =
+            std::equal(tail.begin(), tail.end(), suffix.begin(), suffix.end(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            });
         if (match) names.push_back(name);
     }
     return names;

@@ -20,7 +20,7 @@ namespace platform {
 // only when the test allowed it with AnswerUnexpected(); otherwise it is a
 // test failure. A scripted answer left unused fails the test at destruction.
 class FakeMessageBoxes final : public MessageBoxes {
-public:
+  public:
     ~FakeMessageBoxes() override;
     Answer Show(const Message& message) override;
     void WillAnswer(Answer answer) { answers_.push_back(answer); }
@@ -28,14 +28,14 @@ public:
     const std::vector<Message>& Shown() const { return shown_; }
     void Clear() { shown_.clear(); }
 
-private:
+  private:
     std::deque<Answer> answers_;
     std::vector<Message> shown_;
     bool allowUnexpected_ = false;
 };
 
 class FakeClock final : public Clock {
-public:
+  public:
     explicit FakeClock(std::chrono::year_month_day today) : today_(today) {}
     std::chrono::year_month_day Today() const override { return today_; }
     FileError SetToday(std::chrono::year_month_day day) override;
@@ -43,61 +43,60 @@ public:
     void RefuseSetting(FileError e) { refuse_ = e; }
     int SetCalls() const { return setCalls_; }
 
-private:
+  private:
     std::chrono::year_month_day today_;
     FileError refuse_ = FileError::None;
     int setCalls_ = 0;
 };
 
 class FakeClipboard final : public Clipboard {
-public:
+  public:
     void Clear() override { text_.clear(); }
     void SetText(const std::string& text) override { text_ = text; }
     std::string Text() const override { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 
 class FakeSettingsStore final : public SettingsStore {
-public:
+  public:
     std::string Get(const std::string& section, const std::string& key,
                     const std::string& fallback) const override;
-    void Set(const std::string& section, const std::string& key,
-             const std::string& value) override;
+    void Set(const std::string& section, const std::string& key, const std::string& value) override;
     bool Has(const std::string& section, const std::string& key) const;
     const std::map<std::pair<std::string, std::string>, std::string>& Values() const {
         return values_;
     }
 
-private:
+  private:
     std::map<std::pair<std::string, std::string>, std::string> values_;
 };
 
 // Gives the scripted numbers in turn, then a fixed sequence from a seed.
 class FakeRandom final : public Random {
-public:
+  public:
     explicit FakeRandom(unsigned seed = 1) : state_(seed) {}
     int Draw(int low, int high) override;
     void WillDraw(int value) { scripted_.push_back(value); }
 
-private:
+  private:
     std::deque<int> scripted_;
     unsigned state_;
 };
 
 class FakeDrives final : public Drives {
-public:
+  public:
     FileError Directory(const std::string& drive, std::string& dir) const override;
     void Insert(const std::string& drive, const std::string& dir) { dirs_[drive] = dir; }
     void Eject(const std::string& drive) { dirs_.erase(drive); }
 
-private:
+  private:
     std::map<std::string, std::string> dirs_;
 };
 
 class FakeHelpViewer final : public HelpViewer {
-public:
+  public:
     void ShowContents(const std::string& helpFile) override {
         calls_.push_back("contents:" + helpFile);
     }
@@ -107,16 +106,22 @@ public:
     void HelpOnHelp() override { calls_.push_back("helponhelp"); }
     const std::vector<std::string>& Calls() const { return calls_; }
 
-private:
+  private:
     std::vector<std::string> calls_;
 };
 
 class FakeProgress final : public Progress {
-public:
+  public:
     void Start(int minimum, int maximum, int value) override;
-    void Step(int value) override { steps_.push_back(value); if (cancelAt_ && value >= *cancelAt_) cancel_ = true; }
+    void Step(int value) override {
+        steps_.push_back(value);
+        if (cancelAt_ && value >= *cancelAt_) cancel_ = true;
+    }
     bool CancelRequested() const override { return cancel_; }
-    void Finish() override { visible_ = false; ++finished_; }
+    void Finish() override {
+        visible_ = false;
+        ++finished_;
+    }
     void CancelAt(int value) { cancelAt_ = value; }
     bool Visible() const { return visible_; }
     int Minimum() const { return min_; }
@@ -125,7 +130,7 @@ public:
     int Starts() const { return starts_; }
     int Finishes() const { return finished_; }
 
-private:
+  private:
     int min_ = 0, max_ = 0, starts_ = 0, finished_ = 0;
     bool visible_ = false, cancel_ = false;
     std::optional<int> cancelAt_;
@@ -136,8 +141,9 @@ private:
 // it was added or a file lies in it. Failures can be injected: after a given
 // number of bytes written, or on any operation on a path.
 class MemoryFileSystem final : public FileSystem {
-public:
-    FileError Open(const std::string& path, OpenMode mode, std::unique_ptr<ByteFile>& file) override;
+  public:
+    FileError Open(const std::string& path, OpenMode mode,
+                   std::unique_ptr<ByteFile>& file) override;
     bool Exists(const std::string& path) const override;
     bool IsDirectory(const std::string& path) const override;
     FileError Remove(const std::string& path) override;
@@ -147,7 +153,10 @@ public:
     std::string CurrentDirectory() const override { return cwd_; }
 
     void AddDirectory(const std::string& dir) { dirs_.insert(Strip(dir)); }
-    void SetCurrentDirectory(const std::string& dir) { cwd_ = dir; AddDirectory(dir); }
+    void SetCurrentDirectory(const std::string& dir) {
+        cwd_ = dir;
+        AddDirectory(dir);
+    }
     void Put(const std::string& path, std::string bytes) { files_[path] = std::move(bytes); }
     std::string Get(const std::string& path) const;
     std::vector<std::string> AllPaths() const;
@@ -164,10 +173,12 @@ public:
     FileError ConsumeWrite(std::size_t size, std::size_t& allowed);
     std::map<std::string, std::string>& Files() { return files_; }
 
-private:
+  private:
     static std::string Strip(const std::string& dir);
     static std::string DirOf(const std::string& path);
     FileError PathFailure(const std::string& path) const;
+    // 53 when the file's directory exists, 76 when it does not.
+    FileError MissingPath(const std::string& path) const;
 
     std::map<std::string, std::string> files_;
     std::set<std::string> dirs_;
@@ -182,7 +193,7 @@ private:
 struct FakePlatform {
     FakeMessageBoxes messages;
     FakeClock clock{std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::December,
-                                               std::chrono::day{16}}};
+                                                std::chrono::day{16}}};
     FakeClipboard clipboard;
     FakeSettingsStore settings;
     FakeRandom random;

@@ -1,6 +1,6 @@
-#include <cerrno>
-
 #include "platform/file_errors.h"
+
+#include <cerrno>
 
 namespace platform {
 

@@ -14,8 +14,8 @@ namespace platform {
 namespace {
 
 class PosixFile final : public ByteFile {
-public:
-    explicit PosixFile(int fd) : fd_(fd) {}
+  public:
+    PosixFile(int fd, bool writable) : fd_(fd), writable_(writable) {}
     ~PosixFile() override {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -36,6 +36,8 @@ public:
     }
 
     FileError WriteAt(std::uint64_t offset, const char* data, std::size_t size) override {
+        // As the in-memory files do; the system would only say "bad file".
+        if (!writable_) return FileError::PathFileAccess;
         std::size_t done = 0;
         while (done < size) {
             ssize_t n = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(offset + done));
@@ -67,8 +69,9 @@ public:
         return FileError::None;
     }
 
-private:
+  private:
     int fd_;
+    bool writable_;
 };
 
 bool EndsWithNoCase(const std::string& name, const std::string& suffix) {
@@ -76,9 +79,24 @@ bool EndsWithNoCase(const std::string& name, const std::string& suffix) {
     for (std::size_t i = 0; i < suffix.size(); ++i) {
         char a = name[name.size() - suffix.size() + i];
         char b = suffix[i];
-        if ((a >= 'A' && a <= 'Z' ? a + 32 : a) != (b >= 'A' && b <= 'Z' ? b + 32 : b)) return false;
+        if ((a >= 'A' && a <= 'Z' ? a + 32 : a) != (b >= 'A' && b <= 'Z' ? b + 32 : b))
+            return false;
     }
     return true;
+}
+
+// A missing file is "file not found" when its directory is there and "path
+// not found" when it is not, as the program has always told the two apart.
+FileError MissingPath(const std::string& path) {
+    auto slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return FileError::PathNotFound;
+    return FileError::FileNotFound;
+}
+
+FileError Failure(int err, const std::string& path) {
+    return err == ENOENT ? MissingPath(path) : FromErrno(err);
 }
 
 }  // namespace
@@ -99,17 +117,13 @@ FileError PosixFileSystem::Open(const std::string& path, OpenMode mode,
             break;
     }
     int fd = ::open(path.c_str(), flags, 0600);
-    if (fd < 0) {
-        int err = errno;
-        if (err == ENOENT && mode != OpenMode::Read) return FileError::PathNotFound;
-        return FromErrno(err);
-    }
+    if (fd < 0) return Failure(errno, path);
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
         return FileError::PathFileAccess;
     }
-    file = std::make_unique<PosixFile>(fd);
+    file = std::make_unique<PosixFile>(fd, mode != OpenMode::Read);
     return FileError::None;
 }
 
@@ -124,18 +138,22 @@ bool PosixFileSystem::IsDirectory(const std::string& path) const {
 }
 
 FileError PosixFileSystem::Remove(const std::string& path) {
-    if (::unlink(path.c_str()) != 0) return FromErrno(errno);
+    if (::unlink(path.c_str()) != 0) return Failure(errno, path);
     return FileError::None;
 }
 
 FileError PosixFileSystem::Rename(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) return FromErrno(errno);
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        int err = errno;
+        if (err == ENOENT && Exists(from)) return MissingPath(to);
+        return Failure(err, from);
+    }
     return FileError::None;
 }
 
 FileError PosixFileSystem::Copy(const std::string& from, const std::string& to) {
     int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return FromErrno(errno);
+    if (in < 0) return Failure(errno, from);
     struct stat st {};
     mode_t perms = 0600;
     if (::fstat(in, &st) == 0) perms = st.st_mode & 0777;
@@ -143,8 +161,7 @@ FileError PosixFileSystem::Copy(const std::string& from, const std::string& to) 
     if (out < 0) {
         int err = errno;
         ::close(in);
-        if (err == ENOENT) return FileError::PathNotFound;
-        return FromErrno(err);
+        return Failure(err, to);
     }
     std::vector<char> buf(1 << 16);
     FileError result = FileError::None;

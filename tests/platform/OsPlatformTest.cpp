@@ -1,0 +1,231 @@
+// What only the real operating-system services do: permissions, the error
+// numbers of failed system calls, the clock, random numbers and drives.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "platform/fake/fakes.h"
+#include "platform/file_error_printer.h"
+#include "platform/os/os_platform.h"
+
+namespace platform {
+namespace {
+
+// Tests run as root in CI, and root ignores permission bits. While one of
+// these is alive the process acts as "nobody" (the saved user id stays
+// root, so it can come back).
+class AsOrdinaryUser {
+  public:
+    AsOrdinaryUser() {
+        if (::geteuid() == 0) dropped_ = ::seteuid(kNobody) == 0;
+    }
+    ~AsOrdinaryUser() {
+        if (dropped_) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+    bool Ok() const { return ::geteuid() != 0; }
+
+  private:
+    static constexpr uid_t kNobody = 65534;
+    bool dropped_ = false;
+};
+
+class PosixFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = ::testing::TempDir() + "qm_posix_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern + "/";
+        // Open to everyone, so that the ordinary user meets only the
+        // permissions a test sets.
+        ASSERT_EQ(::chmod(root_.c_str(), 0777), 0);
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    std::string Path(const std::string& name) const { return root_ + name; }
+
+    void Put(const std::string& name, const std::string& bytes, mode_t mode) {
+        std::unique_ptr<ByteFile> f;
+        ASSERT_EQ(fs_.Open(Path(name), OpenMode::CreateTruncate, f), FileError::None);
+        ASSERT_EQ(f->WriteAt(0, bytes.data(), bytes.size()), FileError::None);
+        ASSERT_EQ(f->Close(), FileError::None);
+        ASSERT_EQ(::chmod(Path(name).c_str(), mode), 0);
+    }
+
+    mode_t Mode(const std::string& name) const {
+        struct stat st {};
+        EXPECT_EQ(::stat(Path(name).c_str(), &st), 0);
+        return st.st_mode & 0777;
+    }
+
+    std::string root_;
+    PosixFileSystem fs_;
+};
+
+TEST_F(PosixFiles, NewFilesAreForTheirOwnerOnlyWhateverTheUmask) {
+    mode_t old = ::umask(0);
+    std::unique_ptr<ByteFile> f;
+    EXPECT_EQ(fs_.Open(Path("a.qmd"), OpenMode::ReadWrite, f), FileError::None);
+    EXPECT_EQ(f->Close(), FileError::None);
+    EXPECT_EQ(fs_.Open(Path("b.qmd"), OpenMode::CreateTruncate, f), FileError::None);
+    EXPECT_EQ(f->Close(), FileError::None);
+    ::umask(old);
+    EXPECT_EQ(Mode("a.qmd"), 0600u);
+    EXPECT_EQ(Mode("b.qmd"), 0600u);
+}
+
+TEST_F(PosixFiles, CopyOfAPrivateFileStaysPrivate) {
+    Put("a.qmd", "diary", 0600);
+    mode_t old = ::umask(0);
+    EXPECT_EQ(fs_.Copy(Path("a.qmd"), Path("a.dbk")), FileError::None);
+    ::umask(old);
+    EXPECT_EQ(Mode("a.dbk"), 0600u);
+}
+
+TEST_F(PosixFiles, ReadOnlyFileIs75ForWritingButCanBeRead) {
+    Put("a.qmd", "diary", 0444);
+    AsOrdinaryUser user;
+    ASSERT_TRUE(user.Ok()) << "cannot act as an ordinary user";
+    std::unique_ptr<ByteFile> f;
+    EXPECT_EQ(fs_.Open(Path("a.qmd"), OpenMode::ReadWrite, f), FileError::PathFileAccess);
+    EXPECT_EQ(fs_.Open(Path("a.qmd"), OpenMode::CreateTruncate, f), FileError::PathFileAccess);
+    EXPECT_EQ(fs_.Copy(Path("a.qmd"), Path("a.qmd")), FileError::PathFileAccess);
+    ASSERT_EQ(fs_.Open(Path("a.qmd"), OpenMode::Read, f), FileError::None);
+    std::uint64_t size = 0;
+    EXPECT_EQ(f->Size(size), FileError::None);
+    EXPECT_EQ(size, 5u);
+    EXPECT_EQ(f->WriteAt(0, "x", 1), FileError::PathFileAccess);
+}
+
+TEST_F(PosixFiles, ReadOnlyDirectoryIs75ForCreatingRenamingAndRemoving) {
+    ASSERT_TRUE(std::filesystem::create_directory(Path("ro")));
+    Put("ro/a.qmd", "diary", 0666);
+    ASSERT_EQ(::chmod(Path("ro").c_str(), 0555), 0);
+    AsOrdinaryUser user;
+    ASSERT_TRUE(user.Ok()) << "cannot act as an ordinary user";
+    std::unique_ptr<ByteFile> f;
+    EXPECT_EQ(fs_.Open(Path("ro/new.qmd"), OpenMode::ReadWrite, f), FileError::PathFileAccess);
+    EXPECT_EQ(fs_.Remove(Path("ro/a.qmd")), FileError::PathFileAccess);
+    EXPECT_EQ(fs_.Rename(Path("ro/a.qmd"), Path("ro/a.qm1")), FileError::PathFileAccess);
+    EXPECT_EQ(fs_.Copy(Path("ro/a.qmd"), Path("ro/a.dbk")), FileError::PathFileAccess);
+    EXPECT_TRUE(fs_.Exists(Path("ro/a.qmd")));
+    EXPECT_FALSE(fs_.Exists(Path("ro/a.dbk")));
+}
+
+TEST_F(PosixFiles, DirectoryOpenedAsAFileIs75) {
+    ASSERT_TRUE(std::filesystem::create_directory(Path("sub")));
+    std::unique_ptr<ByteFile> f;
+    EXPECT_EQ(fs_.Open(Path("sub"), OpenMode::Read, f), FileError::PathFileAccess);
+    EXPECT_EQ(fs_.Open(Path("sub"), OpenMode::ReadWrite, f), FileError::PathFileAccess);
+    EXPECT_EQ(f, nullptr);
+}
+
+TEST_F(PosixFiles, FileInThePlaceOfADirectoryIs76) {
+    Put("plain", "x", 0600);
+    std::unique_ptr<ByteFile> f;
+    EXPECT_EQ(fs_.Open(Path("plain/a.qmd"), OpenMode::Read, f), FileError::PathNotFound);
+    EXPECT_EQ(fs_.Open(Path("plain/a.qmd"), OpenMode::ReadWrite, f), FileError::PathNotFound);
+}
+
+TEST_F(PosixFiles, CurrentDirectoryIsTheProcessOne) {
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(root_);
+    std::string cwd = fs_.CurrentDirectory();
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(std::filesystem::equivalent(cwd, root_));
+}
+
+struct ErrnoCase {
+    int err;
+    FileError expected;
+};
+
+class ErrnoMapping : public ::testing::TestWithParam<ErrnoCase> {};
+
+TEST_P(ErrnoMapping, GivesTheClassicNumber) {
+    EXPECT_EQ(FromErrno(GetParam().err), GetParam().expected) << "errno " << GetParam().err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ErrnoMapping,
+    ::testing::Values(
+        ErrnoCase{0, FileError::None}, ErrnoCase{ENOSPC, FileError::DiskFull},
+        ErrnoCase{EDQUOT, FileError::DiskFull}, ErrnoCase{EFBIG, FileError::DiskFull},
+        ErrnoCase{ENOENT, FileError::FileNotFound}, ErrnoCase{ENOTDIR, FileError::PathNotFound},
+        ErrnoCase{EACCES, FileError::PathFileAccess}, ErrnoCase{EPERM, FileError::PathFileAccess},
+        ErrnoCase{EROFS, FileError::PathFileAccess}, ErrnoCase{ENXIO, FileError::DiskNotReady},
+        ErrnoCase{ENOMEDIUM, FileError::DiskNotReady}, ErrnoCase{EIO, FileError::DeviceIo}));
+
+TEST(ErrorTitle, HasTwoBlanksBeforeTheNumber) {
+    EXPECT_EQ(ErrorTitle(FileError::FileNotFound), "Error  53");
+    EXPECT_EQ(ErrorTitle(FileError::DiskFull), "Error  61");
+    EXPECT_EQ(ErrorTitle(FileError::PathNotFound), "Error  76");
+    EXPECT_EQ(ErrorNumber(FileError::PathFileAccess), 75);
+    EXPECT_EQ(ErrorNumber(FileError::DiskNotReady), 71);
+}
+
+// ---- clock, random numbers, drives
+
+TEST(SystemClock, FixedDayOverridesTheSystemAndIsWhatSettingChanges) {
+    SystemClock clock;
+    const auto day = std::chrono::year_month_day{std::chrono::year{1999}, std::chrono::December,
+                                                 std::chrono::day{31}};
+    clock.FixToday(day);
+    EXPECT_EQ(clock.Today(), day);
+    const auto next = std::chrono::year_month_day{std::chrono::year{2000}, std::chrono::January,
+                                                  std::chrono::day{1}};
+    EXPECT_EQ(clock.SetToday(next), FileError::None);
+    EXPECT_EQ(clock.Today(), next);
+}
+
+TEST(SystemClock, TodayIsAValidDateNearTheSystemClock) {
+    SystemClock clock;
+    const auto today = clock.Today();
+    EXPECT_TRUE(today.ok());
+    const auto now = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    const auto diff = std::chrono::sys_days{today} - now;
+    EXPECT_LE(std::abs(diff.count()), 1);
+}
+
+TEST(ClockSeededRandom, StaysInRangeAndVaries) {
+    ClockSeededRandom random;
+    std::set<int> seen;
+    for (int i = 0; i < 300; ++i) {
+        int v = random.Draw(1, 6);
+        ASSERT_GE(v, 1);
+        ASSERT_LE(v, 6);
+        seen.insert(v);
+    }
+    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_EQ(random.Draw(4, 4), 4);
+}
+
+TEST(SettingsDrives, DriveIsTheDirectoryNamedInTheSettingsWhenItExists) {
+    std::string pattern = ::testing::TempDir() + "qm_drive_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    FakeSettingsStore settings;
+    SettingsDrives drives(settings);
+    std::string dir = "unchanged";
+    EXPECT_EQ(drives.Directory("A:", dir), FileError::DiskNotReady);
+    settings.Set("Drives", "A:", pattern);
+    EXPECT_EQ(drives.Directory("A:", dir), FileError::None);
+    EXPECT_EQ(dir, pattern + "/");
+    EXPECT_EQ(drives.Directory("B:", dir), FileError::DiskNotReady);
+    settings.Set("Drives", "B:", pattern + "/missing/");
+    dir = "unchanged";
+    EXPECT_EQ(drives.Directory("B:", dir), FileError::DiskNotReady);
+    EXPECT_EQ(dir, "unchanged");
+    std::filesystem::remove_all(pattern);
+    EXPECT_EQ(drives.Directory("A:", dir), FileError::DiskNotReady);
+}
+
+}  // namespace
+}  // namespace platform
