@@ -89,7 +89,8 @@ inline std::string RecordBytes(const std::string& text, int recordLength) {
 }
 
 // Logs the record number of every record whose count is read, so a test can
-// see the order in which a search probes the file.
+// see the order in which a search probes the file; can also refuse renames,
+// the one step a memory file system cannot fail on its own.
 class LoggingFileSystem final : public platform::FileSystem {
   public:
     LoggingFileSystem(platform::FileSystem& inner, int recordLength)
@@ -106,6 +107,7 @@ class LoggingFileSystem final : public platform::FileSystem {
     bool IsDirectory(const std::string& p) const override { return inner_.IsDirectory(p); }
     platform::FileError Remove(const std::string& p) override { return inner_.Remove(p); }
     platform::FileError Rename(const std::string& a, const std::string& b) override {
+        if (renameError != platform::FileError::None) return renameError;
         return inner_.Rename(a, b);
     }
     platform::FileError Copy(const std::string& a, const std::string& b) override {
@@ -117,6 +119,7 @@ class LoggingFileSystem final : public platform::FileSystem {
     std::string CurrentDirectory() const override { return inner_.CurrentDirectory(); }
 
     std::vector<long> reads;
+    platform::FileError renameError = platform::FileError::None;
 
   private:
     class LoggingFile final : public platform::ByteFile {

@@ -1,0 +1,430 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "core/storage/entry_access.h"
+#include "core/storage/messages.h"
+#include "core/storage/save_entry.h"
+#include "platform/os/os_platform.h"
+#include "storage_fixture.h"
+
+namespace {
+
+using platform::FileError;
+using namespace storage_test;
+namespace msg = core::storage_messages;
+
+const std::string kAdjPath = std::string(kDir) + "D0000001.adj";
+
+class SaveEntry : public DiaryFixture {
+  protected:
+    // A diary of three entries; the newest (record 4) is on show.
+    void MakeThree(int recordLength = 1000, const std::vector<int>& key = {}) {
+        MakeDiary({{"06-01-1996", true, "first entry"},
+                   {"06-02-1996", false, "second entry"},
+                   {"06-03-1996", true, "third entry"}},
+                  recordLength, key);
+        Show(4, "06-03-1996", 1);
+    }
+    void Show(long record, const std::string& date, int enciphered) {
+        state.ShownRecord = record;
+        state.TargetRecord = record;
+        state.EntryDate = date;
+        state.EntryEnciphered = enciphered;
+    }
+    std::string ReadBack(long record) {
+        state.TargetRecord = record;
+        EXPECT_TRUE(core::ReadEntry(session));
+        return state.WorkText;
+    }
+    // Every record 1..LastRecord fills the record length exactly.
+    void ExpectEveryRecordFills(int recordLength) {
+        ASSERT_EQ(File().size(), static_cast<std::size_t>(recordLength) *
+                                     static_cast<std::size_t>(state.LastRecord));
+        for (long r = 1; r <= state.LastRecord; ++r) {
+            EXPECT_EQ(StoredRecord(r, recordLength).size(),
+                      static_cast<std::size_t>(recordLength - 2))
+                << "record " << r;
+        }
+    }
+
+    platform::FakeProgress progress;
+};
+
+TEST_F(SaveEntry, WritesThePlainRecordPaddedAndTheHeader) {
+    MakeThree();
+    Show(3, "06-02-1996", 0);
+    core::DiaryHeader(Header()).Set(core::field::LastRecord, "00001");  // stale in memory
+    ASSERT_TRUE(core::SaveEntry(session, "  changed words  ", progress));
+    EXPECT_EQ(StoredRecord(3, 1000), core::PadRight("06-02-19960changed words", 998));
+    EXPECT_EQ(core::DiaryHeader(Header()).LastRecord(), 4);
+    std::string onDisk = HeaderOnDisk();
+    EXPECT_EQ(core::DiaryHeader(onDisk).Raw(core::field::LastRecord), "00004");
+    EXPECT_EQ(ReadBack(2), "06-01-19961first entry");
+    EXPECT_EQ(ReadBack(4), "06-03-19961third entry");
+    EXPECT_EQ(progress.Starts(), 0);
+    EXPECT_TRUE(fake.messages.Shown().empty());
+}
+
+TEST_F(SaveEntry, EnciphersWhenTheFlagIsOneAndReadsBack) {
+    MakeThree(1000, {7, 33, 60, 1});
+    ASSERT_TRUE(core::SaveEntry(session, "Dear diary,\r\nrain again.", progress));
+    std::string stored = StoredRecord(4, 1000);
+    EXPECT_EQ(stored.substr(0, 11), "06-03-19961");
+    EXPECT_NE(stored.substr(11, 11), "Dear diary,");
+    EXPECT_EQ(ReadBack(4), "06-03-19961Dear diary,\r\nrain again.");
+    EXPECT_EQ(state.EntryEnciphered, 1);
+
+    Show(4, "06-03-1996", 0);  // the details dialog switched ciphering off
+    ASSERT_TRUE(core::SaveEntry(session, "Dear diary,", progress));
+    EXPECT_EQ(StoredRecord(4, 1000).substr(0, 22), "06-03-19960Dear diary,");
+}
+
+// Control characters at the ends that the key would turn into blanks.
+struct EdgeText {
+    const char* name;
+    std::vector<int> key;
+    std::string text;
+    std::string readBack;
+};
+class SaveEntryEdges : public SaveEntry, public ::testing::WithParamInterface<EdgeText> {};
+
+TEST_P(SaveEntryEdges, EncipheredTextReadsBackAsWritten) {
+    MakeThree(1000, GetParam().key);
+    ASSERT_TRUE(core::SaveEntry(session, GetParam().text, progress));
+    EXPECT_EQ(ReadBack(4), "06-03-19961" + GetParam().readBack);
+    EXPECT_TRUE(fake.messages.Shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SaveEntryEdges,
+    ::testing::Values(EdgeText{"LeadingLf", {22}, "\nHello there", "Hello there"},
+                      EdgeText{"LeadingCrLf", {19, 22}, "\r\nHello", "Hello"},
+                      EdgeText{"LeadingTab", {23}, "\tHello", "Hello"},
+                      EdgeText{"TrailingCrLf", {1, 1, 1, 19, 22}, "abc\r\n", "abc"},
+                      EdgeText{"InsideLineBreak", {1, 1, 19, 22}, "ab\r\ncd", "ab\r\ncd"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SaveEntry, StoredTextThatBeginsWithABlankIsNotCutShort) {
+    // An older writer stored "\nHi" under key value 22: the LF became a blank.
+    MakeDiary({}, 1000, {22, 1, 1});
+    std::string record = "06-01-19961" + std::string(" ") + "Ij";
+    fake.memoryFiles.Put(kDataPath, File() + RecordBytes(record, 1000));
+    state.LastRecord = 2;
+    EXPECT_EQ(ReadBack(2), "06-01-19961\nHi");
+}
+
+struct FitCase {
+    const char* name;
+    std::size_t textChars;
+    int recordLength;  // after the save: the record text's length + 80 + 2 when grown
+};
+class SaveEntryFit : public SaveEntry, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(SaveEntryFit, GrowsOnlyWhenTheRecordTextIsTooLong) {
+    MakeThree();
+    Show(3, "06-02-1996", 0);
+    std::string text(GetParam().textChars, 'w');
+    ASSERT_TRUE(core::SaveEntry(session, text, progress));
+    EXPECT_EQ(ReadBack(3), "06-02-19960" + text);
+    EXPECT_EQ(progress.Starts(), GetParam().recordLength == 1000 ? 0 : 1);
+    EXPECT_EQ(state.RecordLength, GetParam().recordLength);
+    ExpectEveryRecordFills(GetParam().recordLength);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, SaveEntryFit,
+                         ::testing::Values(FitCase{"Empty", 0, 1000},
+                                           FitCase{"ExactFit", 998 - 11, 1000},
+                                           FitCase{"OneOver", 998 - 11 + 1, 999 + 82},
+                                           FitCase{"TwoOver", 998 - 11 + 2, 1000 + 82}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SaveEntry, GrowthRebuildsEveryRecordWithTheNewLength) {
+    MakeThree(1000, {3, 9});
+    const std::string text(989, 'x');  // record text 1000 characters
+    ASSERT_TRUE(core::SaveEntry(session, text, progress));
+
+    EXPECT_EQ(core::DiaryHeader(Header()).Raw(core::field::RecordLength), "1082 ");
+    std::string onDisk = HeaderOnDisk();
+    EXPECT_EQ(core::DiaryHeader(onDisk).Raw(core::field::RecordLength), "1082 ");
+    EXPECT_EQ(state.RecordLength, 1082);
+    ExpectEveryRecordFills(1082);
+    EXPECT_EQ(ReadBack(2), "06-01-19961first entry");
+    EXPECT_EQ(ReadBack(3), "06-02-19960second entry");
+    EXPECT_EQ(ReadBack(4), "06-03-19961" + text);
+    EXPECT_FALSE(fake.memoryFiles.Exists(kAdjPath));
+
+    EXPECT_EQ(progress.Starts(), 1);
+    EXPECT_EQ(progress.Minimum(), 1);
+    EXPECT_EQ(progress.Maximum(), 4);
+    EXPECT_EQ(progress.Steps(), (std::vector<int>{1, 1, 2, 3, 4}));
+    EXPECT_EQ(progress.Finishes(), 1);
+    EXPECT_FALSE(progress.Visible());
+    EXPECT_TRUE(fake.messages.Shown().empty());
+}
+
+TEST_F(SaveEntry, EmptyRecordsAndRecordsAfterLastRecordAfterGrowth) {
+    MakeDiary(
+        {{"06-01-1996", false, ""}, {"06-02-1996", false, "x"}, {"06-03-1996", false, "left"}});
+    state.LastRecord = 3;  // record 4 was dropped: not copied
+    Show(2, "06-01-1996", 0);
+    ASSERT_TRUE(core::SaveEntry(session, std::string(1200, 'y'), progress));
+    const int length = 11 + 1200 + 80 + 2;
+    ExpectEveryRecordFills(length);
+    EXPECT_EQ(StoredRecord(3, length), core::PadRight("06-02-19960x", length - 2));
+}
+
+TEST_F(SaveEntry, LongestEntryGrowsOnceThenIsRefused) {
+    MakeThree();
+    Show(3, "06-02-1996", 0);
+    const std::string longest(core::kMaxRecordText - 11, 'L');
+    ASSERT_TRUE(core::SaveEntry(session, longest, progress));
+    EXPECT_EQ(state.RecordLength, 32756);
+    EXPECT_EQ(core::DiaryHeader(Header()).Raw(core::field::RecordLength), "32756");
+    EXPECT_EQ(ReadBack(3), "06-02-19960" + longest);
+
+    const std::string before = File();
+    fake.messages.AnswerUnexpected();
+    EXPECT_FALSE(core::SaveEntry(session, longest + "!", progress));
+    ASSERT_EQ(fake.messages.Shown().size(), 1u);
+    EXPECT_EQ(
+        fake.messages.Shown()[0],
+        (platform::Message{"Diary already configured to the proposed setting. Can't adjust.",
+                           "Can't Adjust", platform::Icon::Exclamation, platform::Buttons::Ok}));
+    EXPECT_EQ(File(), before);
+    EXPECT_FALSE(progress.Visible());
+    EXPECT_EQ(progress.Starts(), progress.Finishes());
+}
+
+TEST_F(SaveEntry, TooLongForANewDiaryGrowsToTheLimitAndIsRefusedOnce) {
+    MakeThree();
+    Show(3, "06-02-1996", 0);
+    fake.messages.AnswerUnexpected();
+    EXPECT_FALSE(core::SaveEntry(session, std::string(40000, 'L'), progress));
+    EXPECT_EQ(state.RecordLength, 32756);
+    ASSERT_EQ(fake.messages.Shown().size(), 1u);
+    EXPECT_EQ(fake.messages.Shown()[0].title, "Can't Adjust");
+    EXPECT_EQ(ReadBack(3), "06-02-19960second entry");
+    ExpectEveryRecordFills(32756);
+}
+
+// ---- failed growth leaves the old diary as it was
+
+struct GrowFailure {
+    const char* name;
+    void (*inject)(platform::MemoryFileSystem&, LoggingFileSystem&, core::SessionState&,
+                   std::string& header);
+    std::string text;
+    std::string title;
+};
+class FailedGrowth : public SaveEntry, public ::testing::WithParamInterface<GrowFailure> {};
+
+TEST_P(FailedGrowth, LeavesTheOldDiaryAndPutsTheEntryOnTheClipboard) {
+    MakeThree();
+    LoggingFileSystem files(fake.memoryFiles, 1000);
+    fake.files = &files;
+    platform::Platform plat = fake.Get();
+    core::Session s{state, catalog, plat};
+    GetParam().inject(fake.memoryFiles, files, state, Header());
+    const std::string before = File();
+    const std::string header = Header();
+    fake.messages.AnswerUnexpected();
+
+    EXPECT_FALSE(core::SaveEntry(s, "  " + std::string(1000, 'g') + "  ", progress));
+
+    EXPECT_EQ(File(), before);
+    EXPECT_EQ(Header(), header);
+    EXPECT_FALSE(fake.memoryFiles.Exists(kAdjPath));
+    EXPECT_EQ(fake.clipboard.Text(), std::string(1000, 'g'));
+    EXPECT_FALSE(progress.Visible());
+    EXPECT_EQ(progress.Finishes(), 1);
+    ASSERT_EQ(fake.messages.Shown().size(), 1u);
+    EXPECT_EQ(fake.messages.Shown()[0],
+              (platform::Message{GetParam().text, GetParam().title, platform::Icon::Critical,
+                                 platform::Buttons::Ok}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, FailedGrowth,
+    ::testing::Values(
+        GrowFailure{"DataFileNotReady",
+                    [](platform::MemoryFileSystem& m, LoggingFileSystem&, core::SessionState&,
+                       std::string&) { m.FailPath(kDataPath, FileError::DiskNotReady); },
+                    "Disk not ready. Please correct problem. (You last entry is currently on the "
+                    "clipboard.)",
+                    "Disk Not Ready"},
+        GrowFailure{"TemporaryFileCannotBeCreated",
+                    [](platform::MemoryFileSystem& m, LoggingFileSystem&, core::SessionState&,
+                       std::string&) { m.FailPath(kAdjPath, FileError::PathFileAccess); },
+                    std::string(msg::kAdjustUnexpected), "Error  75"},
+        GrowFailure{"DiskFullAtTheHeader",
+                    [](platform::MemoryFileSystem& m, LoggingFileSystem&, core::SessionState&,
+                       std::string&) { m.FailWritesAfter(10); },
+                    "You are out of disk space your entry cannot be saved. Make room on your "
+                    "disk. (You last entry is currently on the clipboard.)",
+                    "Cannot Adjust Diary"},
+        GrowFailure{"DiskFullAtTheLastRecord",
+                    [](platform::MemoryFileSystem& m, LoggingFileSystem&, core::SessionState&,
+                       std::string&) { m.FailWritesAfter(3 * 1082 + 500); },
+                    std::string(msg::kAdjustOutOfDiskSpace), "Cannot Adjust Diary"},
+        GrowFailure{"RenameRefused",
+                    [](platform::MemoryFileSystem&, LoggingFileSystem& l, core::SessionState&,
+                       std::string&) { l.renameError = FileError::DeviceIo; },
+                    "An unexpected error has occured while adjusting your diary file. File may "
+                    "be corrupted. (You last entry is currently on the clipboard.)",
+                    "Error  57"},
+        GrowFailure{"LastRecordBeyondTheFile",
+                    [](platform::MemoryFileSystem&, LoggingFileSystem&, core::SessionState& s,
+                       std::string&) {
+                        s.LastRecord = 99999;
+                        s.TargetRecord = 4;
+                    },
+                    std::string(msg::kAdjustUnexpected), "Error  62"},
+        GrowFailure{
+            "HeaderCannotBeEnciphered",
+            [](platform::MemoryFileSystem&, LoggingFileSystem&, core::SessionState&,
+               std::string& h) { core::DiaryHeader(h).Set(core::field::OwnerName, "\xFE"); },
+            std::string(msg::kAdjustUnexpected), "Error  5"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// ---- failed save without growth
+
+struct SaveFailure {
+    const char* name;
+    void (*inject)(platform::MemoryFileSystem&, core::SessionState&, std::string& header);
+    std::string text;
+    std::string title;
+};
+class FailedSave : public SaveEntry, public ::testing::WithParamInterface<SaveFailure> {};
+
+TEST_P(FailedSave, LeavesTheFileAsItWas) {
+    MakeThree();
+    GetParam().inject(fake.memoryFiles, state, Header());
+    const std::string before = File();
+    const std::vector<std::string> paths = fake.memoryFiles.AllPaths();
+    fake.messages.AnswerUnexpected();
+    EXPECT_FALSE(core::SaveEntry(session, "new words", progress));
+    EXPECT_EQ(File(), before);
+    EXPECT_EQ(fake.memoryFiles.AllPaths(), paths);  // nothing created
+    ASSERT_EQ(fake.messages.Shown().size(), 1u);
+    EXPECT_EQ(fake.messages.Shown()[0],
+              (platform::Message{GetParam().text, GetParam().title, platform::Icon::Critical,
+                                 platform::Buttons::Ok}));
+    EXPECT_EQ(progress.Starts(), 0);
+}
+
+const std::string kSaveUnexpected =
+    "An unexpected error has occured while accessing your diary file. Check your hard drive "
+    "space. File may be corrupted.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, FailedSave,
+    ::testing::Values(
+        SaveFailure{"DiskFull",
+                    [](platform::MemoryFileSystem& m, core::SessionState&, std::string&) {
+                        m.FailWritesAfter(0);
+                    },
+                    "You are out of disk space. Make room on your disk and reattempt this "
+                    "procedure.",
+                    "Cannot Export"},
+        SaveFailure{"NotReady",
+                    [](platform::MemoryFileSystem& m, core::SessionState&, std::string&) {
+                        m.FailPath(kDataPath, FileError::DiskNotReady);
+                    },
+                    "Disk not ready. Please correct problem, then try again.", "Disk Not Ready"},
+        SaveFailure{"ReadOnly",
+                    [](platform::MemoryFileSystem& m, core::SessionState&, std::string&) {
+                        m.FailPath(kDataPath, FileError::PathFileAccess);
+                    },
+                    kSaveUnexpected, "Error  75"},
+        SaveFailure{"DataFileMissing",
+                    [](platform::MemoryFileSystem& m, core::SessionState&, std::string&) {
+                        m.Files().erase(kDataPath);
+                    },
+                    kSaveUnexpected, "Error  53"},
+        SaveFailure{"RecordLengthZero",
+                    [](platform::MemoryFileSystem&, core::SessionState&, std::string& h) {
+                        core::DiaryHeader(h).Set(core::field::RecordLength, "0");
+                    },
+                    kSaveUnexpected, "Error  62"},
+        SaveFailure{"RecordLengthTooLarge",
+                    [](platform::MemoryFileSystem&, core::SessionState&, std::string& h) {
+                        core::DiaryHeader(h).Set(core::field::RecordLength, "99999");
+                    },
+                    kSaveUnexpected, "Error  62"},
+        SaveFailure{"TargetIsTheHeader",
+                    [](platform::MemoryFileSystem&, core::SessionState& s, std::string&) {
+                        s.TargetRecord = 1;
+                    },
+                    kSaveUnexpected, "Error  62"},
+        SaveFailure{"LastRecordBeyondTheFile",
+                    [](platform::MemoryFileSystem&, core::SessionState& s, std::string&) {
+                        s.LastRecord = 500;
+                        s.TargetRecord = 500;
+                    },
+                    kSaveUnexpected, "Error  62"},
+        SaveFailure{"CharacterTheKeyCannotShift",
+                    [](platform::MemoryFileSystem&, core::SessionState& s, std::string&) {
+                        s.EntryKeyValues[5] = 200;  // "words"' 'w' + 200 > 255
+                    },
+                    std::string(msg::kEntryCipherFailed), "Error  5"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SaveEntry, FailedHeaderWriteAfterTheRecordIsReportedButTheEntryIsSaved) {
+    MakeThree();
+    // Room for the record, not for the header after it.
+    fake.memoryFiles.FailWritesAfter(1000);
+    fake.messages.AnswerUnexpected();
+    EXPECT_TRUE(core::SaveEntry(session, "kept", progress));
+    fake.memoryFiles.ClearFailures();
+    EXPECT_EQ(ReadBack(4), "06-03-19961kept");
+    ASSERT_EQ(fake.messages.Shown().size(), 1u);
+    EXPECT_EQ(fake.messages.Shown()[0].title, "Cannot Export");
+}
+
+// ---- real files
+
+TEST(SaveEntryOnRealFiles, GrowthReplacesTheDataFile) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("qm_save_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    platform::PosixFileSystem files;
+    platform::FakePlatform fake;
+    fake.files = &files;
+    platform::Platform plat = fake.Get();
+    core::SessionState state;
+    core::DiaryCatalog catalog;
+    core::Session session{state, catalog, plat};
+
+    std::string header = NewHeaderText(KeyText({}), "01000", 2);
+    catalog.count = 1;
+    catalog.Slot(1) = core::CatalogSlot{header, kDataName};
+    state.OpenSlot = 1;
+    state.StorageDir = dir.string() + "/";
+    state.LastRecord = 2;
+    state.TargetRecord = 2;
+    state.EntryDate = "08-02-1996";
+    state.EntryEnciphered = 1;
+    state.EntryKeyValues = core::KeyValuesFromHeader(header);
+    {
+        std::unique_ptr<platform::ByteFile> f;
+        ASSERT_EQ(files.Open((dir / kDataName).string(), platform::OpenMode::CreateTruncate, f),
+                  FileError::None);
+        ASSERT_EQ(core::WriteRecord(*f, 1000, 2, core::PadRight("08-02-19961", 998)),
+                  FileError::None);
+        ASSERT_EQ(f->Close(), FileError::None);
+    }
+    ASSERT_TRUE(core::WriteHeader(session));
+    platform::FakeProgress progress;
+    const std::string text(2000, 'r');
+    ASSERT_TRUE(core::SaveEntry(session, text, progress));
+    EXPECT_EQ(fs::file_size(dir / kDataName), 2u * 2093u);
+    EXPECT_FALSE(fs::exists(dir / "D0000001.adj"));
+    ASSERT_TRUE(core::ReadEntry(session));
+    EXPECT_EQ(state.WorkText, "08-02-19961" + text);
+    fs::remove_all(dir);
+}
+
+}  // namespace
