@@ -1,0 +1,165 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "core/windows/entry_rules.h"
+#include "platform/progress.h"
+
+class QAction;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+
+namespace ui {
+
+struct UiContext;
+class frmCalendar;
+
+// The entry window: the one child of the main window while a diary is open.
+// It shows the entry on show, enforces the permanence of past entries and
+// carries the menus that replace the main window's. Whatever touches the
+// diary's files is a core routine it calls.
+class frmTemplate : public QWidget {
+    Q_OBJECT
+  public:
+    explicit frmTemplate(UiContext& ctx, QWidget* parent = nullptr);
+    ~frmTemplate() override;
+
+    QPlainTextEdit* txtEntry;
+    QLabel* imgEntry;
+    QListWidget* lstBookmarks;
+    QListWidget* lstKeywords;
+    QFrame* pnlAdjust;
+    QLabel* lblAdjust;
+    QProgressBar* prgAdjust;
+
+    QMenu* mnuFile;
+    QMenu* mnuEdit;
+    QMenu* mnuMove;
+    QMenu* mnuTools;
+    QMenu* mnuHelp;
+
+    QAction* mnuNewDiary;
+    QAction* mnuOpenDiary;
+    QAction* mnuCloseDiary;
+    QAction* mnuExport;
+    QAction* mnuImport;
+    QAction* mnuConvert;
+    QAction* mnuBackUp;
+    QAction* mnuPrint;
+    QAction* mnuPassword;
+    QAction* mnuSetDate;
+    QAction* mnuRemoveDiary;
+    QAction* mnuDirectories;
+    QAction* mnuExit;
+    QAction* mnuCut;
+    QAction* mnuCopy;
+    QAction* mnuPaste;
+    QAction* mnuBack15;
+    QAction* mnuBack1;
+    QAction* mnuAhead1;
+    QAction* mnuAhead15;
+    QAction* mnuFirstEntry;
+    QAction* mnuLastEntry;
+    QAction* mnuCalendar;
+    QAction* mnuFind;
+    QAction* mnuDetails;
+    QAction* mnuSpelling;
+    QAction* mnuPrefs;
+    QAction* mnuSratchpad;
+    QAction* mnuContents;
+    QAction* mnuSearch;
+    QAction* mnuHelpHelp;
+    QAction* mnuAbout;
+
+    QList<QMenu*> Menus() const;
+
+    // The open flow's preparation: the entry in WorkText, its text (as the
+    // program's own change) and the bookmark and keyword lists.
+    void PrepareFromWorkText();
+    // The open flow's showing: placement, appearance, navigation, the window
+    // maximised in the workspace with its menus, the caret or the scratchpad.
+    void ShowForOpen();
+    void SetNewDiaryEnabled(bool enabled);
+
+    void SaveIfChanged();
+    void ShowEntry();
+    void UpdateNavigation();
+    void ApplyAppearance();
+    void LayoutEntryWindow();
+    // The closing of the entry window with its closing work (unless
+    // SkipSaveOnClose); ends with the main window's no-diary state. The
+    // window is deleted later.
+    void CloseDiary();
+
+    // Spell Check as the Tools item and the toolbar's button run it.
+    void SpellCheck();
+    // Updates the Edit items from the selection, the clipboard and the
+    // permanence rule, as each opening of the Edit menu does.
+    core::EditMenuState UpdateEditMenu();
+
+    // The progress panel shown while the data file is rebuilt.
+    platform::Progress& AdjustProgress();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    class AdjustPanel;
+
+    core::SessionState& State();
+    bool DiaryOpen() const;
+    bool Permanent();
+    // The text of txtEntry in the diaries' code page.
+    std::string EntryText() const;
+    // Replaces the text as the program's own change (IgnoreNextChange).
+    void SetEntryText(const std::string& text);
+    void EntryChanged();
+    bool IsCharacterKey(const QKeyEvent* key) const;
+    bool OwnShortcut(const QKeyEvent* key) const;
+
+    void BuildMenus();
+    QAction* AddItem(QMenu* menu, const char* objectName, const QString& caption,
+                     const QKeySequence& shortcut = QKeySequence());
+    void RunCommand(bool saveFirst, void (*command)(UiContext&));
+
+    void Cut();
+    void Copy();
+    void Paste();
+    void Move(bool (*move)(core::Session&));
+    void JumpTo(long record);
+    void GotoCalendar();
+    void SpellingHandOver();
+    void ChangePassword();
+    void Find();
+    void Help(int which);
+    void SaveText(const std::string& text);
+
+    void SetEntryColours(bool past);
+    bool LoadGraphic();
+    void ShowBookmarkLabel();
+    QString DateCaption() const;
+    void CaretToStart();
+    void CaretToEnd();
+
+    UiContext& ctx_;
+    std::unique_ptr<AdjustPanel> adjust_;
+    std::unique_ptr<frmCalendar> ownCalendar_;
+    QPixmap graphic_;
+    QString lastText_;
+    bool closing_ = false;
+};
+
+}  // namespace ui
