@@ -16,7 +16,9 @@ namespace {
 // as the largest that fits rather than cut to its first digits.
 std::string PlacementField(long value) {
     value = std::clamp(value, -999L, 9999L);
-    return Mid(Trim(ZeroPad(value, 4)), 1, 4);
+    // "000#" puts the sign before the zeros: -60 is "-060".
+    const std::string text = value < 0 ? "-" + ZeroPad(-value, 3) : ZeroPad(value, 4);
+    return Mid(Trim(text), 1, 4);
 }
 
 void ReportCreateFailure(platform::MessageBoxes& boxes, platform::FileError e) {

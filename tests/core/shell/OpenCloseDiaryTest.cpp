@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include "core/shell/close_diary.h"
+#include "core/shell/messages.h"
+#include "core/shell/open_diary.h"
+#include "core/shell/shell_fixture.h"
+
+namespace core::testing {
+namespace {
+
+using platform::FileError;
+using platform::Icon;
+
+// One diary, D0000001.qmd, in slot 1, with plain entries of the given dates.
+class OpenClose : public ShellFixture {
+  protected:
+    void Diary(const std::vector<std::string>& entryDates, std::string header = NewHeader("Ann")) {
+        std::vector<std::string> entries;
+        for (const std::string& d : entryDates) entries.push_back(d + "0" + "text of " + d);
+        PutDiary("D0000001.qmd", header, entries);
+        ASSERT_TRUE(ScanDiaries(session));
+        state.OpenSlot = 1;
+    }
+    std::string Header() { return catalog.Slot(1).header; }
+    std::string Header(int slot) { return catalog.Slot(slot).header; }
+};
+
+TEST(Passwords, PromptAnswersLowerCaseTrimmedAndMatchesAnyCapitals) {
+    EXPECT_EQ(PromptAnswer("  SeCrEt "), "secret");
+    EXPECT_EQ(PromptAnswer("   "), "Cancel");
+    EXPECT_EQ(PromptAnswer(""), "Cancel");
+    EXPECT_TRUE(PasswordMatches("Secret         ", PromptAnswer("sECRET")));
+    EXPECT_FALSE(PasswordMatches("Secret", PromptAnswer("Secrets")));
+    EXPECT_FALSE(PasswordMatches("Secret", PromptAnswer("")));
+}
+
+TEST_F(OpenClose, ANewDiaryGetsExactlyOneRecordForToday) {
+    Diary({});
+    ASSERT_TRUE(OpenDiaryFiles(session));
+    EXPECT_EQ(state.LastRecord, 2);
+    EXPECT_EQ(state.ShownRecord, 2);
+    EXPECT_EQ(state.NewestEntryDate, Today());
+    EXPECT_EQ(Field(Header(), field::LastRecord), "00002");
+    EXPECT_EQ(Field(StoredHeader("D0000001.qmd"), field::LastRecord), "00002");
+    // Date, the EncryptEntries flag "1", 987 blanks.
+    EXPECT_EQ(StoredRecord("D0000001.qmd", 1000, 2), Today() + "1" + std::string(987, ' '));
+    EXPECT_EQ(Files().Get(std::string(kDir) + "D0000001.qmd").size(), 2000u);
+    EXPECT_EQ(Mid(state.WorkText, 1, 11), Today() + "1");
+    EXPECT_TRUE(fakes.messages.Shown().empty());
+}
+
+TEST_F(OpenClose, NewestEntryOfYesterdayGetsTodayAppended) {
+    Diary({DayFromToday(-3), DayFromToday(-1)});
+    ASSERT_TRUE(OpenDiaryFiles(session));
+    EXPECT_EQ(state.LastRecord, 4);
+    EXPECT_EQ(state.ShownRecord, 4);
+    EXPECT_EQ(state.NewestEntryDate, Today());
+    EXPECT_EQ(Field(StoredHeader("D0000001.qmd"), field::LastRecord), "00004");
+    EXPECT_EQ(Trim(StoredRecord("D0000001.qmd", 1000, 4)), Today() + "1");
+}
+
+TEST_F(OpenClose, NewestEntryOfTodayIsShownAsItIs) {
+    Diary({DayFromToday(-1), Today()});
+    const auto before = Files().Files();
+    ASSERT_TRUE(OpenDiaryFiles(session));
+    EXPECT_EQ(state.LastRecord, 3);
+    EXPECT_EQ(state.WorkText, Today() + "0text of " + Today());
+    EXPECT_EQ(Files().Files(), before);
+}
+
+TEST_F(OpenClose, NewestEntryOfTomorrowGivesTheClockMessageAndNoRecord) {
+    Diary({Today(), DayFromToday(1)});
+    WillShow();
+    ASSERT_TRUE(OpenDiaryFiles(session));
+    EXPECT_EQ(state.LastRecord, 3);
+    EXPECT_EQ(state.NewestEntryDate, DayFromToday(1));
+    ASSERT_EQ(fakes.messages.Shown().size(), 1u);
+    EXPECT_EQ(fakes.messages.Shown()[0].text,
+              "Your computer's system date is " + Today() + ". The last date in your diary is " +
+                  DayFromToday(1) +
+                  ".\r\n\r\nBecause the last date in your diary is later than today's date, "
+                  "(according to your computer), Quillmark will not create a new entry date in "
+                  "your diary.");
+    EXPECT_EQ(fakes.messages.Shown()[0].title, "Computer's Clock Incorrect");
+    EXPECT_EQ(fakes.messages.Shown()[0].icon, Icon::Exclamation);
+    EXPECT_EQ(Field(StoredHeader("D0000001.qmd"), field::LastRecord), "00003");
+}
+
+TEST_F(OpenClose, DamagedHeaderCannotOpenAndLeavesTheFileAlone) {
+    std::string header = NewHeader("Ann");
+    Diary({DayFromToday(-1)}, header);
+    DiaryHeader(catalog.Slot(1).header).SetLastRecord(500);  // past the file's end
+    const auto before = Files().Files();
+    WillShow();
+    ASSERT_FALSE(OpenDiaryFiles(session));
+    EXPECT_EQ(state.OpenSlot, 0);
+    ASSERT_EQ(fakes.messages.Shown().size(), 1u);
+    EXPECT_EQ(fakes.messages.Shown()[0].text,
+              "An unexpected error has occured while trying to open your diary file. File may "
+              "be corrupted. (Make sure that you've not made it a 'Read Only' file.");
+    EXPECT_EQ(fakes.messages.Shown()[0].title, "Cannot Open");
+    EXPECT_EQ(Files().Files(), before);
+}
+
+TEST_F(OpenClose, AppendFailureIsReportedAndTheNewestEntryStays) {
+    Diary({DayFromToday(-1)});
+    Files().FailWritesAfter(0, FileError::DiskFull);
+    WillShow();
+    ASSERT_TRUE(OpenDiaryFiles(session));
+    EXPECT_EQ(state.LastRecord, 2);
+    EXPECT_EQ(state.ShownRecord, 2);
+    EXPECT_EQ(state.NewestEntryDate, DayFromToday(-1));
+    ASSERT_EQ(fakes.messages.Shown().size(), 1u);
+    EXPECT_EQ(fakes.messages.Shown()[0].text,
+              "You are out of disk space; cannot create new entry date. Make room on your disk.");
+    EXPECT_EQ(fakes.messages.Shown()[0].title, "Cannot Create New Date");
+    EXPECT_EQ(Field(Header(), field::LastRecord), "00002");
+}
+
+TEST_F(OpenClose, ClosingDropsAnEmptyNewestEntryMarksLastUsedAndBacksUp) {
+    std::string other = NewHeader("Bea");
+    DiaryHeader(other).Set(field::LastUsedMark, "1");
+    PutDiary("D0000002.qmd", other);
+    Diary({DayFromToday(-1)});
+    ASSERT_EQ(catalog.count, 2);
+    ASSERT_TRUE(OpenDiaryFiles(session));
+    ASSERT_EQ(state.LastRecord, 3);
+
+    CloseDiaryFiles(session, nullptr);
+    EXPECT_EQ(state.OpenSlot, 0);
+    EXPECT_EQ(state.ShownRecord, 0);
+    EXPECT_EQ(state.LastRecord, 2);
+    const std::string stored = StoredHeader("D0000001.qmd");
+    EXPECT_EQ(Field(stored, field::LastRecord), "00002");
+    EXPECT_EQ(Field(stored, field::LastUsedMark), "1");
+    EXPECT_EQ(Field(StoredHeader("D0000002.qmd"), field::LastUsedMark), "0");
+    EXPECT_EQ(Field(Header(2), field::LastUsedMark), "0");
+    // The dropped record stays in the file for the next new day.
+    EXPECT_EQ(Trim(StoredRecord("D0000001.qmd", 1000, 3)), Today() + "1");
+    EXPECT_EQ(Files().Get(std::string(kDir) + "D0000001.dbk"),
+              Files().Get(std::string(kDir) + "D0000001.qmd"));
+    EXPECT_FALSE(Files().Exists(std::string(kDir) + "D0000002.dbk"));
+}
+
+TEST_F(OpenClose, ClosingKeepsAnEntryWithTextAndStoresPlacementRightAligned) {
+    Diary({Today()});
+    ASSERT_TRUE(OpenDiaryFiles(session));
+    const Placement window{120, -60, 12000, 19200, 2};
+    CloseDiaryFiles(session, &window);
+    EXPECT_EQ(state.LastRecord, 2);
+    const std::string stored = StoredHeader("D0000001.qmd");
+    EXPECT_EQ(Field(stored, field::LastRecord), "00002");
+    EXPECT_EQ(Field(stored, field::MainTop), " 120");
+    EXPECT_EQ(Field(stored, field::MainLeft), " -60");
+    EXPECT_EQ(Field(stored, field::MainHeight), "9999");
+    EXPECT_EQ(Field(stored, field::MainWidth), "9999");
+    EXPECT_EQ(Field(stored, field::MainWindowState), "2");
+}
+
+TEST_F(OpenClose, ClosingLeavesPlacementAndBackupWhenSwitchedOff) {
+    std::string header = NewHeader("Ann");
+    DiaryHeader h(header);
+    h.Set(field::SaveScreenOnExit, "0");
+    h.Set(field::AutoBackupOnExit, "0");
+    Diary({Today()}, header);
+    ASSERT_TRUE(OpenDiaryFiles(session));
+    const std::string placementBefore = Header().substr(500, 16);
+    const Placement window{1, 2, 3, 4, 0};
+    CloseDiaryFiles(session, &window);
+    EXPECT_EQ(StoredHeader("D0000001.qmd").substr(500, 16), placementBefore);
+    EXPECT_FALSE(Files().Exists(std::string(kDir) + "D0000001.dbk"));
+}
+
+TEST_F(OpenClose, FailedBackupOnClosingIsReported) {
+    Diary({Today()});
+    ASSERT_TRUE(OpenDiaryFiles(session));
+    Files().FailPath(std::string(kDir) + "D0000001.dbk", FileError::DiskFull);
+    WillShow();
+    CloseDiaryFiles(session, nullptr);
+    ASSERT_EQ(fakes.messages.Shown().size(), 1u);
+    EXPECT_EQ(fakes.messages.Shown()[0].text,
+              "Disk Access Error occured while trying to backup your diary file. Not backed-up.");
+    EXPECT_EQ(fakes.messages.Shown()[0].title, "Error On Backup");
+    EXPECT_EQ(Field(StoredHeader("D0000001.qmd"), field::LastUsedMark), "1");
+}
+
+struct BackupCase {
+    const char* name;
+    FileError error;  // None: the copy succeeds
+    bool missingDir;
+    const char* text;
+    const char* title;
+    Icon icon;
+};
+
+class FloppyBackup : public OpenClose, public ::testing::WithParamInterface<BackupCase> {};
+
+TEST_P(FloppyBackup, CopiesOrReportsWithTheDialogsTexts) {
+    const BackupCase& b = GetParam();
+    Diary({Today()});
+    Files().AddDirectory("/floppy");
+    if (b.error != FileError::None) Files().FailPath("/floppy/D0000001.dbk", b.error);
+    if (b.text[0] != '\0') WillShow();
+    const std::string dir = b.missingDir ? "/nofloppy/" : "/floppy/";
+    EXPECT_EQ(BackupOpenDiary(session, dir), b.missingDir ? FileError::DiskNotReady : b.error);
+    if (b.text[0] == '\0') {
+        EXPECT_TRUE(fakes.messages.Shown().empty());
+        EXPECT_EQ(Files().Get("/floppy/D0000001.dbk"),
+                  Files().Get(std::string(kDir) + "D0000001.qmd"));
+        return;
+    }
+    ASSERT_EQ(fakes.messages.Shown().size(), 1u);
+    EXPECT_EQ(fakes.messages.Shown()[0].text, b.text);
+    EXPECT_EQ(fakes.messages.Shown()[0].title, b.title);
+    EXPECT_EQ(fakes.messages.Shown()[0].icon, b.icon);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FloppyBackup,
+    ::testing::Values(
+        BackupCase{"Copied", FileError::None, false, "", "", Icon::Information},
+        BackupCase{"NoDisk", FileError::None, true,
+                   "Disk not ready. Please correct problem, then try again.", "Disk Not Ready",
+                   Icon::Critical},
+        BackupCase{"DiskFull", FileError::DiskFull, false,
+                   "You are out of disk space. Cannot backup.", "Disk Full", Icon::Exclamation},
+        BackupCase{"Other", FileError::DeviceIo, false,
+                   "An unexpected error has occured while trying to backup your diary entries. "
+                   "Cannot backup.",
+                   "Error  57", Icon::Critical}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(OpenClose, DetailListsAreEmptyWithoutCompanionFilesAndDamagedOnesCannotOpen) {
+    Diary({Today()});
+    std::vector<std::string> bookmarks{"x"}, keywords{"y"};
+    ASSERT_TRUE(LoadDetailLists(session, bookmarks, keywords));
+    EXPECT_TRUE(bookmarks.empty());
+    EXPECT_TRUE(keywords.empty());
+
+    // A count far beyond the records the file holds.
+    Files().Put(std::string(kDir) + "D0000001.qmb", RecordBytes("99999", 47));
+    WillShow();
+    EXPECT_FALSE(LoadDetailLists(session, bookmarks, keywords));
+    EXPECT_EQ(state.OpenSlot, 0);
+    ASSERT_EQ(fakes.messages.Shown().size(), 1u);
+    EXPECT_EQ(fakes.messages.Shown()[0].title, "Cannot Open");
+}
+
+}  // namespace
+}  // namespace core::testing
