@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/common/text.h"
+#include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
 #include "core/storage/diary_file.h"
 #include "platform/qt/qstring_convert.h"
@@ -112,8 +113,7 @@ void frmOpenDiary::Open() {
 
     switch (ChooseOpen(ctx_.session.catalog, state.OpenSlot, slot)) {
         case OpenChoice::AlreadyOpen:
-            ctx_.platform.messages.Show({texts::kAlreadyOpenText, texts::kAlreadyOpenTitle,
-                                         platform::Icon::Information, platform::Buttons::Ok});
+            ctx_.platform.messages.Show(core::shellmsg::Box(core::shellmsg::kAlreadyOpen));
             state.WorkText.clear();
             BackToList();
             return;
@@ -126,9 +126,8 @@ void frmOpenDiary::Open() {
             }
             std::string header = ctx_.session.catalog.Slot(slot).header;
             if (!core::PasswordMatches(core::DiaryHeader(header).Password(), state.WorkText)) {
-                ctx_.platform.messages.Show({texts::kIncorrectPasswordText,
-                                             texts::kIncorrectPasswordTitle,
-                                             platform::Icon::Critical, platform::Buttons::Ok});
+                ctx_.platform.messages.Show(
+                    core::shellmsg::Box(core::shellmsg::kIncorrectPassword));
                 state.WorkText = "Cancel";
                 BackToList();
                 return;

@@ -18,9 +18,11 @@
 #include <QToolBar>
 
 #include "core/common/text.h"
+#include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/entry_access.h"
+#include "core/windows/messages.h"
 #include "platform/qt/qstring_convert.h"
 #include "platform/qt/twips.h"
 #include "ui/shell/commands.h"
@@ -357,8 +359,7 @@ bool mdiQMMain::Load() {
 
 void mdiQMMain::FatalStart() {
     QApplication::restoreOverrideCursor();
-    ctx_.platform.messages.Show({texts::kFatalStartText, texts::kFatalStartTitle,
-                                 platform::Icon::Critical, platform::Buttons::Ok});
+    ctx_.platform.messages.Show(core::shellmsg::Box(core::shellmsg::kFatalStartUp));
 }
 
 bool mdiQMMain::event(QEvent* event) {
@@ -594,9 +595,9 @@ void mdiQMMain::ToolbarClick(const QString& key) {
     }
     if (key == "Find") {
         if (state.LastRecord < 3) {
-            ctx_.platform.messages.Show({texts::kFindNeedsEntriesText,
-                                         texts::kFindNeedsEntriesTitle, platform::Icon::Information,
-                                         platform::Buttons::Ok});
+            ctx_.platform.messages.Show({std::string(core::windows_text::kFindNeedsTwo),
+                                         std::string(core::windows_text::kFindNeedsTwoTitle),
+                                         platform::Icon::Information, platform::Buttons::Ok});
             return;
         }
         ShowFindDialog(ctx_);

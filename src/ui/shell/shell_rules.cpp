@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/common/text.h"
+#include "core/shell/messages.h"
 #include "core/storage/diary_file.h"
 #include "ui/shell/shell_texts.h"
 
@@ -112,14 +113,14 @@ int SlotOfOpenListItem(const std::string& item) {
 }
 
 std::string PasswordCaption(const core::DiaryCatalog& catalog, const std::string& auxText) {
-    if (auxText == texts::kImportMarker) return texts::kImportPasswordCaption;
+    if (auxText == texts::kImportMarker) return std::string(core::shellmsg::kPasswordCaptionImport);
     const long slot = static_cast<long>(core::NumberValue(auxText));
     std::string owner;
     if (slot >= 1 && slot <= catalog.count) {
         std::string header = catalog.Slot(static_cast<int>(slot)).header;
         owner = core::DiaryHeader(header).OwnerName();
     }
-    return owner + texts::kOwnerPasswordCaptionTail;
+    return owner + std::string(core::shellmsg::kPasswordCaptionTail);
 }
 
 OpenChoice ChooseOpen(const core::DiaryCatalog& catalog, int openSlot, int slot) {

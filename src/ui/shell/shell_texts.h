@@ -2,38 +2,21 @@
 
 // Captions, titles and messages of the start-up window, the main window and
 // its dialogs, kept together so tests compare them literally. The core's own
-// messages (creation, opening, closing) live in core/shell/messages.h.
+// messages (start-up, creation, the open dialog, the password prompt,
+// opening, closing) live in core/shell/messages.h.
 
 namespace ui::texts {
 
 inline constexpr const char* kAppCaption = "Quillmark";
 inline constexpr const char* kNoDiaryInUse = "No Diary In Use";
 
-inline constexpr const char* kFatalStartText =
-    "An expected error has occured while trying to initialize Quillmark.  Please correct this "
-    "problem then restart Quillmark.";
-inline constexpr const char* kFatalStartTitle = "Fatal Disk/File Access Error";
-
-inline constexpr const char* kFindNeedsEntriesText =
-    "You must have more than one entry in your diary to perform a find.";
-inline constexpr const char* kFindNeedsEntriesTitle = "Must Have More Than One";
-
 // The open dialog.
 inline constexpr const char* kOpenTitle = "Open A Diary";
 inline constexpr const char* kOpenLabel = "Choose your name from the list:";
-inline constexpr const char* kAlreadyOpenText =
-    "That diary is already open, please choose another.";
-inline constexpr const char* kAlreadyOpenTitle = "Already Open";
-inline constexpr const char* kIncorrectPasswordText = "Incorrect Password. Access Denied.";
-inline constexpr const char* kIncorrectPasswordTitle = "Invalid Password";
 
 // The password prompt.
 inline constexpr const char* kPasswordTitle = "Password Protected";
 inline constexpr const char* kImportMarker = "Imported Exported Entries";
-inline constexpr const char* kImportPasswordCaption =
-    "This Exported Entries file is password protected. Please enter password now.";
-inline constexpr const char* kOwnerPasswordCaptionTail =
-    "'s Diary is Password Protected. Please enter your password now:";
 
 // The new-diary dialog.
 inline constexpr const char* kCreateTitle = "Create A New Diary";
