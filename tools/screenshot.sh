@@ -13,6 +13,8 @@ install_missing() {
   local missing=()
   command -v import >/dev/null || missing+=(imagemagick)
   command -v xvfb-run >/dev/null || missing+=(xvfb xauth)
+  # Only to press Enter in the open dialog; without it the shot shows that dialog.
+  command -v xdotool >/dev/null || missing+=(xdotool)
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
   local sudo=""
