@@ -291,7 +291,9 @@ int Context::ChooseDiary(int& code) {
     std::optional<std::string> wanted = core::Utf8ToCp1252(options.Value("--diary"), &bad);
     int slot = wanted ? core::FindDiary(*catalog, *wanted) : 0;
     if (slot == 0) {
-        code = Usage("no diary \"" + options.Value("--diary") + "\" in " + state.StorageDir);
+        err << "quillmark-cli: no diary \"" << options.Value("--diary") << "\" in "
+            << state.StorageDir << '\n';
+        code = kUsage;
         return 0;
     }
     std::string header = catalog->Slot(slot).header;

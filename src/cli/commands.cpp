@@ -129,6 +129,11 @@ int CommandWrite(Context& c) {
         // text is not written into an earlier day.
         return kFileFailure;
     }
+    if (newest && *newest > today) {
+        // The computer's clock is behind the diary (the message is shown):
+        // there is no entry of today to write, and the later one is left alone.
+        return kRefused;
+    }
 
     st.EntryDate = core::Mid(st.WorkText, 1, 10);
     st.EntryEnciphered = core::Mid(st.WorkText, 11, 1) == "1" ? 1 : 0;

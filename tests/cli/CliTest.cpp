@@ -1,0 +1,401 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/cli.h"
+#include "core/common/date.h"
+#include "core/common/text.h"
+#include "core/storage/ciphers.h"
+#include "core/storage/diary_file.h"
+#include "platform/fake/fakes.h"
+
+namespace cli {
+namespace {
+
+constexpr const char* kDir = "/diaries/";
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs commands in-process on an in-memory storage directory, today being
+// 12-16-2026 unless a test passes --today.
+class Cli : public ::testing::Test {
+  protected:
+    Cli() { fakes.memoryFiles.AddDirectory(kDir); }
+
+    Result Run(std::vector<std::string> args, const std::string& input = "",
+               std::optional<std::string> password = std::nullopt) {
+        args.insert(args.begin(), {"--storage", kDir});
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        Environment env;
+        env.password = std::move(password);
+        platform::Platform p = fakes.Get();
+        Result r;
+        r.code = cli::Run(args, in, out, err, p, env);
+        r.out = out.str();
+        r.err = err.str();
+        return r;
+    }
+
+    std::string File(const std::string& name) { return fakes.memoryFiles.Get(kDir + name); }
+    bool Exists(const std::string& name) { return fakes.memoryFiles.Exists(kDir + name); }
+    std::map<std::string, std::string> Snapshot() { return fakes.memoryFiles.Files(); }
+
+    std::string StoredHeader(const std::string& name) {
+        std::string h;
+        EXPECT_EQ(
+            core::ReadHeaderFile(fakes.memoryFiles, kDir + name, core::BuiltInHeaderTable(), h),
+            platform::FileError::None);
+        return h;
+    }
+    static std::string Field(const std::string& header, core::FieldPos f) {
+        return core::Mid(header, static_cast<std::size_t>(f.start),
+                         static_cast<std::size_t>(f.width));
+    }
+    // Rewrites a diary's header in place with one field changed.
+    void SetHeaderField(const std::string& name, core::FieldPos f, const std::string& value) {
+        std::string h = StoredHeader(name);
+        core::DiaryHeader(h).Set(f, value);
+        std::optional<std::string> enc = core::HeaderEncipher(h, core::BuiltInHeaderTable());
+        ASSERT_TRUE(enc.has_value());
+        std::string bytes = File(name);
+        const int rl = static_cast<int>(core::NumberValue(Field(h, core::field::RecordLength)));
+        std::string text = core::PadRight(*enc, static_cast<std::size_t>(rl - 2));
+        bytes.replace(0, 2,
+                      std::string{static_cast<char>(text.size() & 0xFF),
+                                  static_cast<char>(text.size() >> 8)});
+        bytes.replace(2, text.size(), text);
+        fakes.memoryFiles.Put(kDir + name, bytes);
+    }
+
+    platform::FakePlatform fakes;
+};
+
+TEST_F(Cli, CreatePrintsTheNewFileNameInProperCase) {
+    Result r = Run({"create", "  mary jones "});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "D0000001.qmd\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(core::Trim(Field(StoredHeader("D0000001.qmd"), core::field::OwnerName)),
+              "Mary Jones");
+    EXPECT_EQ(Run({"create", "Bob"}, "", "Pass Word").out, "D0000002.qmd\n");
+    EXPECT_EQ(core::Trim(Field(StoredHeader("D0000002.qmd"), core::field::Password)), "Pass Word");
+    // From the first line of standard input.
+    EXPECT_EQ(Run({"--password-stdin", "create", "Cid"}, "s3cret\n").code, 0);
+    EXPECT_EQ(core::Trim(Field(StoredHeader("D0000003.qmd"), core::field::Password)), "s3cret");
+
+    Result list = Run({"list"});
+    EXPECT_EQ(list.code, 0);
+    EXPECT_EQ(list.out,
+              "D0000001.qmd   -   00000   -   Mary Jones\n"
+              "D0000002.qmd   -   00000   -   Bob\n"
+              "D0000003.qmd   -   00000   -   Cid\n");
+}
+
+struct Refusal {
+    const char* name;
+    std::vector<std::string> args;
+    const char* password;
+    const char* err;
+};
+
+class CreateRefusals : public Cli, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(CreateRefusals, PrintTheMessageAndChangeNothing) {
+    ASSERT_EQ(Run({"create", "Mary Jones"}).code, 0);
+    const auto before = Snapshot();
+    const Refusal& p = GetParam();
+    Result r = Run(p.args, "", p.password ? std::optional<std::string>(p.password) : std::nullopt);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, std::string(p.err) + "\n");
+    EXPECT_EQ(Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CreateRefusals,
+    ::testing::Values(
+        Refusal{"NameInUse",
+                {"create", " MARY jones"},
+                nullptr,
+                "That name is already in use. Please enter a different or slighly modified name."},
+        Refusal{"EmptyName", {"create", "   "}, nullptr, "Please enter a valid name."},
+        Refusal{"NameTooLong",
+                {"create", std::string(56, 'a')},
+                nullptr,
+                "The name is too long: a diary's name has at most 55 characters."},
+        Refusal{"PasswordTooLong",
+                {"create", "Bob"},
+                "sixteen chars..!",
+                "The password is too long: a password has at most 15 characters."},
+        Refusal{"NameOutsideWindows1252",
+                {"create", "Ann \xE2\x82\xAC\xE2\x98\x83"},  // euro sign is fine, snowman not
+                nullptr,
+                "The character \"\xE2\x98\x83\" (U+2603) cannot be stored in a diary: diaries "
+                "hold Windows-1252 text only."}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Cli, WriteOpensWritesAndClosesLikeTheDesktop) {
+    ASSERT_EQ(Run({"create", "Ann"}).code, 0);
+    Result w = Run({"write", "--diary", "ann"}, "Dear diary,\ntoday: caf\xC3\xA9.\n");
+    EXPECT_EQ(w.code, 0) << w.err;
+    EXPECT_EQ(w.out, "");
+    EXPECT_EQ(w.err, "");
+    const std::string header = StoredHeader("D0000001.qmd");
+    EXPECT_EQ(Field(header, core::field::LastRecord), "00002");
+    EXPECT_EQ(Field(header, core::field::LastUsedMark), "1");
+    EXPECT_EQ(File("D0000001.dbk"), File("D0000001.qmd"));
+
+    Result show = Run({"show", "--diary", "D0000001.qmd"});
+    EXPECT_EQ(show.code, 0);
+    EXPECT_EQ(show.out, "12-16-2026\nDear diary,\ntoday: caf\xC3\xA9.\n\n");
+
+    EXPECT_EQ(Run({"write", "--diary", "Ann", "--append"}, "more\n").code, 0);
+    EXPECT_EQ(Run({"show", "--diary", "Ann"}).out,
+              "12-16-2026\nDear diary,\ntoday: caf\xC3\xA9.\nmore\n\n");
+    // Replacing is the default.
+    EXPECT_EQ(Run({"write", "--diary", "Ann"}, "new").code, 0);
+    EXPECT_EQ(Run({"show", "--diary", "Ann"}).out, "12-16-2026\nnew\n\n");
+}
+
+TEST_F(Cli, WriteOnALaterDayAppendsTodayAndKeepsThePastEntry) {
+    ASSERT_EQ(Run({"create", "Ann"}).code, 0);
+    ASSERT_EQ(Run({"--today", "12-14-2026", "write", "--diary", "Ann"}, "first").code, 0);
+    ASSERT_EQ(Run({"write", "--diary", "Ann"}, "second").code, 0);
+    Result all = Run({"show", "--diary", "Ann", "--all"});
+    EXPECT_EQ(all.out, "12-14-2026\nfirst\n\n12-16-2026\nsecond\n\n");
+    EXPECT_EQ(Run({"show", "--diary", "Ann", "--date", "12-14-2026"}).out, "12-14-2026\nfirst\n\n");
+    EXPECT_EQ(Run({"show", "--diary", "Ann", "--record", "3"}).out, "12-16-2026\nsecond\n\n");
+
+    Result noDate = Run({"show", "--diary", "Ann", "--date", "12-15-2026"});
+    EXPECT_EQ(noDate.code, 1);
+    EXPECT_EQ(noDate.err, "The diary has no entry dated 12-15-2026.\n");
+    EXPECT_EQ(Run({"show", "--diary", "Ann", "--record", "4"}).code, 1);
+    EXPECT_EQ(Run({"show", "--diary", "Ann", "--record", "x"}).code, 2);
+    EXPECT_EQ(Run({"show", "--diary", "Ann", "--all", "--record", "2"}).code, 2);
+}
+
+TEST_F(Cli, AnEmptyWriteLeavesNoEntryBehind) {
+    ASSERT_EQ(Run({"create", "Ann"}).code, 0);
+    EXPECT_EQ(Run({"write", "--diary", "Ann"}, "").code, 0);
+    const std::string header = StoredHeader("D0000001.qmd");
+    EXPECT_EQ(Field(header, core::field::LastRecord), "00001");
+    EXPECT_EQ(Field(header, core::field::LastUsedMark), "1");
+    EXPECT_EQ(Run({"show", "--diary", "Ann"}).out, "");
+}
+
+TEST_F(Cli, WriteRefusalsChangeNothing) {
+    ASSERT_EQ(Run({"create", "Ann"}, "", "Secret").code, 0);
+    ASSERT_EQ(Run({"write", "--diary", "Ann"}, "kept", "sECRET").code, 0);
+    const auto before = Snapshot();
+
+    Result wrong = Run({"write", "--diary", "Ann"}, "x", "secrets");
+    EXPECT_EQ(wrong.code, 1);
+    EXPECT_EQ(wrong.err, "Incorrect Password. Access Denied.\n");
+    EXPECT_EQ(Run({"write", "--diary", "Ann"}, "x").code, 1);  // no password at all
+    EXPECT_EQ(Run({"show", "--diary", "Ann"}, "").err, "Incorrect Password. Access Denied.\n");
+    EXPECT_EQ(Run({"backup", "--diary", "Ann", "--to", "/"}).code, 1);
+
+    Result snowman = Run({"write", "--diary", "Ann"}, "cold \xE2\x98\x83", "Secret");
+    EXPECT_EQ(snowman.code, 1);
+    EXPECT_EQ(snowman.err,
+              "The character \"\xE2\x98\x83\" (U+2603) cannot be stored in a diary: diaries hold "
+              "Windows-1252 text only.\n");
+
+    // The computer's clock behind the diary: the message, and no entry for today.
+    Result clock = Run({"--today", "12-10-2026", "write", "--diary", "Ann"}, "x", "Secret");
+    EXPECT_EQ(clock.code, 1);
+    EXPECT_EQ(clock.err,
+              "Your computer's system date is 12-10-2026. The last date in your diary is "
+              "12-16-2026.  Because the last date in your diary is later than today's date, "
+              "(according to your computer), Quillmark will not create a new entry date in your "
+              "diary.\n");
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Run({"show", "--diary", "Ann"}, "", "secret").out, "12-16-2026\nkept\n\n");
+}
+
+TEST_F(Cli, PastEntriesCannotBeWrittenWhenTodaysRecordCannotBeAdded) {
+    ASSERT_EQ(Run({"create", "Ann"}).code, 0);
+    ASSERT_EQ(Run({"--today", "12-14-2026", "write", "--diary", "Ann"}, "first").code, 0);
+    fakes.memoryFiles.FailWritesAfter(0, platform::FileError::DiskFull);
+    Result r = Run({"write", "--diary", "Ann"}, "second");
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.err,
+              "You are out of disk space; cannot create new entry date. Make room on your disk.\n");
+    fakes.memoryFiles.ClearFailures();
+    EXPECT_EQ(Run({"show", "--diary", "Ann", "--all"}).out, "12-14-2026\nfirst\n\n");
+}
+
+TEST_F(Cli, HeaderShowsEveryFieldAndHidesThePassword) {
+    ASSERT_EQ(Run({"create", "Ann"}, "", "abc").code, 0);
+    Result r = Run({"header", std::string(kDir) + "D0000001.qmd"});
+    EXPECT_EQ(r.code, 0);
+    std::istringstream lines(r.out);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(lines, line);) got.push_back(line);
+    ASSERT_EQ(got.size(), 47u);
+    EXPECT_EQ(got[1], "LastExportDate: XXXXXXXXXX");
+    EXPECT_EQ(got[8], "LastRecord: 00001");
+    EXPECT_EQ(got[9], "RecordLength: 01000");
+    EXPECT_EQ(got[10], "OwnerName: Ann");
+    EXPECT_EQ(got[11], "Password: ***");
+    EXPECT_EQ(got[18], "EncryptEntries: 1");
+    EXPECT_EQ(got[26], "DateFontBold: True");
+    EXPECT_EQ(got[41], "BookmarkBackColor: &H00800080&");
+    EXPECT_EQ(got[46], "DateFormat: dddd, mmmm d, yyyy");
+    EXPECT_EQ(r.out.find("abc"), std::string::npos);
+}
+
+TEST_F(Cli, HeaderOfAShortOrDamagedFileIsNotValid) {
+    ASSERT_EQ(Run({"create", "Ann"}).code, 0);
+    std::string h = StoredHeader("D0000001.qmd").substr(0, 691);
+    std::optional<std::string> enc = core::HeaderEncipher(h, core::BuiltInHeaderTable());
+    ASSERT_TRUE(enc.has_value());
+    std::string bytes{static_cast<char>(691 & 0xFF), static_cast<char>(691 >> 8)};
+    fakes.memoryFiles.Put("/short.qmd", bytes + *enc);
+    Result r = Run({"header", "/short.qmd"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err,
+              "/short.qmd: not a valid diary header (691 characters, at least 692 needed).\n");
+
+    fakes.memoryFiles.Put("/damaged.qmd", "\xff\xff" + std::string(10, 'x'));
+    EXPECT_EQ(Run({"header", "/damaged.qmd"}).code, 3);
+    EXPECT_EQ(Run({"header", "/missing.qmd"}).code, 3);
+}
+
+TEST_F(Cli, VerifyReportsEachProblemOnALine) {
+    ASSERT_EQ(Run({"create", "Ann"}).code, 0);
+    ASSERT_EQ(Run({"--today", "12-14-2026", "write", "--diary", "Ann"}, "a").code, 0);
+    ASSERT_EQ(Run({"write", "--diary", "Ann"}, "b").code, 0);
+    Result clean = Run({"verify"});
+    EXPECT_EQ(clean.code, 0);
+    EXPECT_EQ(clean.out, "");
+
+    // Record 3 (12-16-2026) dated back before record 2 (12-14-2026).
+    std::string bytes = File("D0000001.qmd");
+    bytes.replace(2000 + 2, 10, "12-13-2026");
+    fakes.memoryFiles.Put(std::string(kDir) + "D0000001.qmd", bytes);
+    fakes.memoryFiles.Put(std::string(kDir) + "D0000002.qmd", "junk");
+    fakes.memoryFiles.Put(std::string(kDir) + "D0000007.qm1", "");
+    fakes.memoryFiles.Put(std::string(kDir) + "Rename.qmx", "");
+    const auto before = Snapshot();
+    Result r = Run({"verify"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out,
+              "D0000001.qmd: record 3 (12-13-2026) is not dated after record 2 (12-14-2026)\n"
+              "D0000002.qmd: the header cannot be read (Error  62)\n"
+              "D0000007.qm1: left over by an interrupted run\n"
+              "Rename.qmx: left over by an interrupted import\n");
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(Cli, VerifyFindsAFileShorterThanItsHeaderSays) {
+    ASSERT_EQ(Run({"create", "Ann"}).code, 0);
+    ASSERT_EQ(Run({"write", "--diary", "Ann"}, "a").code, 0);
+    SetHeaderField("D0000001.qmd", core::field::LastRecord, "00009");
+    Result r = Run({"verify"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out,
+              "D0000001.qmd: the file is 2000 bytes, too short for 9 records of 1000 bytes\n");
+}
+
+TEST_F(Cli, ADamagedDiaryIsAFileFailure) {
+    ASSERT_EQ(Run({"create", "Ann"}).code, 0);
+    ASSERT_EQ(Run({"write", "--diary", "Ann"}, "a").code, 0);
+    SetHeaderField("D0000001.qmd", core::field::LastRecord, "99999");
+    const auto before = Snapshot();
+    const std::string cannotOpen =
+        "An unexpected error has occured while trying to open your diary file. File may be "
+        "corrupted. (Make sure that you've not made it a 'Read Only' file.\n";
+    Result show = Run({"show", "--diary", "Ann"});
+    EXPECT_EQ(show.code, 3);
+    EXPECT_EQ(show.err, cannotOpen);
+    Result write = Run({"write", "--diary", "Ann"}, "x");
+    EXPECT_EQ(write.code, 3);
+    EXPECT_EQ(write.err, cannotOpen);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(Cli, BackupCopiesToTheDirectoryOrReportsTheDialogsTexts) {
+    ASSERT_EQ(Run({"create", "Ann"}).code, 0);
+    fakes.memoryFiles.AddDirectory("/floppy");
+    Result ok = Run({"backup", "--diary", "Ann", "--to", "/floppy"});
+    EXPECT_EQ(ok.code, 0);
+    EXPECT_EQ(ok.out, "Diary backed-up successfully.\n");
+    EXPECT_EQ(fakes.memoryFiles.Get("/floppy/D0000001.dbk"), File("D0000001.qmd"));
+
+    Result none = Run({"backup", "--diary", "Ann", "--to", "/nofloppy"});
+    EXPECT_EQ(none.code, 3);
+    EXPECT_EQ(none.err, "Disk not ready. Please correct problem, then try again.\n");
+    fakes.memoryFiles.FailPath("/floppy/D0000001.dbk", platform::FileError::DiskFull);
+    Result full = Run({"backup", "--diary", "Ann", "--to", "/floppy/"});
+    EXPECT_EQ(full.code, 3);
+    EXPECT_EQ(full.err, "You are out of disk space. Cannot backup.\n");
+    EXPECT_EQ(Run({"backup", "--diary", "Ann"}).code, 2);
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* firstLine;
+};
+
+class Usage : public Cli, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(Usage, IsExitTwoWithAClearFirstLine) {
+    ASSERT_EQ(Run({"create", "Ann"}).code, 0);
+    Result r = Run(GetParam().args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), GetParam().firstLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Usage,
+    ::testing::Values(
+        UsageCase{"NoCommand", {}, "quillmark-cli: no command given"},
+        UsageCase{"Unknown", {"frobnicate"}, "quillmark-cli: unknown command \"frobnicate\""},
+        UsageCase{"Later",
+                  {"find", "--diary", "Ann", "text"},
+                  "quillmark-cli: the command \"find\" is not available in this version of "
+                  "quillmark-cli"},
+        UsageCase{
+            "UnknownOption", {"list", "--all"}, "quillmark-cli: unknown option --all for \"list\""},
+        UsageCase{"MissingValue", {"show", "--diary"}, "quillmark-cli: --diary needs a value"},
+        UsageCase{"MissingDiary", {"write"}, "quillmark-cli: \"write\" needs --diary"},
+        UsageCase{"NoSuchDiary",
+                  {"show", "--diary", "Zed"},
+                  "quillmark-cli: no diary \"Zed\" in /diaries/"},
+        UsageCase{"BadToday",
+                  {"--today", "13-40-2026", "list"},
+                  "quillmark-cli: --today needs a date mm-dd-yyyy"},
+        UsageCase{"MissingName", {"create"}, "quillmark-cli: \"create\" needs one argument"},
+        UsageCase{"ExtraOperand", {"list", "x"}, "quillmark-cli: unexpected argument \"x\""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Cli, AMissingStorageDirectoryIsTheFatalStartUpFailure) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    platform::Platform p = fakes.Get();
+    EXPECT_EQ(cli::Run({"--storage", "/none", "list"}, in, out, err, p, Environment{}), 3);
+    EXPECT_EQ(err.str(),
+              "An expected error has occured while trying to initialize Quillmark.  Please "
+              "correct this problem then restart Quillmark.\n");
+}
+
+TEST_F(Cli, FiftyDiariesLeaveNoRoomForAnother) {
+    for (int i = 1; i <= 50; ++i) {
+        ASSERT_EQ(Run({"create", "Owner " + std::to_string(i)}).code, 0);
+    }
+    Result r = Run({"create", "One Too Many"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "The storage directory holds 50 diaries already, the most there can be.\n");
+    EXPECT_FALSE(Exists("D0000051.qmd"));
+}
+
+}  // namespace
+}  // namespace cli
