@@ -48,28 +48,26 @@ write() {
   "$cli" --storage "$storage" --program-dir "$progdir" --today "$1" write --diary "Anne Smith"
 }
 write 12-14-2026 <<'TEXT'
-Started this diary today. The first snow of the winter fell in the
-afternoon and the garden looks like a different place.
+Started this diary today. The first snow of the winter fell in the afternoon and the garden looks like a different place.
 TEXT
 write 12-15-2026 <<'TEXT'
-Long walk by the river with Tom. We talked about the trip in spring and
-made a list of the places we want to see. Must remember to book the
-train before the end of the month.
+Long walk by the river with Tom. We talked about the trip in spring and made a list of the places we want to see. Must remember to book the train before the end of the month.
 TEXT
 write 12-16-2026 <<'TEXT'
-Quiet morning. Finished the book Margaret lent me - a slow start, but the
-last chapters were wonderful.
+Quiet morning. Finished the book Margaret lent me - a slow start, but the last chapters were wonderful.
 
 Tomorrow: post office, buy candles, call Mum.
 TEXT
 
-# A window of a fixed size at a fixed place, in twips.
+# The window fills the virtual screen exactly: 9990 x 7200 twips are
+# 666 x 480 pixels at the 96 dots per inch of the virtual display (the
+# settings keep four digits, so larger sizes would not come back).
 cat >"$settings" <<INI
 [Form]
-Top=600
-Left=600
-Height=9600
-Width=12600
+Top=0
+Left=0
+Height=7200
+Width=9990
 WindowState=0
 
 [FileAccess]
@@ -78,7 +76,7 @@ INI
 
 export QM_PROGRAM="$program" QM_PROGDIR="$progdir" QM_STORAGE="$storage" \
        QM_SETTINGS="$settings" QM_OUT="$out" QM_WAIT="$wait_seconds"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+xvfb-run -a -s "-screen 0 666x480x24" bash -c '
   set -eu
   cd "$QM_PROGDIR"
   "$QM_PROGRAM" --storage "$QM_STORAGE" --program-dir "$QM_PROGDIR" \
@@ -90,6 +88,12 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   if command -v xdotool >/dev/null; then
     xdotool key Return
     sleep 2
+    # An opened diary brings back its own window placement; the shot wants
+    # the whole screen.
+    for w in $(xdotool search --onlyvisible --name "^Quillmark" 2>/dev/null); do
+      xdotool windowmove "$w" 0 0 windowsize "$w" 666 480 || true
+    done
+    sleep 1
   fi
   import -window root "$QM_OUT"
   kill "$pid" 2>/dev/null || true
