@@ -179,6 +179,21 @@ TEST_F(Cli, WriteOnALaterDayAppendsTodayAndKeepsThePastEntry) {
     EXPECT_EQ(Run({"show", "--diary", "Ann", "--all", "--record", "2"}).code, 2);
 }
 
+TEST_F(Cli, WriteGrowsTheRecordLengthForALongEntry) {
+    ASSERT_EQ(Run({"create", "Ann"}).code, 0);
+    const std::string text(2000, 'w');
+    ASSERT_EQ(Run({"write", "--diary", "Ann"}, text).code, 0);
+    const std::string header = StoredHeader("D0000001.qmd");
+    // 11 + 2000 characters, plus the 80 of room a growth adds, plus the count.
+    EXPECT_EQ(Field(header, core::field::RecordLength), "2093 ");
+    EXPECT_EQ(File("D0000001.qmd").size(), 2u * 2093u);
+    EXPECT_EQ(Run({"show", "--diary", "Ann"}).out, "12-16-2026\n" + text + "\n\n");
+
+    Result tooLong = Run({"write", "--diary", "Ann"}, std::string(32744, 'x'));
+    EXPECT_EQ(tooLong.code, 1);
+    EXPECT_EQ(tooLong.err, "The entry is too long: an entry holds at most 32743 characters.\n");
+}
+
 TEST_F(Cli, AnEmptyWriteLeavesNoEntryBehind) {
     ASSERT_EQ(Run({"create", "Ann"}).code, 0);
     EXPECT_EQ(Run({"write", "--diary", "Ann"}, "").code, 0);

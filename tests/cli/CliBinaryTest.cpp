@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs the built quillmark-cli on a private storage directory and settings
+// file, with standard input from a file.
+class CliBinary : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "qmcli-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        fs::create_directory(root_ / "store");
+        fs::create_directory(root_ / "floppy");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    Outcome Cli(const std::string& args, const std::string& input = "",
+                const std::string& password = "") {
+        std::ofstream(root_ / "in", std::ios::binary) << input;
+        std::string cmd = (password.empty() ? std::string("env -u QUILLMARK_PASSWORD ")
+                                            : "env QUILLMARK_PASSWORD=" + Quote(password) + " ") +
+                          Quote(QM_CLI_BINARY) + " --storage " + Quote(Store()) + " --settings " +
+                          Quote((root_ / "settings.ini").string()) + " --today 12-16-2026 " + args +
+                          " <" + Quote((root_ / "in").string()) + " >" +
+                          Quote((root_ / "out").string()) + " 2>" + Quote((root_ / "err").string());
+        int status = std::system(cmd.c_str());
+        Outcome o;
+        o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        o.out = ReadAll(root_ / "out");
+        o.err = ReadAll(root_ / "err");
+        return o;
+    }
+    std::string Store() const { return (root_ / "store").string() + "/"; }
+    fs::path root_;
+};
+
+TEST_F(CliBinary, DiaryLifeFromCreationToBackup) {
+    Outcome create = Cli("create 'ann lee'", "", "Key");
+    ASSERT_EQ(create.code, 0) << create.err;
+    EXPECT_EQ(create.out, "D0000001.qmd\n");
+    struct stat st {};
+    ASSERT_EQ(::stat((Store() + "D0000001.qmd").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, 1000);
+
+    Outcome write =
+        Cli("--password-stdin write --diary 'Ann Lee'", "key\nFirst line\nPrice: \xC2\xA3 5\n");
+    ASSERT_EQ(write.code, 0) << write.err;
+    EXPECT_EQ(write.err, "");
+
+    Outcome show = Cli("show --diary D0000001.qmd", "", "KEY");
+    EXPECT_EQ(show.code, 0);
+    EXPECT_EQ(show.out, "12-16-2026\nFirst line\nPrice: \xC2\xA3 5\n\n");
+
+    Outcome list = Cli("list");
+    EXPECT_EQ(list.out, "D0000001.qmd   -   00001   -   Ann Lee\n");
+
+    Outcome header = Cli("header " + Quote(Store() + "D0000001.qmd"));
+    EXPECT_EQ(header.code, 0);
+    EXPECT_NE(header.out.find("OwnerName: Ann Lee\n"), std::string::npos);
+    EXPECT_NE(header.out.find("Password: ***\n"), std::string::npos);
+    EXPECT_NE(header.out.find("LastUsedMark: 1\n"), std::string::npos);
+
+    Outcome verify = Cli("verify");
+    EXPECT_EQ(verify.code, 0);
+    EXPECT_EQ(verify.out, "");
+
+    Outcome backup =
+        Cli("backup --diary 'ann lee' --to " + Quote((root_ / "floppy").string()), "", "key");
+    EXPECT_EQ(backup.code, 0);
+    EXPECT_EQ(backup.out, "Diary backed-up successfully.\n");
+    EXPECT_EQ(ReadAll(root_ / "floppy" / "D0000001.dbk"), ReadAll(Store() + "D0000001.qmd"));
+    // The copy made by the closing of the write.
+    EXPECT_EQ(ReadAll(Store() + "D0000001.dbk"), ReadAll(Store() + "D0000001.qmd"));
+}
+
+TEST_F(CliBinary, DamagedFilesAreReportedNeverCrashed) {
+    ASSERT_EQ(Cli("create Ann").code, 0);
+    ASSERT_EQ(Cli("write --diary Ann", "text").code, 0);
+    // Cut the data file inside its first entry record.
+    fs::resize_file(Store() + "D0000001.qmd", 1001);
+    const std::string bytes = ReadAll(Store() + "D0000001.qmd");
+
+    Outcome show = Cli("show --diary Ann");
+    EXPECT_EQ(show.code, 3);
+    EXPECT_EQ(show.err,
+              "An unexpected error has occured while trying to open your diary file. File may be "
+              "corrupted. (Make sure that you've not made it a 'Read Only' file.\n");
+    EXPECT_EQ(Cli("write --diary Ann", "more").code, 3);
+    EXPECT_EQ(Cli("verify").code, 1);
+    EXPECT_EQ(ReadAll(Store() + "D0000001.qmd"), bytes);
+
+    std::ofstream(Store() + "D0000002.qmd", std::ios::binary)
+        << std::string("\xff\x7f", 2) << std::string(5000, '\x01');
+    EXPECT_EQ(Cli("header " + Quote(Store() + "D0000002.qmd")).code, 3);
+    Outcome list = Cli("list");
+    EXPECT_EQ(list.code, 0);
+    EXPECT_EQ(list.out, "D0000001.qmd   -   00001   -   Ann\n");
+}
+
+}  // namespace
