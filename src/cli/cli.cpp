@@ -26,7 +26,7 @@ constexpr const char* kUsageText =
     "          show --diary D [--date mm-dd-yyyy | --record N | --all]\n"
     "          header FILE | verify | backup --diary D --to DIR";
 
-struct CommandSpec {
+struct CommandInfo {
     const char* name;
     int (*run)(Context&);
     int operands;  // exact number of operands
@@ -34,8 +34,8 @@ struct CommandSpec {
     std::set<std::string> flags;
 };
 
-const std::vector<CommandSpec>& Commands() {
-    static const std::vector<CommandSpec> commands = {
+const std::vector<CommandInfo>& Commands() {
+    static const std::vector<CommandInfo> commands = {
         {"list", CommandList, 0, {}, {}},
         {"create", CommandCreate, 1, {}, {}},
         {"write", CommandWrite, 0, {}, {"--append"}},
@@ -74,9 +74,9 @@ bool SplitAssignment(const std::string& arg, std::string& name, std::string& val
 
 // Takes the command line apart. Global options may stand anywhere; the
 // command's own options are those of its table.
-int Parse(const std::vector<std::string>& args, Options& options, const CommandSpec*& spec,
+int Parse(const std::vector<std::string>& args, Options& options, const CommandInfo*& info,
           std::ostream& err) {
-    spec = nullptr;
+    info = nullptr;
     // The command is the first word that is neither an option nor an option's value.
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -92,10 +92,10 @@ int Parse(const std::vector<std::string>& args, Options& options, const CommandS
         return UsageError(err, "the command \"" + options.command +
                                    "\" is not available in this version of quillmark-cli");
     }
-    for (const CommandSpec& s : Commands()) {
-        if (options.command == s.name) spec = &s;
+    for (const CommandInfo& s : Commands()) {
+        if (options.command == s.name) info = &s;
     }
-    if (spec == nullptr) return UsageError(err, "unknown command \"" + options.command + "\"");
+    if (info == nullptr) return UsageError(err, "unknown command \"" + options.command + "\"");
 
     bool commandSeen = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -108,8 +108,8 @@ int Parse(const std::vector<std::string>& args, Options& options, const CommandS
         if (a.rfind("--", 0) == 0) {
             bool assigned = SplitAssignment(a, name, value);
             if (!assigned) name = a;
-            const bool takesValue = kGlobalValues.count(name) != 0 || spec->values.count(name) != 0;
-            const bool isFlag = kGlobalFlags.count(name) != 0 || spec->flags.count(name) != 0;
+            const bool takesValue = kGlobalValues.count(name) != 0 || info->values.count(name) != 0;
+            const bool isFlag = kGlobalFlags.count(name) != 0 || info->flags.count(name) != 0;
             if (takesValue) {
                 if (!assigned) {
                     if (i + 1 >= args.size()) return UsageError(err, name + " needs a value");
@@ -133,14 +133,14 @@ int Parse(const std::vector<std::string>& args, Options& options, const CommandS
         }
         options.operands.push_back(a);
     }
-    if (static_cast<int>(options.operands.size()) != spec->operands) {
-        if (options.operands.size() > static_cast<std::size_t>(spec->operands)) {
+    if (static_cast<int>(options.operands.size()) != info->operands) {
+        if (options.operands.size() > static_cast<std::size_t>(info->operands)) {
             return UsageError(err, "unexpected argument \"" +
-                                       options.operands[static_cast<std::size_t>(spec->operands)] +
+                                       options.operands[static_cast<std::size_t>(info->operands)] +
                                        "\"");
         }
         return UsageError(err, "\"" + options.command + "\" needs " +
-                                   (spec->operands == 1 ? "one argument" : "arguments"));
+                                   (info->operands == 1 ? "one argument" : "arguments"));
     }
     return kDone;
 }
@@ -317,8 +317,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         std::ostream& err, platform::Platform& platform, const Environment& env) {
     try {
         Options options;
-        const CommandSpec* spec = nullptr;
-        int code = Parse(args, options, spec, err);
+        const CommandInfo* info = nullptr;
+        int code = Parse(args, options, info, err);
         if (code != kDone) return code;
         std::optional<std::chrono::year_month_day> today;
         if (options.Has("--today")) {
@@ -327,7 +327,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             today = d->Ymd();
         }
         Context context(options, in, out, err, platform, env, today);
-        return spec->run(context);
+        return info->run(context);
     } catch (const std::exception& e) {
         err << "quillmark-cli: unexpected failure: " << e.what() << '\n';
         return kFileFailure;

@@ -51,7 +51,7 @@ inline constexpr Text kCannotOpen{
     "corrupted. (Make sure that you've not made it a 'Read Only' file.",
     "Cannot Open", platform::Icon::Critical};
 inline constexpr std::string_view kClockTitle = "Computer's Clock Incorrect";
-// The clock message: part 1 + today + part 2 + newest date + part 3.
+// The clock message, in pieces around the two dates.
 inline constexpr std::string_view kClockPart1 = "Your computer's system date is ";
 inline constexpr std::string_view kClockPart2 = ". The last date in your diary is ";
 inline constexpr std::string_view kClockPart3 =
