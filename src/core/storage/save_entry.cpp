@@ -100,7 +100,7 @@ GrowOutcome GrowRecordLength(Session& session, int n, const std::string& entryTe
 
     DiaryHeader header(session.Open().header);
     const int oldLength = header.RecordLength();
-    if (oldLength >= n) {
+    if (IsUsableRecordLength(oldLength) && oldLength >= n) {
         progress.Finish();
         session.platform.messages.Show(
             platform::Message{std::string(msg::kAdjustRefused), std::string(msg::kTitleCantAdjust),

@@ -288,6 +288,7 @@ TEST_P(WriteHeaderFailure, ReportsAndKeepsTheCatalogueText) {
     MakeDiary({{"06-01-1996", false, "first"}});
     DiaryHeader(Header()).Set(field::OwnerName, "New Name");
     const std::string changed = Header();
+    const std::string before = File();
     fake.memoryFiles.FailPath(kDataPath, GetParam().error);
     fake.messages.AnswerUnexpected();
     EXPECT_FALSE(core::WriteHeader(session));
@@ -296,6 +297,7 @@ TEST_P(WriteHeaderFailure, ReportsAndKeepsTheCatalogueText) {
               (platform::Message{GetParam().text, GetParam().title, platform::Icon::Critical,
                                  platform::Buttons::Ok}));
     EXPECT_EQ(Header(), changed);
+    EXPECT_EQ(File(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -317,13 +319,18 @@ TEST_F(HeaderFile, WriteHeaderTextsAreSpelledOut) {
               "corrupted.");
 }
 
-TEST_F(HeaderFile, DiskFullHalfwayIsReported) {
-    MakeDiary({});
-    fake.memoryFiles.FailWritesAfter(100);
+TEST_F(HeaderFile, DiskFullHalfwayIsReportedAndTouchesOnlyRecordOne) {
+    MakeDiary({{"06-01-1996", false, "first"}});
+    const std::string before = File();
+    DiaryHeader(Header()).Set(field::EntryKey, std::string(60, '9'));
+    fake.memoryFiles.FailWritesAfter(30);
     fake.messages.AnswerUnexpected();
     EXPECT_FALSE(core::WriteHeader(session));
     ASSERT_EQ(fake.messages.Shown().size(), 1u);
     EXPECT_EQ(fake.messages.Shown()[0].title, "Cannot Export");
+    // Record 1 is written in place: what fitted is new, the rest as it was.
+    EXPECT_NE(File().substr(0, 30), before.substr(0, 30));
+    EXPECT_EQ(File().substr(30), before.substr(30));
 }
 
 TEST_F(HeaderFile, CharacterTheCipherCannotShiftLeavesRecordOneUnchanged) {

@@ -209,6 +209,25 @@ TEST_F(SaveEntry, TooLongForANewDiaryGrowsToTheLimitAndIsRefusedOnce) {
     ExpectEveryRecordFills(32756);
 }
 
+TEST_F(SaveEntry, GrowRecordLengthRefusesOrReportsDamageDirectly) {
+    MakeThree(1082);
+    const std::string before = File();
+    fake.messages.AnswerUnexpected();
+    EXPECT_EQ(core::GrowRecordLength(session, 1082, "entry", progress), core::GrowOutcome::Refused);
+    EXPECT_EQ(core::GrowRecordLength(session, 1000, "entry", progress), core::GrowOutcome::Refused);
+    EXPECT_EQ(fake.clipboard.Text(), "");  // a refusal keeps the clipboard
+    core::DiaryHeader(Header()).Set(core::field::RecordLength, "99999");
+    EXPECT_EQ(core::GrowRecordLength(session, 2000, " entry ", progress),
+              core::GrowOutcome::Failed);
+    EXPECT_EQ(fake.clipboard.Text(), "entry");
+    ASSERT_EQ(fake.messages.Shown().size(), 3u);
+    EXPECT_EQ(fake.messages.Shown()[1].title, "Can't Adjust");
+    EXPECT_EQ(fake.messages.Shown()[2].title, "Error  62");
+    EXPECT_EQ(File(), before);
+    EXPECT_EQ(progress.Starts(), 3);
+    EXPECT_EQ(progress.Finishes(), 3);
+}
+
 // ---- failed growth leaves the old diary as it was
 
 struct GrowFailure {
