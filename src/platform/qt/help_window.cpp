@@ -13,6 +13,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/qt/dialog_background.h"
+
 namespace platform {
 namespace {
 
@@ -56,6 +58,9 @@ Back to [[using-help]].
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Quillmark Help"));
+    // Reading help must not keep the program alive once its main window
+    // has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     builtin_ = HelpFile::Parse(QString::fromUtf8(kHelpOnHelp));
 
     auto* buttons = new QHBoxLayout;
@@ -266,6 +271,10 @@ void HelpWindow::LinkClicked(const QUrl& url) {
 }
 
 void HelpWindow::PresentWindow() {
+    if (!placed_) {
+        CentreOnScreen(this);
+        placed_ = true;
+    }
     show();
     raise();
     activateWindow();

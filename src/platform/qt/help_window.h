@@ -62,6 +62,7 @@ class HelpWindow : public QWidget {
     qint64 loadedStamp_ = -1;
     bool loaded_ = false;
     bool onBuiltin_ = false;
+    bool placed_ = false;
     QString current_;
     QList<QPair<bool, QString>> history_;
 

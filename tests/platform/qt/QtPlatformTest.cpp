@@ -456,6 +456,14 @@ void QtPlatformTest::helpViewerShowsContentsFollowsLinksAndGoesBack() {
     back->click();
     QCOMPARE(window->CurrentTopic(), QStringLiteral("contents"));
     QVERIFY(!back->isEnabled());
+
+    // The viewer never keeps the program running, and Escape closes it.
+    QVERIFY(!window->testAttribute(Qt::WA_QuitOnClose));
+    QApplication::setActiveWindow(window);
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
+    viewer.ShowContents(path.toStdString());
+    QVERIFY(window->isVisible());
 }
 
 void QtPlatformTest::helpViewerSearchWithEmptyKeywordOpensTheSearchPane() {
