@@ -25,9 +25,10 @@ std::string StorageDirFromSettings(platform::SettingsStore& settings,
 // Start-up repairs and the scan: ".qm1" names back to ".qmd"; an ".adj"
 // beside its ".qmd" (an unfinished growth) removed, an ".adj" without its
 // ".qmd" renamed back; then every ".qmd" whose header is valid is catalogued
-// (50 at most), in the order the directory gives them. Files that are left
-// out keep their names. Returns false only on a failure outside a single
-// file (the caller shows the fatal start-up message).
+// (50 at most), in the order the directory gives them (one listing; the
+// files are read, never renamed, while they are scanned). Files that are left
+// out keep their names. Returns false only when StorageDir is not a
+// directory (the caller shows the fatal start-up message).
 bool ScanDiaries(Session& session);
 
 // The open list item of a slot: OwnerName as stored (55), 200 blanks, the
