@@ -97,6 +97,7 @@ class QtPlatformTest : public QObject {
 
     void helpFileProblemsAreListed_data();
     void helpFileProblemsAreListed();
+    void helpFileThatCannotBeReadIsRefusedWhole();
     void helpFileKeywordsAreSortedAndLeadToTheirTopics();
     void helpTopicBecomesEscapedHtmlWithLinks();
     void shippedHelpFileHasNoProblems();
@@ -384,6 +385,30 @@ void QtPlatformTest::helpFileProblemsAreListed() {
         QCOMPARE(file.Problems().size(), 1);
         QVERIFY2(file.Problems().first().contains(problem), qPrintable(file.Problems().first()));
     }
+}
+
+void QtPlatformTest::helpFileThatCannotBeReadIsRefusedWhole() {
+    QTemporaryDir dir;
+    HelpFile file = HelpFile::Parse(QString::fromUtf8(kSampleHelp));
+    QString error;
+    QVERIFY(!HelpFile::Load(dir.filePath(QStringLiteral("absent.hlp")), file, &error));
+    QVERIFY(!error.isEmpty());
+    const QString latin1 =
+        WriteFile(dir, QStringLiteral("latin1.hlp"), "@topic a\n@title Caf\xE9\n");
+    QVERIFY(!HelpFile::Load(latin1, file, &error));
+    QCOMPARE(error, QStringLiteral("the file is not UTF-8 text"));
+    const QString huge = WriteFile(dir, QStringLiteral("huge.hlp"),
+                                   QByteArray(platform::kMaxHelpFileBytes + 1, 'x'));
+    QVERIFY(!HelpFile::Load(huge, file, &error));
+    QCOMPARE(error, QStringLiteral("the file is too large"));
+    // What was there before a refused load stays as it was.
+    QCOMPARE(file.Topics().size(), 3);
+    // Binary rubbish that happens to be UTF-8 is read as text with problems.
+    QByteArray rubbish;
+    for (int i = 0; i < 4096; ++i) rubbish += char((i * 37 + 11) % 128);
+    const QString noise = WriteFile(dir, QStringLiteral("noise.hlp"), rubbish);
+    QVERIFY(HelpFile::Load(noise, file, &error));
+    QVERIFY(!file.Problems().isEmpty());
 }
 
 void QtPlatformTest::helpFileKeywordsAreSortedAndLeadToTheirTopics() {
