@@ -96,6 +96,11 @@ std::string QtSettingsStore::Get(const std::string& section, const std::string& 
                                  const std::string& fallback) const {
     const QVariant value = settings_->value(Key(section, key));
     if (!value.isValid()) return fallback;
+    // An unquoted comma in a file edited by hand makes QSettings read a
+    // list; the value is still the one text that was written.
+    if (value.typeId() == QMetaType::QStringList) {
+        return value.toStringList().join(QStringLiteral(", ")).toStdString();
+    }
     return value.toString().toStdString();
 }
 
@@ -116,14 +121,19 @@ void QtClipboard::SetText(const std::string& text) {
 }
 
 std::string QtClipboard::Text() const {
-    QString text = QGuiApplication::clipboard()->text();
-    for (;;) {
-        QString bad;
-        std::optional<std::string> converted = FromQString(text, &bad);
-        if (converted) return *converted;
-        if (bad.isEmpty()) return std::string();
-        text.replace(bad, QStringLiteral("?"));
+    const QString text = QGuiApplication::clipboard()->text();
+    if (std::optional<std::string> whole = FromQString(text)) return *whole;
+    // Character by character (a surrogate pair is one character), so that
+    // each one the code page lacks becomes "?" and nothing else changes.
+    QString kept;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QString one(text[i]);
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            one += text[++i];
+        }
+        kept += FromQString(one) ? one : QStringLiteral("?");
     }
+    return FromQString(kept).value_or(std::string());
 }
 
 // ---- help

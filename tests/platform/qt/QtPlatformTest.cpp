@@ -226,8 +226,16 @@ void QtPlatformTest::settingsAreWrittenThroughToTheIniFile() {
         QCOMPARE(other.Get("FileAccess", "Top", "none"), std::string("none"));
         QCOMPARE(store.FileName(), ini.toStdString());
     }
+    {
+        // Edited by hand: an unquoted comma.
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("\n[Notes]\nList=one, two\n");
+    }
+    QCOMPARE(platform::QtSettingsStore(ini.toStdString()).Get("Notes", "List", ""),
+             std::string("one, two"));
     QSettings raw(ini, QSettings::IniFormat);
-    QCOMPARE(raw.childGroups(), (QStringList{"Drives", "FileAccess", "Form"}));
+    QCOMPARE(raw.childGroups(), (QStringList{"Drives", "FileAccess", "Form", "Notes"}));
     QCOMPARE(raw.value(QStringLiteral("Form/WindowState")).toString(), QStringLiteral("2"));
 }
 
@@ -247,6 +255,10 @@ void QtPlatformTest::clipboardCarriesTextsBothWays() {
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one\ntwo €"));
     QGuiApplication::clipboard()->setText(QStringLiteral("x\ny 日 z"));
     QCOMPARE(clipboard.Text(), std::string("x\r\ny ? z"));
+    // A lone half of a surrogate pair is one unknown character too.
+    QGuiApplication::clipboard()->setText(QStringLiteral("a") + QChar(0xD800) +
+                                          QStringLiteral("b\u00E9\U0001F600"));
+    QCOMPARE(clipboard.Text(), std::string("a?b\xE9?"));
     clipboard.Clear();
     QCOMPARE(clipboard.Text(), std::string());
 }
