@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "core/common/cp1252.h"
 #include "core/common/date.h"
 #include "core/common/text.h"
 #include "core/shell/close_diary.h"
@@ -85,6 +86,9 @@ void SetColours(QWidget* w, QPalette::ColorRole backRole, const QColor& back,
 
 // Length as the diary counts it: a line break is two characters.
 qsizetype StoredLength(const QString& s) { return s.size() + s.count(QLatin1Char('\n')); }
+
+// A margin picture larger than this is not a margin picture.
+constexpr std::uint64_t kMaxGraphicBytes = 16u * 1024u * 1024u;
 
 void NormalPointer() {
     while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
@@ -739,8 +743,25 @@ bool frmTemplate::LoadGraphic() {
     const std::string name = header.Trimmed(core::field::EntryGraphic);
     if (name.empty()) return true;
     if (!core::IsPlainGraphicName(name)) return false;
-    const QString path = QString::fromStdString(State().ProgramDir) + platform::ToQString(name);
-    return graphic_.load(path) && !graphic_.isNull();
+    // Read through the platform's files, so the program directory is the
+    // same one every other reader uses.
+    std::unique_ptr<platform::ByteFile> file;
+    if (ctx_.platform.files.Open(State().ProgramDir + core::Cp1252ToUtf8(name),
+                                 platform::OpenMode::Read, file) != platform::FileError::None) {
+        return false;
+    }
+    std::uint64_t size = 0;
+    if (file->Size(size) != platform::FileError::None || size == 0 || size > kMaxGraphicBytes) {
+        (void)file->Close();
+        return false;
+    }
+    QByteArray bytes(static_cast<qsizetype>(size), '\0');
+    std::size_t got = 0;
+    const bool read = file->ReadAt(0, bytes.data(), static_cast<std::size_t>(size), got) ==
+                          platform::FileError::None &&
+                      got == size;
+    (void)file->Close();
+    return read && graphic_.loadFromData(bytes) && !graphic_.isNull();
 }
 
 void frmTemplate::ApplyAppearance() {

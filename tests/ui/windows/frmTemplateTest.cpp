@@ -1,0 +1,528 @@
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+
+#include "core/windows/messages.h"
+#include "platform/qt/twips.h"
+#include "ui/windows/entry_window_harness.h"
+#include "ui/windows/frmCalendar.h"
+
+using platform::Answer;
+using uitest::EntryWindowHarness;
+using uitest::PastEntry;
+namespace text = core::windows_text;
+
+namespace {
+
+const std::vector<PastEntry> kThreePast = {{"12-10-2026", "First entry text"},
+                                           {"12-12-2026", "Second entry"},
+                                           {"12-14-2026", "Third entry"}};
+
+QString Shown(EntryWindowHarness& h) { return h.Entry()->txtEntry->toPlainText(); }
+
+void PutCaret(QPlainTextEdit* edit, int position, int anchor = -1) {
+    QTextCursor c = edit->textCursor();
+    c.setPosition(anchor < 0 ? position : anchor);
+    if (anchor >= 0) c.setPosition(position, QTextCursor::KeepAnchor);
+    edit->setTextCursor(c);
+}
+
+void TypeAtEnd(EntryWindowHarness& h, const QString& typed) {
+    PutCaret(h.Entry()->txtEntry, static_cast<int>(Shown(h).size()));
+    QTest::keyClicks(h.Entry()->txtEntry, typed);
+}
+
+}  // namespace
+
+class frmTemplateTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void permanentEntryRefusesChanges_data();
+    void permanentEntryRefusesChanges();
+    void newestAndChangeableEntriesTakeTyping();
+    void pasteFollowsTheRule_data();
+    void pasteFollowsTheRule();
+    void editMenuFollowsSelectionClipboardAndPermanence();
+    void saveQuestionAnswers_data();
+    void saveQuestionAnswers();
+    void unchangedTextAsksNoSecondQuestion();
+    void closingFinishesTheDay_data();
+    void closingFinishesTheDay();
+    void movesUpdateScrollBarAndMenus();
+    void singleEntryDisablesMovesAndFind();
+    void spellCheckRefusals();
+    void marginGraphic_data();
+    void marginGraphic();
+    void gotoCalendarShowsThePickedEntry();
+    void rightButtonPopsUpTheMoveMenu();
+};
+
+void frmTemplateTest::permanentEntryRefusesChanges_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("letter") << int(Qt::Key_A) << QString::fromLatin1(text::kPastEntryTyped.data());
+    QTest::newRow("backspace") << int(Qt::Key_Backspace)
+                               << QString::fromLatin1(text::kPastEntryTyped.data());
+    QTest::newRow("enter") << int(Qt::Key_Return)
+                           << QString::fromLatin1(text::kPastEntryTyped.data());
+    QTest::newRow("delete") << int(Qt::Key_Delete)
+                            << QString::fromLatin1(text::kPermanentEntryChanged.data());
+}
+
+void frmTemplateTest::permanentEntryRefusesChanges() {
+    QFETCH(int, key);
+    QFETCH(QString, message);
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kThreePast));
+    QVERIFY(h.Open());
+    h.Entry()->mnuFirstEntry->trigger();
+    QCOMPARE(h.state.ShownRecord, 2L);
+    QCOMPARE(Shown(h), QString("First entry text"));
+
+    PutCaret(h.Entry()->txtEntry, key == Qt::Key_Delete ? 0 : 5);
+    QTest::keyClick(h.Entry()->txtEntry, static_cast<Qt::Key>(key));
+
+    QCOMPARE(Shown(h), QString("First entry text"));
+    const auto& shown = h.fake.messages.Shown();
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(shown[0].text), message);
+    QCOMPARE(shown[0].title, std::string("Permanent Entry"));
+    QVERIFY(shown[0].icon == platform::Icon::Exclamation);
+    QVERIFY(shown[0].buttons == platform::Buttons::Ok);
+
+    // Moving away saves nothing: the stored entry is untouched.
+    h.Entry()->mnuLastEntry->trigger();
+    QCOMPARE(h.Record(2), std::string("12-10-20260First entry text"));
+    QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
+}
+
+void frmTemplateTest::newestAndChangeableEntriesTakeTyping() {
+    {
+        EntryWindowHarness h;
+        QVERIFY(h.MakeDiary("Mary", kThreePast));
+        QVERIFY(h.Open());
+        QCOMPARE(h.state.ShownRecord, 5L);
+        QTest::keyClicks(h.Entry()->txtEntry, "Today");
+        QCOMPARE(Shown(h), QString("Today"));
+        QVERIFY(h.fake.messages.Shown().empty());
+    }
+    {
+        EntryWindowHarness h;
+        QVERIFY(h.MakeDiary("Mary", kThreePast, [](core::DiaryHeader& header) {
+            header.Set(core::field::ChangeableEntries, "1");
+            header.Set(core::field::PromptBeforeSave, "0");
+        }));
+        QVERIFY(h.Open());
+        h.Entry()->mnuFirstEntry->trigger();
+        TypeAtEnd(h, "!");
+        QTest::keyClick(h.Entry()->txtEntry, Qt::Key_Delete);
+        QCOMPARE(Shown(h), QString("First entry text!"));
+        h.Entry()->mnuAhead1->trigger();  // saved without a question
+        QVERIFY(h.fake.messages.Shown().empty());
+        QCOMPARE(h.Record(2), std::string("12-10-20260First entry text!"));
+    }
+}
+
+void frmTemplateTest::pasteFollowsTheRule_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("caretAfter");
+    QTest::newRow("end") << "abc" << 3 << -1 << "  XY " << false << "abcXY" << 5;
+    QTest::newRow("front at 0") << "abcdef" << 0 << -1 << "XY" << false << "XYabcdef" << 3;
+    QTest::newRow("front at 1") << "abcdef" << 1 << -1 << "XY" << false << "XYabcdef" << 4;
+    QTest::newRow("middle") << "abcdef" << 3 << -1 << "XY" << false << "abcXYdef" << 6;
+    QTest::newRow("before line break") << "ab\ncd" << 2 << -1 << "XY" << false << "abXY\n\ncd" << 5;
+    QTest::newRow("after line break") << "ab\ncd" << 3 << -1 << "XY" << false << "ab\nXYcd" << 6;
+    QTest::newRow("selection kept") << "abcdef" << 4 << 2 << "XY" << false << "abcdXYef" << 7;
+    QTest::newRow("ctrl+v") << "abcdef" << 3 << -1 << "XY" << true << "abcXYdef" << 6;
+}
+
+void frmTemplateTest::pasteFollowsTheRule() {
+    QFETCH(QString, before);
+    QFETCH(int, caret);
+    QFETCH(int, anchor);
+    QFETCH(QString, clipboard);
+    QFETCH(bool, byKey);
+    QFETCH(QString, after);
+    QFETCH(int, caretAfter);
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kThreePast));
+    QVERIFY(h.Open());
+    QPlainTextEdit* edit = h.Entry()->txtEntry;
+    edit->setPlainText(before);
+    PutCaret(edit, caret, anchor);
+    h.fake.clipboard.SetText(clipboard.toStdString());
+    if (byKey) {
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        h.Entry()->mnuPaste->trigger();
+    }
+    QCOMPARE(edit->toPlainText(), after);
+    QCOMPARE(edit->textCursor().position(), caretAfter);
+    QVERIFY(h.fake.messages.Shown().empty());
+}
+
+void frmTemplateTest::editMenuFollowsSelectionClipboardAndPermanence() {
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kThreePast));
+    QVERIFY(h.Open());
+    ui::frmTemplate* w = h.Entry();
+
+    // Today's entry, nothing selected, a blank clipboard.
+    w->txtEntry->setPlainText("Some words");
+    h.fake.clipboard.SetText("   ");
+    emit w->mnuEdit->aboutToShow();
+    QVERIFY(!w->mnuCut->isEnabled());
+    QVERIFY(!w->mnuCopy->isEnabled());
+    QVERIFY(!w->mnuPaste->isEnabled());
+
+    // Cut takes the selection untrimmed.
+    PutCaret(w->txtEntry, 4, 0);
+    h.fake.clipboard.SetText("x");
+    emit w->mnuEdit->aboutToShow();
+    QVERIFY(w->mnuCut->isEnabled() && w->mnuCopy->isEnabled() && w->mnuPaste->isEnabled());
+    PutCaret(w->txtEntry, 10, 4);
+    w->mnuCut->trigger();
+    QCOMPARE(h.fake.clipboard.Text(), std::string(" words"));
+    QCOMPARE(Shown(h), QString("Some"));
+
+    // A permanent entry keeps only Copy; its shortcuts for Cut and Paste do nothing.
+    w->mnuFirstEntry->trigger();
+    PutCaret(w->txtEntry, 5, 0);
+    h.fake.clipboard.SetText("pasted");
+    emit w->mnuEdit->aboutToShow();
+    QVERIFY(!w->mnuCut->isEnabled());
+    QVERIFY(w->mnuCopy->isEnabled());
+    QVERIFY(!w->mnuPaste->isEnabled());
+    QTest::keyClick(w->txtEntry, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(w->txtEntry, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Shown(h), QString("First entry text"));
+    QCOMPARE(h.fake.clipboard.Text(), std::string("pasted"));
+    QTest::keyClick(w->txtEntry, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(h.fake.clipboard.Text(), std::string("First"));
+    QVERIFY(h.fake.messages.Shown().empty());
+}
+
+void frmTemplateTest::saveQuestionAnswers_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes saves") << true;
+    QTest::newRow("no discards") << false;
+}
+
+void frmTemplateTest::saveQuestionAnswers() {
+    QFETCH(bool, yes);
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kThreePast));
+    QVERIFY(h.Open());
+    ui::frmTemplate* w = h.Entry();
+
+    // A new day's entry that was empty is saved without a question.
+    QTest::keyClicks(w->txtEntry, "Hello");
+    w->mnuBack1->trigger();
+    QVERIFY(h.fake.messages.Shown().empty());
+    QCOMPARE(h.Record(5), std::string("12-16-20261Hello"));
+
+    w->mnuLastEntry->trigger();
+    QCOMPARE(Shown(h), QString("Hello"));
+    TypeAtEnd(h, " world");
+    h.fake.messages.WillAnswer(yes ? Answer::Yes : Answer::No);
+    w->mnuBack1->trigger();
+    const auto& shown = h.fake.messages.Shown();
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].text, std::string(text::kSaveQuestion));
+    QCOMPARE(shown[0].title, std::string("Save?"));
+    QVERIFY(shown[0].icon == platform::Icon::Question);
+    QVERIFY(shown[0].buttons == platform::Buttons::YesNo);
+    QCOMPARE(h.state.ShownRecord, 4L);
+
+    w->mnuLastEntry->trigger();
+    QCOMPARE(Shown(h), yes ? QString("Hello world") : QString("Hello"));
+    QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
+}
+
+void frmTemplateTest::unchangedTextAsksNoSecondQuestion() {
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kThreePast));
+    QVERIFY(h.Open());
+    ui::frmTemplate* w = h.Entry();
+    QTest::keyClicks(w->txtEntry, "Hello");
+    w->mnuPrint->trigger();  // saved silently: the entry was empty
+    TypeAtEnd(h, "!");
+    h.fake.messages.WillAnswer(Answer::Yes);
+    w->mnuExport->trigger();  // asked once, saved
+    QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
+
+    // Blanks at either end are no change, for the commands and the closing.
+    TypeAtEnd(h, "   ");
+    PutCaret(w->txtEntry, 0);
+    QTest::keyClicks(w->txtEntry, "  ");
+    w->mnuImport->trigger();
+    w->mnuBackUp->trigger();
+    w->mnuCloseDiary->trigger();
+    QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
+    QCOMPARE(core::Mid(h.Record(5), 12), std::string("Hello!"));
+}
+
+void frmTemplateTest::closingFinishesTheDay_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("typedAfterSave");
+    QTest::addColumn<int>("answer");  // -1 none expected, else Answer
+    QTest::addColumn<long>("lastRecord");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("empty newest dropped") << ""
+                                          << "" << -1 << 4L << "";
+    QTest::newRow("new entry saved silently") << "Hi"
+                                              << "" << -1 << 5L << "Hi";
+    QTest::newRow("answer yes saves") << "Hi"
+                                      << "!" << int(Answer::Yes) << 5L << "Hi!";
+    QTest::newRow("answer no keeps stored") << "Hi"
+                                            << "!" << int(Answer::No) << 5L << "Hi";
+}
+
+void frmTemplateTest::closingFinishesTheDay() {
+    QFETCH(QString, typed);
+    QFETCH(QString, typedAfterSave);
+    QFETCH(int, answer);
+    QFETCH(long, lastRecord);
+    QFETCH(QString, stored);
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kThreePast));
+    // Another diary carried the last-used mark.
+    QVERIFY(h.MakeDiary(
+        "Bob", {}, [](core::DiaryHeader& header) { header.Set(core::field::LastUsedMark, "1"); }));
+    const char* bobFile = "/diaries/D0000002.qmd";
+    QCOMPARE(h.HeaderField(core::field::LastUsedMark, bobFile), std::string("1"));
+    QVERIFY(h.Open(1));
+    QCOMPARE(h.catalog.Slot(1).fileName, std::string("D0000001.qmd"));
+    ui::frmTemplate* w = h.Entry();
+
+    if (!typed.isEmpty()) QTest::keyClicks(w->txtEntry, typed);
+    if (!typedAfterSave.isEmpty()) {
+        w->mnuPrint->trigger();
+        TypeAtEnd(h, typedAfterSave);
+    }
+    if (answer >= 0) h.fake.messages.WillAnswer(static_cast<Answer>(answer));
+    const core::Placement placement = h.main->CurrentPlacement();
+
+    QPointer<ui::frmTemplate> window(w);
+    w->mnuCloseDiary->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(h.fake.messages.Shown().size(), std::size_t(answer >= 0 ? 1 : 0));
+    QVERIFY(window.isNull());
+    QVERIFY(h.ctx.entry == nullptr);
+    QCOMPARE(h.state.OpenSlot, 0);
+    QCOMPARE(h.state.ShownRecord, 0L);
+    QCOMPARE(h.main->lblDate->text(), QString("No Diary In Use"));
+    for (int position = 3; position <= 10; ++position) {
+        QVERIFY(!h.main->ToolbarButtonEnabled(position));
+    }
+
+    QCOMPARE(h.HeaderField(core::field::LastRecord), core::ZeroPad(lastRecord, 5));
+    if (!stored.isEmpty()) QCOMPARE(core::Mid(h.Record(5), 12), stored.toStdString());
+    QCOMPARE(h.HeaderField(core::field::LastUsedMark), std::string("1"));
+    QCOMPARE(h.HeaderField(core::field::LastUsedMark, bobFile), std::string("0"));
+    auto fitted = [](long v) { return core::NumberValue(std::to_string(std::min(v, 9999L))); };
+    QCOMPARE(core::NumberValue(h.HeaderField(core::field::MainWidth)), fitted(placement.width));
+    QCOMPARE(core::NumberValue(h.HeaderField(core::field::MainHeight)), fitted(placement.height));
+    QCOMPARE(h.HeaderField(core::field::MainWindowState), std::to_string(placement.state));
+    QVERIFY(h.fake.memoryFiles.Exists("/diaries/D0000001.dbk"));
+    QCOMPARE(h.fake.memoryFiles.Get("/diaries/D0000001.dbk"),
+             h.fake.memoryFiles.Get(uitest::kDataFile));
+}
+
+void frmTemplateTest::movesUpdateScrollBarAndMenus() {
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kThreePast));
+    QVERIFY(h.Open());
+    ui::frmTemplate* w = h.Entry();
+    QScrollBar* bar = h.main->scrEntries;
+    auto expectAt = [&](long record, bool back, bool ahead) {
+        QCOMPARE(h.state.ShownRecord, record);
+        QCOMPARE(bar->value(), int(record));
+        QCOMPARE(bar->minimum(), 2);
+        QCOMPARE(bar->maximum(), 5);
+        QVERIFY(bar->isEnabled());
+        QCOMPARE(w->mnuBack15->isEnabled(), back);
+        QCOMPARE(w->mnuBack1->isEnabled(), back);
+        QCOMPARE(w->mnuFirstEntry->isEnabled(), back);
+        QCOMPARE(w->mnuAhead1->isEnabled(), ahead);
+        QCOMPARE(w->mnuAhead15->isEnabled(), ahead);
+        QCOMPARE(w->mnuLastEntry->isEnabled(), ahead);
+        QVERIFY(w->mnuCalendar->isEnabled());
+        QCOMPARE(w->txtEntry->textCursor().position(), record == 5 ? 0 : 0);
+    };
+    expectAt(5, true, false);
+    w->mnuBack1->trigger();
+    expectAt(4, true, true);
+    QCOMPARE(Shown(h), QString("Third entry"));
+    QCOMPARE(h.main->lblDate->text(), QString("Monday, December 14, 2026"));
+    w->mnuBack15->trigger();
+    expectAt(2, false, true);
+    QCOMPARE(Shown(h), QString("First entry text"));
+    QCOMPARE(h.main->lblDate->text(), QString("Thursday, December 10, 2026"));
+    // Past entries wear the past colours (grey paper by default).
+    QCOMPARE(w->txtEntry->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
+    w->mnuAhead1->trigger();
+    expectAt(3, true, true);
+    QCOMPARE(Shown(h), QString("Second entry"));
+    w->mnuAhead15->trigger();
+    expectAt(5, true, false);
+    QCOMPARE(w->txtEntry->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xFF));
+    for (int position = 3; position <= 10; ++position) {
+        QVERIFY(h.main->ToolbarButtonEnabled(position));
+    }
+    QVERIFY(h.fake.messages.Shown().empty());
+}
+
+void frmTemplateTest::singleEntryDisablesMovesAndFind() {
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", {}));
+    QVERIFY(h.Open());
+    ui::frmTemplate* w = h.Entry();
+    QCOMPARE(h.state.LastRecord, 2L);
+    for (QAction* a : {w->mnuBack15, w->mnuBack1, w->mnuFirstEntry, w->mnuAhead1, w->mnuAhead15,
+                       w->mnuLastEntry, w->mnuCalendar}) {
+        QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+    }
+    QCOMPARE(h.main->scrEntries->minimum(), 2);
+    QCOMPARE(h.main->scrEntries->maximum(), 2);
+    QVERIFY(h.main->scrEntries->isEnabled());
+    QCOMPARE(w->windowTitle(), QString("Mary's Diary"));
+
+    w->mnuFind->trigger();
+    const auto& shown = h.fake.messages.Shown();
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].text,
+             std::string("You must have more than one entry in your diary to perform a find."));
+    QCOMPARE(shown[0].title, std::string("Must Have More Than One"));
+    QVERIFY(shown[0].icon == platform::Icon::Information);
+}
+
+void frmTemplateTest::spellCheckRefusals() {
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kThreePast));
+    QVERIFY(h.Open());
+    ui::frmTemplate* w = h.Entry();
+    QTest::keyClicks(w->txtEntry, " a ");
+    w->mnuSpelling->trigger();
+    w->mnuFirstEntry->trigger();
+    w->mnuSpelling->trigger();
+    const auto& shown = h.fake.messages.Shown();
+    QCOMPARE(shown.size(), std::size_t{2});
+    QCOMPARE(shown[0].text,
+             std::string("You must be viewing a completed entry to spell check it."));
+    QCOMPARE(shown[0].title, std::string("Invalid Entry"));
+    QVERIFY(shown[0].icon == platform::Icon::Information);
+    QCOMPARE(shown[1].text, std::string(text::kPermanentEntryChanged));
+    QCOMPARE(shown[1].title, std::string("Permanent Entry"));
+
+    // A completed entry goes to the spelling dialog through the clipboard
+    // and comes back as an unsaved change.
+    w->mnuLastEntry->trigger();
+    QCOMPARE(Shown(h), QString("a"));
+    TypeAtEnd(h, " bc");
+    h.fake.clipboard.SetText("old clipboard");
+    h.fake.messages.WillAnswer(Answer::Yes);
+    w->mnuSpelling->trigger();
+    QCOMPARE(h.fake.messages.Shown().size(), std::size_t{3});
+    QCOMPARE(h.fake.messages.Shown()[2].title, std::string("Save?"));
+    QCOMPARE(Shown(h), QString("a bc"));
+    QCOMPARE(h.fake.clipboard.Text(), std::string());
+}
+
+void frmTemplateTest::marginGraphic_data() {
+    QTest::addColumn<QString>("graphic");
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("present") << "Swirl.bmp" << false;
+    QTest::newRow("wide is scaled") << "Wide.bmp" << false;
+    QTest::newRow("not in directory") << "Gone.bmp" << true;
+    QTest::newRow("path refused") << "../Swirl.bmp" << true;
+    QTest::newRow("not a picture") << "Text.bmp" << true;
+}
+
+void frmTemplateTest::marginGraphic() {
+    QFETCH(QString, graphic);
+    QFETCH(bool, missing);
+    EntryWindowHarness h;
+    h.fake.memoryFiles.Put("/prog/Wide.bmp", uitest::BmpPicture(400, 50));
+    h.fake.memoryFiles.Put("/prog/Text.bmp", "not a picture at all");
+    h.fake.memoryFiles.Put("/Swirl.bmp", uitest::BmpPicture(40, 120));
+    const std::string name = graphic.toStdString();
+    QVERIFY(h.MakeDiary("Mary", kThreePast, [&](core::DiaryHeader& header) {
+        header.Set(core::field::EntryGraphic, name);
+    }));
+    QVERIFY(h.Open());
+    ui::frmTemplate* w = h.Entry();
+    const int margin = platform::TwipsToPixelsX(35);
+    if (missing) {
+        const auto& shown = h.fake.messages.Shown();
+        QCOMPARE(shown.size(), std::size_t{1});
+        QCOMPARE(shown[0].text,
+                 std::string("The margin graphic that you've selected for your diary is not in "
+                             "this directory: '/prog/' or is corrupted. No graphic selected."));
+        QCOMPARE(shown[0].title, std::string("Graphic Not In Directory"));
+        QVERIFY(shown[0].icon == platform::Icon::Exclamation);
+        QCOMPARE(h.HeaderField(core::field::EntryGraphic), std::string(12, ' '));
+        QVERIFY(w->imgEntry->isHidden());
+        QCOMPARE(w->txtEntry->x(), margin);
+    } else {
+        QVERIFY(h.fake.messages.Shown().empty());
+        QVERIFY(!w->imgEntry->isHidden());
+        const int limit = platform::TwipsToPixelsX(1600);
+        QVERIFY(w->imgEntry->width() <= limit);
+        QCOMPARE(w->imgEntry->width(), std::min(graphic == "Wide.bmp" ? 400 : 40, limit));
+        QVERIFY(std::abs(w->txtEntry->x() - (w->imgEntry->width() + margin)) <= 1);
+    }
+}
+
+void frmTemplateTest::gotoCalendarShowsThePickedEntry() {
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kThreePast));
+    QVERIFY(h.Open());
+    ui::frmTemplate* w = h.Entry();
+    QString title;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* calendar = qobject_cast<ui::frmCalendar*>(QApplication::activeModalWidget());
+        if (calendar == nullptr) return;
+        seen = true;
+        title = calendar->lblMonth->text();
+        // December 2026 starts on Tuesday (cell 2): the 12th is in cell 13.
+        QTest::mouseClick(calendar->lblDay[13], Qt::LeftButton);
+        calendar->cmdCalOK->click();
+    });
+    w->mnuCalendar->trigger();
+    QVERIFY(seen);
+    QCOMPARE(title, QString("December  2026"));
+    QCOMPARE(h.state.PickedDate, std::string("12-12-2026"));
+    QVERIFY(h.state.CalendarStartDate.empty());
+    QCOMPARE(h.state.ShownRecord, 3L);
+    QCOMPARE(Shown(h), QString("Second entry"));
+    QCOMPARE(h.main->scrEntries->value(), int(h.state.ShownRecord));
+    QVERIFY(h.fake.messages.Shown().empty());
+}
+
+void frmTemplateTest::rightButtonPopsUpTheMoveMenu() {
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kThreePast));
+    QVERIFY(h.Open());
+    ui::frmTemplate* w = h.Entry();
+    QTest::mouseClick(w->txtEntry->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(w->mnuMove->isVisible());
+    w->mnuMove->hide();
+}
+
+QTEST_MAIN(frmTemplateTest)
+#include "frmTemplateTest.moc"
