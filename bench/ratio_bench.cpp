@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     std::string mode = argv[1];
     std::string dir = Dir(argv[2]);
     std::filesystem::create_directories(dir);
-    if (mode == "make-grow") return bench::MakeDiary(dir + "D0000001.qmd", "Grow", kEntries) ? 0 : 1;
+    if (mode == "make-grow")
+        return bench::MakeDiary(dir + "D0000001.qmd", "Grow", kEntries) ? 0 : 1;
     if (mode == "make-scan") {
         for (int i = 1; i <= 50; ++i) {
             std::string name = "D" + core::ZeroPad(i, 7) + ".qmd";

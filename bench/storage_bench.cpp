@@ -23,8 +23,7 @@ struct OpenDiary {
     core::Session session;
     std::string dir;
 
-    explicit OpenDiary(long entries)
-        : plat(MakePlatform()), session{state, catalog, plat} {
+    explicit OpenDiary(long entries) : plat(MakePlatform()), session{state, catalog, plat} {
         dir = std::filesystem::temp_directory_path() /
               ("qm-bench-" + std::to_string(::getpid()) + "-" + std::to_string(entries));
         std::filesystem::create_directories(dir);

@@ -69,7 +69,8 @@ void Spit(const std::string& path, const std::string& bytes) {
 
 std::string BuildFile(const std::uint8_t* data, std::size_t size) {
     std::string in(reinterpret_cast<const char*>(data), size);
-    if (in.empty() || (static_cast<unsigned char>(in[0]) & 1) == 0) return in.empty() ? in : in.substr(1);
+    if (in.empty() || (static_cast<unsigned char>(in[0]) & 1) == 0)
+        return in.empty() ? in : in.substr(1);
     in.erase(0, 1);
     std::size_t headerLen = std::min<std::size_t>(in.size(), 720);
     std::string plain = in.substr(0, headerLen);
@@ -81,7 +82,8 @@ std::string BuildFile(const std::uint8_t* data, std::size_t size) {
     file += static_cast<char>((header.size() >> 8) & 0xFF);
     file += header;
     long len = core::NumberValue(core::Mid(plain, 167, 5));
-    if (len > 2 && len <= 4096 && file.size() < static_cast<std::size_t>(len)) file.resize(len, ' ');
+    if (len > 2 && len <= 4096 && file.size() < static_cast<std::size_t>(len))
+        file.resize(len, ' ');
     file += in.substr(headerLen);
     return file;
 }
@@ -100,7 +102,8 @@ const std::string& Dir() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 200000) return 0;
     const std::string dir = Dir();
-    for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove(e.path());
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        std::filesystem::remove(e.path());
     const std::string file = BuildFile(data, size);
     Spit(dir + "D0000001.qmd", file);
     Spit(dir + "D0000001.qmb", file);

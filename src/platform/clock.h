@@ -7,7 +7,7 @@
 namespace platform {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual std::chrono::year_month_day Today() const = 0;
     // Sets the computer's date. May be refused (no privilege): then the

@@ -10,7 +10,7 @@ namespace platform {
 // settings store (section "Drives"); a drive whose directory is missing is
 // not ready.
 class Drives {
-public:
+  public:
     virtual ~Drives() = default;
     // The directory of `drive` ("A:" or "B:"), ending in "/"; DiskNotReady
     // when it is not there.

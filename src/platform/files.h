@@ -13,7 +13,7 @@ namespace platform {
 // An open file with random access. Every call reports its failure as a
 // classic error number; nothing throws.
 class ByteFile {
-public:
+  public:
     virtual ~ByteFile() = default;
     // Reads up to `size` bytes at `offset`; `got` is what was read (fewer at
     // the end of the file).
@@ -33,7 +33,7 @@ enum class OpenMode {
 
 // The file system as the program uses it. Paths are native (UTF-8) paths.
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
     virtual FileError Open(const std::string& path, OpenMode mode,
                            std::unique_ptr<ByteFile>& file) = 0;

@@ -6,7 +6,7 @@ namespace platform {
 
 // The viewer of the program's help file.
 class HelpViewer {
-public:
+  public:
     virtual ~HelpViewer() = default;
     virtual void ShowContents(const std::string& helpFile) = 0;
     // An empty keyword opens the viewer's search box.

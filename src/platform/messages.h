@@ -21,7 +21,7 @@ struct Message {
 
 // Modal message boxes. Every message the program shows goes through here.
 class MessageBoxes {
-public:
+  public:
     virtual ~MessageBoxes() = default;
     virtual Answer Show(const Message& message) = 0;
 };

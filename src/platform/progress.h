@@ -6,7 +6,7 @@ namespace platform {
 // operation calls Step once per unit of work; Step lets pending user events
 // run, so a Cancel button can be pressed.
 class Progress {
-public:
+  public:
     virtual ~Progress() = default;
     virtual void Start(int minimum, int maximum, int value) = 0;
     virtual void Step(int value) = 0;
@@ -16,7 +16,7 @@ public:
 
 // For callers that show no progress.
 class NoProgress final : public Progress {
-public:
+  public:
     void Start(int, int, int) override {}
     void Step(int) override {}
     bool CancelRequested() const override { return false; }

@@ -3,7 +3,7 @@
 namespace platform {
 
 class Random {
-public:
+  public:
     virtual ~Random() = default;
     // A whole number from low to high, both included. The generator is seeded
     // afresh from the clock before every draw.

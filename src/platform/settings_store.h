@@ -7,7 +7,7 @@ namespace platform {
 // The per-user settings store: text values by section and key, application
 // "LarkspireQuillmark".
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
     virtual std::string Get(const std::string& section, const std::string& key,
                             const std::string& fallback) const = 0;

@@ -7,9 +7,9 @@
 namespace core {
 namespace {
 
-constexpr std::array<const char*, 12> kMonths = {"January", "February", "March",     "April",
-                                                 "May",     "June",     "July",      "August",
-                                                 "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
+                                                 "May",       "June",     "July",     "August",
+                                                 "September", "October",  "November", "December"};
 constexpr std::array<const char*, 12> kMonthsAbbr = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr std::array<const char*, 7> kWeekdays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
@@ -81,22 +81,32 @@ std::string Date::Format(std::string_view pattern, const Names& names) const {
         char c = static_cast<char>(pattern[i] | 0x20);
         if (c == 'm') {
             std::size_t n = run('m');
-            if (n >= 4) out += names.months[Month() - 1];
-            else if (n == 3) out += names.monthsAbbr[Month() - 1];
-            else if (n == 2) out += ZeroPad(Month(), 2);
-            else out += std::to_string(Month());
+            if (n >= 4)
+                out += names.months[Month() - 1];
+            else if (n == 3)
+                out += names.monthsAbbr[Month() - 1];
+            else if (n == 2)
+                out += ZeroPad(Month(), 2);
+            else
+                out += std::to_string(Month());
             i += n;
         } else if (c == 'd') {
             std::size_t n = run('d');
-            if (n >= 4) out += names.weekdays[Weekday()];
-            else if (n == 3) out += names.weekdaysAbbr[Weekday()];
-            else if (n == 2) out += ZeroPad(Day(), 2);
-            else out += std::to_string(Day());
+            if (n >= 4)
+                out += names.weekdays[Weekday()];
+            else if (n == 3)
+                out += names.weekdaysAbbr[Weekday()];
+            else if (n == 2)
+                out += ZeroPad(Day(), 2);
+            else
+                out += std::to_string(Day());
             i += n;
         } else if (c == 'y') {
             std::size_t n = run('y');
-            if (n >= 3) out += ZeroPad(Year(), 4);
-            else out += ZeroPad(Year() % 100, 2);
+            if (n >= 3)
+                out += ZeroPad(Year(), 4);
+            else
+                out += ZeroPad(Year() % 100, 2);
             i += n;
         } else {
             out += pattern[i++];

@@ -10,7 +10,7 @@ namespace core {
 
 // A calendar date. Stored dates are "mm-dd-yyyy", always month first.
 class Date {
-public:
+  public:
     Date() = default;
     explicit Date(std::chrono::year_month_day ymd) : ymd_(ymd) {}
     Date(int year, unsigned month, unsigned day)
@@ -27,7 +27,7 @@ public:
     // mm, m, dddd, ddd, dd, d, yyyy; other characters copied. Names come from
     // `names` (English by default).
     struct Names {
-        const char* const* months;    // 12 full month names
+        const char* const* months;  // 12 full month names
         const char* const* monthsAbbr;
         const char* const* weekdays;  // 7, Sunday first
         const char* const* weekdaysAbbr;
@@ -43,11 +43,14 @@ public:
     unsigned Weekday() const;
     Date AddDays(int days) const;
 
-    auto operator<=>(const Date& other) const { return std::chrono::sys_days{ymd_} <=> std::chrono::sys_days{other.ymd_}; }
+    auto operator<=>(const Date& other) const {
+        return std::chrono::sys_days{ymd_} <=> std::chrono::sys_days{other.ymd_};
+    }
     bool operator==(const Date& other) const { return ymd_ == other.ymd_; }
 
-private:
-    std::chrono::year_month_day ymd_{std::chrono::year{1900}, std::chrono::January, std::chrono::day{1}};
+  private:
+    std::chrono::year_month_day ymd_{std::chrono::year{1900}, std::chrono::January,
+                                     std::chrono::day{1}};
 };
 
 // True when both texts are valid dates of the same day.
