@@ -1,0 +1,179 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "core/shell/shared_state.h"
+#include "platform/fake/fakes.h"
+#include "ui/shell/ui_context.h"
+#include "ui/windows/frmCalendar.h"
+
+namespace {
+
+// The calendar on its own: no main window, no diary open.
+struct CalendarHarness {
+    platform::FakePlatform fake;
+    platform::Platform platform = fake.Get();
+    core::SessionState state;
+    core::DiaryCatalog catalog;
+    core::Session session{state, catalog, platform};
+    ui::UiContext ctx{session, platform};
+    ui::frmCalendar calendar{ctx};
+
+    // Runs Pick() with `act` working on the shown calendar; returns Pick's result.
+    int PickWith(const std::function<void(ui::frmCalendar&)>& act) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            seen = QApplication::activeModalWidget() == &calendar;
+            if (!seen) {
+                calendar.reject();
+                return;
+            }
+            act(calendar);
+        });
+        const int result = calendar.Pick();
+        return seen ? result : -1;
+    }
+};
+
+QString Cell(ui::frmCalendar& c, int i) { return c.lblDay[static_cast<std::size_t>(i)]->text(); }
+
+QColor Back(ui::frmCalendar& c, int i) {
+    return c.lblDay[static_cast<std::size_t>(i)]->palette().color(QPalette::Window);
+}
+
+}  // namespace
+
+class frmCalendarTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void opensOnStartDate_data();
+    void opensOnStartDate();
+    void pagingAndOkWithoutClick();
+    void clicksOnEmptyCellsChangeNothing();
+    void cancelAndEscapeLeaveNoDate();
+    void doubleClickPicksTheDay();
+};
+
+void frmCalendarTest::opensOnStartDate_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("firstCell");
+    QTest::addColumn<int>("lastCell");
+    QTest::addColumn<int>("lastDay");
+    QTest::addColumn<int>("chosenCell");
+    QTest::newRow("given date") << "03-05-1996"
+                                << "March  1996" << 5 << 35 << 31 << 9;
+    QTest::newRow("saturday start, six rows") << "08-20-2026"
+                                              << "August  2026" << 6 << 36 << 31 << 25;
+    QTest::newRow("leap february 2000") << "02-29-2000"
+                                        << "February  2000" << 2 << 30 << 29 << 30;
+    QTest::newRow("february 1900") << "02-01-1900"
+                                   << "February  1900" << 4 << 31 << 28 << 4;
+    QTest::newRow("today when empty") << ""
+                                      << "December  2026" << 2 << 32 << 31 << 17;
+}
+
+void frmCalendarTest::opensOnStartDate() {
+    QFETCH(QString, start);
+    QFETCH(QString, title);
+    QFETCH(int, firstCell);
+    QFETCH(int, lastCell);
+    QFETCH(int, lastDay);
+    QFETCH(int, chosenCell);
+    CalendarHarness h;
+    h.state.CalendarStartDate = start.toStdString();
+    QString shownTitle;
+    const int result = h.PickWith([&](ui::frmCalendar& c) {
+        shownTitle = c.lblMonth->text();
+        QCOMPARE(Cell(c, firstCell), QString("1"));
+        QCOMPARE(Cell(c, lastCell), QString::number(lastDay));
+        QCOMPARE(Cell(c, firstCell - 1), QString());
+        QCOMPARE(Cell(c, lastCell + 1), QString());
+        QCOMPARE(Back(c, chosenCell), QColor(0, 0, 0xC0));
+        QCOMPARE(Back(c, chosenCell == 0 ? 1 : 0), QColor(0xC0, 0xC0, 0xC0));
+        c.cmdCalOK->click();
+    });
+    QCOMPARE(result, 1);
+    QCOMPARE(shownTitle, title);
+    const QString expected = start.isEmpty() ? QString("12-16-2026") : start;
+    QCOMPARE(QString::fromStdString(h.state.PickedDate), expected);
+    QVERIFY(h.state.CalendarStartDate.empty());
+}
+
+void frmCalendarTest::pagingAndOkWithoutClick() {
+    CalendarHarness h;
+    h.state.CalendarStartDate = "12-31-2025";
+    QStringList titles;
+    h.PickWith([&](ui::frmCalendar& c) {
+        c.cmdNext->click();
+        titles << c.lblMonth->text();
+        c.cmdNext->click();  // February: no 31st
+        titles << c.lblMonth->text();
+        c.cmdPrev->click();
+        titles << c.lblMonth->text();
+        // Nothing is highlighted away from the start month.
+        for (int i = 0; i < 42; ++i) QCOMPARE(Back(c, i), QColor(0xC0, 0xC0, 0xC0));
+        c.cmdCalOK->click();
+    });
+    QCOMPARE(titles, QStringList({"January  2026", "February  2026", "January  2026"}));
+    QCOMPARE(h.state.PickedDate, std::string("01-31-2026"));
+
+    // The next use starts on its own start date again.
+    h.state.CalendarStartDate = "06-15-2024";
+    QString title;
+    h.PickWith([&](ui::frmCalendar& c) {
+        title = c.lblMonth->text();
+        c.cmdPrev->click();
+        c.cmdPrev->click();
+        c.cmdPrev->click();
+        c.cmdPrev->click();
+        c.cmdPrev->click();
+        c.cmdPrev->click();
+        title += "|" + c.lblMonth->text();
+        c.cmdCalOK->click();
+    });
+    QCOMPARE(title, QString("June  2024|December  2023"));
+    QCOMPARE(h.state.PickedDate, std::string("12-15-2023"));
+}
+
+void frmCalendarTest::clicksOnEmptyCellsChangeNothing() {
+    CalendarHarness h;
+    h.state.CalendarStartDate = "08-10-2026";  // August 2026: day 1 in cell 6
+    h.PickWith([&](ui::frmCalendar& c) {
+        QTest::mouseClick(c.lblDay[5], Qt::LeftButton);
+        QTest::mouseClick(c.lblDay[37], Qt::LeftButton);
+        QCOMPARE(Back(c, 15), QColor(0, 0, 0xC0));  // the 10th stays chosen
+        QTest::mouseClick(c.lblDay[36], Qt::LeftButton);
+        QCOMPARE(Back(c, 15), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(Back(c, 36), QColor(0, 0, 0xC0));
+        c.cmdCalOK->click();
+    });
+    QCOMPARE(h.state.PickedDate, std::string("08-31-2026"));
+}
+
+void frmCalendarTest::cancelAndEscapeLeaveNoDate() {
+    CalendarHarness h;
+    h.state.CalendarStartDate = "08-10-2026";
+    QCOMPARE(h.PickWith([](ui::frmCalendar& c) { c.cmdCalCancel->click(); }), 0);
+    QVERIFY(h.state.PickedDate.empty());
+    QVERIFY(h.state.CalendarStartDate.empty());
+
+    h.state.CalendarStartDate = "08-10-2026";
+    h.state.PickedDate = "01-01-2000";
+    QCOMPARE(h.PickWith([](ui::frmCalendar& c) { QTest::keyClick(&c, Qt::Key_Escape); }), 0);
+    QVERIFY(h.state.PickedDate.empty());
+    QVERIFY(h.state.CalendarStartDate.empty());
+}
+
+void frmCalendarTest::doubleClickPicksTheDay() {
+    CalendarHarness h;
+    h.state.CalendarStartDate = "02-10-2015";  // February 2015 starts on Sunday
+    const int result =
+        h.PickWith([](ui::frmCalendar& c) { QTest::mouseDClick(c.lblDay[27], Qt::LeftButton); });
+    QCOMPARE(result, 1);
+    QCOMPARE(h.state.PickedDate, std::string("02-28-2015"));
+}
+
+QTEST_MAIN(frmCalendarTest)
+#include "frmCalendarTest.moc"
