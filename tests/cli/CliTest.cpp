@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli/stream_messages.h"
 #include "core/common/date.h"
 #include "core/common/text.h"
 #include "core/storage/ciphers.h"
@@ -410,6 +411,27 @@ TEST_F(Cli, FiftyDiariesLeaveNoRoomForAnother) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, "The storage directory holds 50 diaries already, the most there can be.\n");
     EXPECT_FALSE(Exists("D0000051.qmd"));
+}
+
+}  // namespace
+}  // namespace cli
+
+namespace cli {
+namespace {
+
+TEST(StreamMessages, PrintOneLinePerMessageAndAnswerQuestionsWithTheDefault) {
+    std::ostringstream err;
+    StreamMessageBoxes boxes(err);
+    EXPECT_EQ(boxes.Show({"a\r\n\r\nb\nc\rd \xE9", "T", platform::Icon::Information,
+                          platform::Buttons::Ok}),
+              platform::Answer::Ok);
+    EXPECT_EQ(boxes.ExitCodeSince(0), 1);
+    EXPECT_EQ(boxes.Show({"Save?", "Q", platform::Icon::Question, platform::Buttons::YesNo}),
+              platform::Answer::Yes);
+    EXPECT_EQ(boxes.ExitCodeSince(1), 0);
+    boxes.Show({"broken", "Error  62", platform::Icon::Critical, platform::Buttons::Ok});
+    EXPECT_EQ(boxes.ExitCodeSince(0), 3);
+    EXPECT_EQ(err.str(), "a  b c d \xC3\xA9\nbroken\n");
 }
 
 }  // namespace
