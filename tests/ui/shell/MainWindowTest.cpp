@@ -1,0 +1,436 @@
+// Flows through the main window: first run, opening with a password, the
+// day's entry, the open list, the fiftieth diary, the placement at exit, the
+// diary list of the About box.
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+
+#include "core/common/text.h"
+#include "ui/shell/frmCreateNewDiary.h"
+#include "ui/shell/frmOpenDiary.h"
+#include "ui/shell/mdiQMMain.h"
+#include "ui/shell/shell_world.h"
+#include "ui/support/modal_forms.h"
+#include "ui/windows/frmTemplate.h"
+
+using testsupport::ModalForms;
+
+namespace {
+
+QString Joined(const QStringList& problems) { return problems.join("; "); }
+
+bool OnlyBlanks(const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+std::string OwnerOf(std::string header) { return core::DiaryHeader(header).OwnerName(); }
+
+void ClickOpen(QWidget* form) { QVERIFY(ModalForms::Click(form, "cmdOpen")); }
+void ClickCancel(QWidget* form) { QVERIFY(ModalForms::Click(form, "cmdCancel")); }
+
+// The main window's bars with no diary in use, for `diaryCount` diaries.
+void VerifyNoDiaryState(ui::mdiQMMain& main, int diaryCount) {
+    QCOMPARE(main.lblDate->text(), QString("No Diary In Use"));
+    QCOMPARE(main.lblDate->font().family(), QString("Arial"));
+    QCOMPARE(main.lblDate->font().pointSize(), 8);
+    QVERIFY(!main.lblBookmark->isVisibleTo(&main));
+    QVERIFY(!main.scrEntries->isEnabled());
+    QCOMPARE(main.ToolbarButtonEnabled(2), diaryCount > 0);
+    QCOMPARE(main.mnuMDIOpen->isEnabled(), diaryCount > 0);
+    for (int position = 3; position <= 10; ++position)
+        QVERIFY(!main.ToolbarButtonEnabled(position));
+    QVERIFY(main.ToolbarButtonEnabled(11));
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void firstRunWelcomesCreatesAndWritesTodaysEntry();
+    void passwordPrompt_data();
+    void passwordPrompt();
+    void newestEntryAgainstToday_data();
+    void newestEntryAgainstToday();
+    void openListPreselectsDiaryClosedLast_data();
+    void openListPreselectsDiaryClosedLast();
+    void fiftiethDiaryDisablesNew();
+    void exitStoresPlacement_data();
+    void exitStoresPlacement();
+    void createDialogRefusals_data();
+    void createDialogRefusals();
+    void aboutListsEveryDiary();
+};
+
+void MainWindowTest::firstRunWelcomesCreatesAndWritesTodaysEntry() {
+    ShellWorld w;
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+
+    // A first run: centred with the design size, maximised, and all five
+    // placement keys written.
+    const auto& settings = w.fake.settings;
+    QCOMPARE(settings.Get("Form", "WindowState", "?"), std::string("2"));
+    QCOMPARE(settings.Get("Form", "Height", "?"), std::string("4140"));
+    QCOMPARE(settings.Get("Form", "Width", "?"), std::string("7290"));
+    QVERIFY(settings.Has("Form", "Top"));
+    QVERIFY(settings.Has("Form", "Left"));
+    QVERIFY(main.isMaximized());
+    QCOMPARE(main.windowTitle(), QString("Quillmark"));
+    VerifyNoDiaryState(main, 0);
+    QVERIFY(main.ToolbarButtonEnabled(1));
+
+    ModalForms forms;
+    forms.Expect("frmWelcome", [](QWidget* f) { QVERIFY(ModalForms::Click(f, "cmdNew")); });
+    forms.Expect("frmCreateNewDiary", [](QWidget* f) {
+        QVERIFY(ModalForms::Type(f, "txtName", "  mary jones "));
+        // Leaving the name box the first time puts it into proper case.
+        QVERIFY(ModalForms::Type(f, "txtPassword(0)", "Secret"));
+        QCOMPARE(ModalForms::Child<QLineEdit>(f, "txtName")->text(), QString("Mary Jones"));
+        QVERIFY(ModalForms::Type(f, "txtPassword(1)", "Secret"));
+        QVERIFY(ModalForms::Click(f, "cmdCreateNew"));
+    });
+    main.show();
+    main.FirstActivation();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    QVERIFY(w.fake.messages.Shown().empty());
+
+    // The new diary is open on its first entry, dated today, empty.
+    QCOMPARE(w.catalog.count, 1);
+    QCOMPARE(w.catalog.Slot(1).fileName, std::string("D0000001.qmd"));
+    QCOMPARE(OwnerOf(w.catalog.Slot(1).header), std::string("Mary Jones"));
+    QCOMPARE(w.state.OpenSlot, 1);
+    QCOMPARE(w.state.LastRecord, 2L);
+    QVERIFY(w.ctx.entry != nullptr);
+    const std::string record = w.Record("D0000001.qmd", 2);
+    QCOMPARE(record.substr(0, 11), std::string("12-16-20261"));
+    QVERIFY(OnlyBlanks(record.substr(11)));
+    std::string onDisk = w.HeaderOnDisk("D0000001.qmd");
+    QCOMPARE(core::DiaryHeader(onDisk).LastRecord(), 2L);
+    for (int position = 1; position <= 11; ++position) QVERIFY(main.ToolbarButtonEnabled(position));
+    QVERIFY(main.scrEntries->isEnabled());
+    // The entry window's menus stand in the menu bar.
+    QVERIFY(!main.menuBar()->actions().contains(main.mnuMDIFile->menuAction()));
+}
+
+void MainWindowTest::passwordPrompt_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("other capitals open it") << "sEcReT" << true << false;
+    QTest::newRow("wrong password refused") << "secrets" << false << true;
+    QTest::newRow("blank counts as cancel") << "" << false << false;
+}
+
+void MainWindowTest::passwordPrompt() {
+    QFETCH(QString, typed);
+    QFETCH(bool, opens);
+    QFETCH(bool, refused);
+    ShellWorld w;
+    QVERIFY(w.MakeDiaries({{"Mary Jones", "Secret"}}));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    if (refused) w.fake.messages.WillAnswer(platform::Answer::Ok);
+
+    ModalForms forms;
+    forms.Expect("frmOpenDiary", ClickOpen);
+    forms.Expect("frmPassword", [typed](QWidget* f) {
+        QCOMPARE(ModalForms::Child<QLabel>(f, "lblPassword")->text(),
+                 QString("Mary Jones's Diary is Password Protected. Please enter your password "
+                         "now:"));
+        QCOMPARE(ModalForms::Child<QLineEdit>(f, "txtPassword")->echoMode(), QLineEdit::Password);
+        QCOMPARE(ModalForms::Child<QLineEdit>(f, "txtPassword")->maxLength(), 15);
+        QVERIFY(ModalForms::Type(f, "txtPassword", typed));
+        QVERIFY(ModalForms::Click(f, "cmdOK"));
+    });
+    // A refusal leaves the open dialog up for another choice.
+    if (!opens) forms.Expect("frmOpenDiary", ClickCancel);
+    main.FirstActivation();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+
+    QCOMPARE(w.ctx.entry != nullptr, opens);
+    QCOMPARE(w.state.OpenSlot, opens ? 1 : 0);
+    if (refused) {
+        QCOMPARE(w.fake.messages.Shown().size(), std::size_t{1});
+        const platform::Message& shown = w.fake.messages.Shown()[0];
+        QCOMPARE(shown.text, std::string("Incorrect Password. Access Denied."));
+        QCOMPARE(shown.title, std::string("Invalid Password"));
+        QVERIFY(shown.icon == platform::Icon::Critical);
+    } else {
+        QVERIFY(w.fake.messages.Shown().empty());
+    }
+    if (!opens) VerifyNoDiaryState(main, 1);
+}
+
+void MainWindowTest::newestEntryAgainstToday_data() {
+    QTest::addColumn<int>("daysLater");
+    QTest::addColumn<long>("lastRecord");
+    QTest::addColumn<QString>("shownDate");
+    QTest::addColumn<bool>("clockMessage");
+    QTest::newRow("yesterday gets today's entry") << 1 << 3L << "12-17-2026" << false;
+    QTest::newRow("same day adds nothing") << 0 << 2L << "12-16-2026" << false;
+    QTest::newRow("tomorrow warns about the clock") << -1 << 2L << "12-16-2026" << true;
+}
+
+void MainWindowTest::newestEntryAgainstToday() {
+    QFETCH(int, daysLater);
+    QFETCH(long, lastRecord);
+    QFETCH(QString, shownDate);
+    QFETCH(bool, clockMessage);
+    ShellWorld w;
+    QVERIFY(w.MakeDiaries({{"Ann", ""}}));
+    QVERIFY(w.OpenOnce("Ann"));  // record 2 dated 12-16-2026
+    w.fake.clock.Advance(daysLater);
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    if (clockMessage) w.fake.messages.WillAnswer(platform::Answer::Ok);
+
+    ModalForms forms;
+    forms.Expect("frmOpenDiary", ClickOpen);
+    main.FirstActivation();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+
+    QVERIFY(w.ctx.entry != nullptr);
+    QCOMPARE(w.state.LastRecord, lastRecord);
+    QCOMPARE(w.state.ShownRecord, lastRecord);
+    QCOMPARE(QString::fromStdString(w.state.EntryDate), shownDate);
+    QCOMPARE(QString::fromStdString(w.Record("D0000001.qmd", lastRecord).substr(0, 10)), shownDate);
+    std::string onDisk = w.HeaderOnDisk("D0000001.qmd");
+    QCOMPARE(core::DiaryHeader(onDisk).LastRecord(), lastRecord);
+    QCOMPARE(main.scrEntries->maximum(), static_cast<int>(lastRecord));
+    QCOMPARE(main.scrEntries->value(), static_cast<int>(lastRecord));
+    if (clockMessage) {
+        QCOMPARE(w.fake.messages.Shown().size(), std::size_t{1});
+        const platform::Message& shown = w.fake.messages.Shown()[0];
+        QCOMPARE(shown.text,
+                 std::string("Your computer's system date is 12-15-2026. The last date in your "
+                             "diary is 12-16-2026.\r\n\r\nBecause the last date in your diary is "
+                             "later than today's date, (according to your computer), Quillmark "
+                             "will not create a new entry date in your diary."));
+        QCOMPARE(shown.title, std::string("Computer's Clock Incorrect"));
+        QVERIFY(shown.icon == platform::Icon::Exclamation);
+    } else {
+        QVERIFY(w.fake.messages.Shown().empty());
+    }
+}
+
+void MainWindowTest::openListPreselectsDiaryClosedLast_data() {
+    QTest::addColumn<QString>("closedLast");
+    QTest::addColumn<int>("row");
+    QTest::newRow("first in order") << "Alice" << 0;
+    QTest::newRow("middle") << "bob" << 1;
+    QTest::newRow("last in order") << "Carol" << 2;
+    QTest::newRow("none marked") << "" << 0;
+}
+
+void MainWindowTest::openListPreselectsDiaryClosedLast() {
+    QFETCH(QString, closedLast);
+    QFETCH(int, row);
+    ShellWorld w;
+    // Slot order differs from the alphabetical order of the list.
+    QVERIFY(w.MakeDiaries({{"Carol", ""}, {"bob", ""}, {"Alice", ""}}));
+    if (!closedLast.isEmpty()) QVERIFY(w.MarkLastUsed(closedLast.toStdString()));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+
+    ui::frmOpenDiary dialog(w.ctx, &main);
+    QCOMPARE(w.state.WorkText, std::string("Cancel"));
+    QCOMPARE(dialog.windowTitle(), QString("Open A Diary"));
+    QCOMPARE(dialog.lstOpenDiary->count(), 3);
+    QCOMPARE(dialog.lstOpenDiary->item(0)->text(), QString("Alice"));
+    QCOMPARE(dialog.lstOpenDiary->item(1)->text(), QString("bob"));
+    QCOMPARE(dialog.lstOpenDiary->item(2)->text(), QString("Carol"));
+    QCOMPARE(dialog.lstOpenDiary->currentRow(), row);
+}
+
+void MainWindowTest::fiftiethDiaryDisablesNew() {
+    ShellWorld w;
+    std::vector<std::pair<std::string, std::string>> diaries;
+    for (int i = 1; i <= 49; ++i) diaries.push_back({"Writer " + core::ZeroPad(i, 2), ""});
+    QVERIFY(w.MakeDiaries(diaries));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    QCOMPARE(w.catalog.count, 49);
+    QVERIFY(main.ToolbarButtonEnabled(1));
+    QVERIFY(main.mnuMDINew->isEnabled());
+
+    ModalForms forms;
+    forms.Expect("frmCreateNewDiary", [](QWidget* f) {
+        QVERIFY(ModalForms::Type(f, "txtName", "Writer 50"));
+        QVERIFY(ModalForms::Click(f, "cmdCreateNew"));
+    });
+    main.ToolbarButton(1)->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    QVERIFY(w.fake.messages.Shown().empty());
+
+    QCOMPARE(w.catalog.count, 50);
+    QCOMPARE(w.state.OpenSlot, 50);
+    QVERIFY(w.ctx.entry != nullptr);
+    QVERIFY(!main.ToolbarButtonEnabled(1));
+    QVERIFY(!main.mnuMDINew->isEnabled());
+    QVERIFY(!w.ctx.entry->mnuNewDiary->isEnabled());
+
+    // Closing the diary leaves New disabled; Open stays usable.
+    w.ctx.entry->CloseDiary();
+    QVERIFY(w.ctx.entry == nullptr);
+    QVERIFY(!main.ToolbarButtonEnabled(1));
+    QVERIFY(!main.mnuMDINew->isEnabled());
+    VerifyNoDiaryState(main, 50);
+
+    // So does the next start with fifty diaries.
+    ShellWorld::EarlierRun next(w);
+    QCOMPARE(next.catalog.count, 50);
+}
+
+void MainWindowTest::exitStoresPlacement_data() {
+    QTest::addColumn<QString>("storedState");
+    QTest::addColumn<bool>("maximised");
+    QTest::addColumn<QString>("savedState");
+    QTest::addColumn<bool>("positionsWritten");
+    QTest::newRow("maximised stores only the state") << "2" << true << "2" << false;
+    QTest::newRow("normal stores all five") << "0" << false << "0" << true;
+    QTest::newRow("minimised comes back normal") << "1" << false << "0" << true;
+}
+
+void MainWindowTest::exitStoresPlacement() {
+    QFETCH(QString, storedState);
+    QFETCH(bool, maximised);
+    QFETCH(QString, savedState);
+    QFETCH(bool, positionsWritten);
+    ShellWorld w;
+    auto& settings = w.fake.settings;
+    settings.Set("Form", "WindowState", storedState.toStdString());
+    settings.Set("Form", "Top", "1500");
+    settings.Set("Form", "Left", "1200");
+    settings.Set("Form", "Height", "6000");
+    settings.Set("Form", "Width", "9000");
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    QCOMPARE(main.isMaximized(), maximised);
+    QVERIFY(!main.isMinimized());
+
+    // Moved while open: what a normal window stores at exit.
+    // (A maximised window is moved underneath, so storing its positions would
+    // show.)
+    core::Placement moved{3000, 2400, 6600, 9900, maximised ? 2 : 0};
+    main.SetPlacement(moved);
+    ModalForms forms;
+    forms.Expect("frmWelcome", ClickCancel);
+    main.FirstActivation();
+    main.CloseMainWindow();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+
+    QCOMPARE(QString::fromStdString(settings.Get("Form", "WindowState", "?")), savedState);
+    const QStringList expected = positionsWritten ? QStringList{"3000", "2400", "6600", "9900"}
+                                                  : QStringList{"1500", "1200", "6000", "9000"};
+    QCOMPARE(QString::fromStdString(settings.Get("Form", "Top", "?")), expected[0]);
+    QCOMPARE(QString::fromStdString(settings.Get("Form", "Left", "?")), expected[1]);
+    QCOMPARE(QString::fromStdString(settings.Get("Form", "Height", "?")), expected[2]);
+    QCOMPARE(QString::fromStdString(settings.Get("Form", "Width", "?")), expected[3]);
+}
+
+void MainWindowTest::createDialogRefusals_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("again");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("passwordsCleared");
+    QTest::newRow("blank name") << "   "
+                                << ""
+                                << ""
+                                << "Please enter a valid name."
+                                << "Name Invalid" << false;
+    QTest::newRow("name in use, other case and blanks")
+        << " ANN  "
+        << ""
+        << ""
+        << "That name is already in use. Please enter a different or slighly modified name."
+        << "Already In Use" << false;
+    QTest::newRow("passwords differ")
+        << "Bob"
+        << "abc"
+        << "abC"
+        << "Your password is not entered correctly, please re-enter it now."
+        << "Password Incorrect" << true;
+}
+
+void MainWindowTest::createDialogRefusals() {
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(QString, again);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(bool, passwordsCleared);
+    ShellWorld w;
+    QVERIFY(w.MakeDiaries({{"Ann", ""}}));
+    QVERIFY(core::ScanDiaries(w.session));
+    w.fake.messages.WillAnswer(platform::Answer::Ok);
+
+    ui::frmCreateNewDiary dialog(w.ctx);
+    QCOMPARE(dialog.windowTitle(), QString("Create A New Diary"));
+    dialog.show();
+    dialog.txtName->setText(name);
+    dialog.txtPassword[0]->setText(password);
+    dialog.txtPassword[1]->setText(again);
+    QTest::mouseClick(dialog.cmdCreateNew, Qt::LeftButton);
+
+    QCOMPARE(w.fake.messages.Shown().size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(w.fake.messages.Shown()[0].text), text);
+    QCOMPARE(QString::fromStdString(w.fake.messages.Shown()[0].title), title);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(w.state.OpenSlot, 0);
+    QCOMPARE(w.catalog.count, 1);
+    QCOMPARE(dialog.txtPassword[0]->text().isEmpty(), passwordsCleared || password.isEmpty());
+    QCOMPARE(dialog.txtPassword[1]->text().isEmpty(), passwordsCleared || again.isEmpty());
+    QVERIFY(!w.posix.Exists(w.state.StorageDir + "D0000002.qmd"));
+}
+
+void MainWindowTest::aboutListsEveryDiary() {
+    ShellWorld w;
+    QVERIFY(w.MakeDiaries({{"Ann", ""}, {"Bob Smith", "pw"}}));
+    QVERIFY(w.OpenOnce("Bob Smith"));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    const QString storageDir = QString::fromStdString(w.state.StorageDir);
+    // Slots follow the directory's order; each item names its own slot.
+    QStringList expected;
+    for (int slot = 1; slot <= w.catalog.count; ++slot) {
+        const bool ann = w.catalog.Slot(slot).fileName == "D0000001.qmd";
+        expected << (ann ? "D0000001.qmd   -   00000   -   Ann"
+                         : "D0000002.qmd   -   00001   -   Bob Smith");
+    }
+    QCOMPARE(expected.size(), 2);
+
+    ModalForms forms;
+    forms.Expect("frmAbout", [](QWidget* f) {
+        QCOMPARE(f->windowTitle(), QString("About Quillmark"));
+        QCOMPARE(ModalForms::Child<QLabel>(f, "pnlAbout")->text(),
+                 QString("Quillmark 2.0 for Windows95"));
+        QVERIFY(ModalForms::Click(f, "cmdInfo"));
+    });
+    forms.Expect("frmInfo", [storageDir, expected](QWidget* f) {
+        QCOMPARE(f->windowTitle(), QString("Information"));
+        auto* list = ModalForms::Child<QListWidget>(f, "lstUsers");
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), expected[0]);
+        QCOMPARE(list->item(1)->text(), expected[1]);
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(ModalForms::Child<QLabel>(f, "lblDirectory")->text(), storageDir);
+        QVERIFY(ModalForms::Click(f, "cmdOK"));
+    });
+    main.mnuMDIAbout->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    QCOMPARE(forms.Seen(), (QStringList{"frmAbout", "frmInfo"}));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
