@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "core/storage/companion_files.h"
 #include "core/windows/messages.h"
 #include "platform/qt/twips.h"
 #include "ui/windows/entry_window_harness.h"
@@ -39,6 +41,14 @@ void TypeAtEnd(EntryWindowHarness& h, const QString& typed) {
     QTest::keyClicks(h.Entry()->txtEntry, typed);
 }
 
+// Typing characters that have no key of their own, as an input method gives them.
+void TypeChars(QWidget* w, const QString& chars) {
+    for (QChar c : chars) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
 }  // namespace
 
 class frmTemplateTest : public QObject {
@@ -62,6 +72,9 @@ class frmTemplateTest : public QObject {
     void marginGraphic();
     void gotoCalendarShowsThePickedEntry();
     void rightButtonPopsUpTheMoveMenu();
+    void appearanceFollowsTheHeader();
+    void helpCommandsOpenTheHelpFile();
+    void textStaysWithinLengthAndCodePage();
 };
 
 void frmTemplateTest::permanentEntryRefusesChanges_data() {
@@ -522,6 +535,76 @@ void frmTemplateTest::rightButtonPopsUpTheMoveMenu() {
     QTest::mouseClick(w->txtEntry->viewport(), Qt::RightButton, {}, QPoint(5, 5));
     QTRY_VERIFY(w->mnuMove->isVisible());
     w->mnuMove->hide();
+}
+
+void frmTemplateTest::appearanceFollowsTheHeader() {
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kThreePast, [](core::DiaryHeader& header) {
+        header.Set(core::field::EntryFontItalic, "True ");
+        header.Set(core::field::EntryFontSize, "14");
+        header.Set(core::field::DateBackColor, "255");  // decimal form: red
+    }));
+    QVERIFY(core::WriteListFile(
+                h.fake.memoryFiles,
+                std::string(uitest::kStorage) + core::CompanionName("D0000001.qmd", "qmb"),
+                core::ListKind::Bookmarks,
+                {"12-12-2026Birthday party"}) == platform::FileError::None);
+    QVERIFY(h.Open());
+    ui::frmTemplate* w = h.Entry();
+    QVERIFY(w->txtEntry->font().italic());
+    QCOMPARE(w->txtEntry->font().pointSizeF(), 14.0);
+    QCOMPARE(h.main->lblDate->palette().color(QPalette::Window), QColor(0xFF, 0, 0));
+    QCOMPARE(h.main->lblDate->text(), QString("Wednesday, December 16, 2026"));
+    QCOMPARE(w->lstBookmarks->count(), 1);
+    QVERIFY(h.main->lblBookmark->isHidden());
+
+    w->mnuFirstEntry->trigger();
+    w->mnuAhead1->trigger();
+    QCOMPARE(h.state.ShownRecord, 3L);
+    QVERIFY(!h.main->lblBookmark->isHidden());
+    QCOMPARE(h.main->lblBookmark->text(), QString("Birthday party"));
+    QCOMPARE(h.main->lblBookmark->palette().color(QPalette::Window), QColor(0x80, 0, 0x80));
+    w->mnuAhead1->trigger();
+    QVERIFY(h.main->lblBookmark->isHidden());
+    QVERIFY(h.fake.messages.Shown().empty());
+}
+
+void frmTemplateTest::helpCommandsOpenTheHelpFile() {
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kThreePast));
+    QVERIFY(h.Open());
+    ui::frmTemplate* w = h.Entry();
+    QTest::keyClicks(w->txtEntry, "Before help");
+    w->mnuContents->trigger();  // saves first
+    w->mnuSearch->trigger();
+    w->mnuHelpHelp->trigger();
+    QCOMPARE(h.fake.help.Calls(),
+             std::vector<std::string>(
+                 {"contents:/prog/QMarker2.hlp", "search:/prog/QMarker2.hlp:", "helponhelp"}));
+    QCOMPARE(core::Mid(h.Record(5), 12), std::string("Before help"));
+}
+
+void frmTemplateTest::textStaysWithinLengthAndCodePage() {
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kThreePast));
+    QVERIFY(h.Open());
+    ui::frmTemplate* w = h.Entry();
+    TypeChars(w->txtEntry, QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"));
+    QCOMPARE(Shown(h), QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"));
+    QVERIFY(h.fake.messages.Shown().empty());
+    TypeChars(w->txtEntry, QString::fromUtf8("\xc5\x82"));  // not in Windows-1252
+    QCOMPARE(Shown(h), QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"));
+    QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
+
+    // 32754 characters, a line break counting two.
+    const QString full = QString(32751, QLatin1Char('a')) + "\nb";
+    w->txtEntry->setPlainText(full);
+    QCOMPARE(Shown(h), full);
+    TypeAtEnd(h, "c");
+    QCOMPARE(Shown(h), full);
+    w->txtEntry->setPlainText(full + "d");
+    QCOMPARE(Shown(h), full);
+    QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
 }
 
 QTEST_MAIN(frmTemplateTest)
