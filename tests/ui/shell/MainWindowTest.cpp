@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -68,6 +69,8 @@ class MainWindowTest : public QObject {
     void createDialogRefusals_data();
     void createDialogRefusals();
     void aboutListsEveryDiary();
+    void scrollBarDragShowsDateAndReleaseLoads();
+    void findNeedsMoreThanOneEntry();
 };
 
 void MainWindowTest::firstRunWelcomesCreatesAndWritesTodaysEntry() {
@@ -430,6 +433,70 @@ void MainWindowTest::aboutListsEveryDiary() {
     main.mnuMDIAbout->trigger();
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
     QCOMPARE(forms.Seen(), (QStringList{"frmAbout", "frmInfo"}));
+}
+
+void MainWindowTest::scrollBarDragShowsDateAndReleaseLoads() {
+    ShellWorld w;
+    QVERIFY(w.MakeDiaries({{"Ann", ""}}));
+    for (int day = 0; day < 3; ++day) {  // records 2 to 4: 12-16 to 12-18-2026
+        QVERIFY(w.OpenOnce("Ann"));
+        if (day < 2) w.fake.clock.Advance();
+    }
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    ModalForms forms;
+    forms.Expect("frmOpenDiary", ClickOpen);
+    main.show();
+    main.FirstActivation();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    QCOMPARE(w.state.ShownRecord, 4L);
+    QCOMPARE(main.scrEntries->minimum(), 2);
+    QCOMPARE(main.scrEntries->maximum(), 4);
+    QCOMPARE(main.scrEntries->singleStep(), 1);
+    QCOMPARE(main.scrEntries->pageStep(), 15);
+
+    // Dragging shows the date under the thumb and loads nothing.
+    main.scrEntries->setSliderDown(true);
+    main.scrEntries->setSliderPosition(2);
+    QVERIFY(main.pnlScroll->isVisible());
+    QCOMPARE(main.pnlScroll->text(), QString("12-16-2026"));
+    QCOMPARE(w.state.ShownRecord, 4L);
+    QCOMPARE(w.state.EntryDate, std::string("12-18-2026"));
+
+    // Letting go loads the entry under the thumb.
+    main.scrEntries->setSliderDown(false);
+    QVERIFY(!main.pnlScroll->isVisible());
+    QCOMPARE(w.state.ShownRecord, 2L);
+    QCOMPARE(w.state.EntryDate, std::string("12-16-2026"));
+    QCOMPARE(w.ctx.entry->txtEntry->textCursor().position(), 0);
+
+    // A value set while IgnoreScrollChange is on moves nothing.
+    main.IgnoreScrollChange = true;
+    main.scrEntries->setValue(3);
+    main.IgnoreScrollChange = false;
+    QCOMPARE(w.state.ShownRecord, 2L);
+    QVERIFY(w.fake.messages.Shown().empty());
+}
+
+void MainWindowTest::findNeedsMoreThanOneEntry() {
+    ShellWorld w;
+    QVERIFY(w.MakeDiaries({{"Ann", ""}}));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    ModalForms forms;
+    forms.Expect("frmOpenDiary", ClickOpen);
+    main.FirstActivation();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    QCOMPARE(w.state.LastRecord, 2L);
+
+    w.fake.messages.WillAnswer(platform::Answer::Ok);
+    main.ToolbarButton(4)->trigger();
+    QCOMPARE(w.fake.messages.Shown().size(), std::size_t{1});
+    const platform::Message& shown = w.fake.messages.Shown()[0];
+    QCOMPARE(shown.text,
+             std::string("You must have more than one entry in your diary to perform a find."));
+    QCOMPARE(shown.title, std::string("Must Have More Than One"));
+    QVERIFY(shown.icon == platform::Icon::Information);
 }
 
 QTEST_MAIN(MainWindowTest)
