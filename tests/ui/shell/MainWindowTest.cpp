@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "core/common/date.h"
 #include "core/common/text.h"
 #include "ui/shell/frmCreateNewDiary.h"
 #include "ui/shell/frmOpenDiary.h"
@@ -71,6 +72,9 @@ class MainWindowTest : public QObject {
     void aboutListsEveryDiary();
     void scrollBarDragShowsDateAndReleaseLoads();
     void findNeedsMoreThanOneEntry();
+    void verifyDateAtStartSetsTheClock_data();
+    void verifyDateAtStartSetsTheClock();
+    void fatalStartUp();
 };
 
 void MainWindowTest::firstRunWelcomesCreatesAndWritesTodaysEntry() {
@@ -497,6 +501,48 @@ void MainWindowTest::findNeedsMoreThanOneEntry() {
              std::string("You must have more than one entry in your diary to perform a find."));
     QCOMPARE(shown.title, std::string("Must Have More Than One"));
     QVERIFY(shown.icon == platform::Icon::Information);
+}
+
+void MainWindowTest::verifyDateAtStartSetsTheClock_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("clockSettings");
+    QTest::newRow("OK sets the date") << "cmdCalOK" << 1;
+    QTest::newRow("Cancel leaves the clock") << "cmdCalCancel" << 0;
+}
+
+void MainWindowTest::verifyDateAtStartSetsTheClock() {
+    QFETCH(QString, button);
+    QFETCH(int, clockSettings);
+    ShellWorld w;
+    QVERIFY(w.MakeDiaries({{"Ann", ""}}));
+    QVERIFY(w.SetHeaderField("Ann", core::field::VerifyDateAtStart, "1"));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    ModalForms forms;
+    forms.Expect("frmOpenDiary", ClickOpen);
+    forms.Expect("frmCalendar", [button](QWidget* f) { QVERIFY(ModalForms::Click(f, button)); });
+    main.FirstActivation();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    QCOMPARE(w.fake.clock.SetCalls(), clockSettings);
+    QCOMPARE(core::Date(w.fake.clock.Today()).ToStored(), std::string("12-16-2026"));
+    // The diary opens either way.
+    QVERIFY(w.ctx.entry != nullptr);
+    QCOMPARE(w.state.EntryDate, std::string("12-16-2026"));
+}
+
+void MainWindowTest::fatalStartUp() {
+    ShellWorld w;
+    w.state.StorageDir = w.state.StorageDir + "missing/";
+    w.fake.messages.WillAnswer(platform::Answer::Ok);
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(!main.Load());
+    QCOMPARE(w.fake.messages.Shown().size(), std::size_t{1});
+    const platform::Message& shown = w.fake.messages.Shown()[0];
+    QCOMPARE(shown.text, std::string("An expected error has occured while trying to initialize "
+                                     "Quillmark.  Please correct this problem then restart "
+                                     "Quillmark."));
+    QCOMPARE(shown.title, std::string("Fatal Disk/File Access Error"));
+    QVERIFY(shown.icon == platform::Icon::Critical);
 }
 
 QTEST_MAIN(MainWindowTest)

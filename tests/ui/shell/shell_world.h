@@ -75,6 +75,15 @@ struct ShellWorld {
         return earlier.state.OpenSlot > 0 && core::OpenDiaryFiles(earlier.session);
     }
 
+    // Sets one header field of a diary on disk.
+    bool SetHeaderField(const std::string& name, core::FieldPos field, const std::string& value) {
+        EarlierRun earlier(*this);
+        earlier.state.OpenSlot = core::FindDiary(earlier.catalog, name);
+        if (earlier.state.OpenSlot == 0) return false;
+        core::DiaryHeader(earlier.session.Open().header).Set(field, value);
+        return core::WriteHeader(earlier.session);
+    }
+
     // Sets the last-used mark of one diary on disk.
     bool MarkLastUsed(const std::string& name) {
         EarlierRun earlier(*this);
