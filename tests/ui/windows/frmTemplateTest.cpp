@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -75,6 +76,9 @@ class frmTemplateTest : public QObject {
     void appearanceFollowsTheHeader();
     void helpCommandsOpenTheHelpFile();
     void textStaysWithinLengthAndCodePage();
+    void longEntryGrowsTheDiaryBehindThePanel();
+    void spellingAtClosing_data();
+    void spellingAtClosing();
 };
 
 void frmTemplateTest::permanentEntryRefusesChanges_data() {
@@ -605,6 +609,54 @@ void frmTemplateTest::textStaysWithinLengthAndCodePage() {
     w->txtEntry->setPlainText(full + "d");
     QCOMPARE(Shown(h), full);
     QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
+}
+
+void frmTemplateTest::longEntryGrowsTheDiaryBehindThePanel() {
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kThreePast, [](core::DiaryHeader& header) {
+        header.Set(core::field::EncryptEntries, "0");
+    }));
+    QVERIFY(h.Open());
+    ui::frmTemplate* w = h.Entry();
+    const QString longText = QString(1500, QLatin1Char('w'));
+    w->txtEntry->setPlainText(longText);
+    w->mnuBack1->trigger();
+    QVERIFY(w->pnlAdjust->isHidden());
+    QCOMPARE(w->lblAdjust->text(), QString("Adjusting Your Diary... Please Wait."));
+    QCOMPARE(w->prgAdjust->maximum(), 5);
+    QVERIFY(core::NumberValue(h.HeaderField(core::field::RecordLength)) >= 1500 + 11 + 2);
+    QCOMPARE(core::Mid(h.Record(5), 12), longText.toStdString());
+    QCOMPARE(core::Mid(h.Record(2), 12), std::string("First entry text"));
+    QVERIFY(h.fake.messages.Shown().empty());
+}
+
+void frmTemplateTest::spellingAtClosing_data() {
+    QTest::addColumn<bool>("autoSpell");
+    QTest::addColumn<bool>("onNewest");
+    QTest::addColumn<bool>("handedOver");
+    QTest::newRow("newest with text") << true << true << true;
+    QTest::newRow("past entry on show") << true << false << false;
+    QTest::newRow("switch off") << false << true << false;
+}
+
+void frmTemplateTest::spellingAtClosing() {
+    QFETCH(bool, autoSpell);
+    QFETCH(bool, onNewest);
+    QFETCH(bool, handedOver);
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kThreePast, [&](core::DiaryHeader& header) {
+        header.Set(core::field::AutoSpellCheckOnExit, autoSpell ? "1" : "0");
+    }));
+    QVERIFY(h.Open());
+    ui::frmTemplate* w = h.Entry();
+    QTest::keyClicks(w->txtEntry, "Checked text");
+    if (!onNewest) w->mnuBack1->trigger();
+    h.fake.clipboard.SetText("left by the user");
+    w->mnuCloseDiary->trigger();
+    // The hand-over leaves the clipboard cleared.
+    QCOMPARE(h.fake.clipboard.Text().empty(), handedOver);
+    QCOMPARE(core::Mid(h.Record(5), 12), std::string("Checked text"));
+    QVERIFY(h.fake.messages.Shown().empty());
 }
 
 QTEST_MAIN(frmTemplateTest)
