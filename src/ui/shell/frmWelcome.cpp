@@ -48,6 +48,7 @@ frmWelcome::frmWelcome(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx_(
     big.setBold(true);
     heading->setFont(big);
     heading->setStyleSheet(kPurple);
+    heading->setWordWrap(false);
     auto* icon = new QLabel(this);
     icon->setObjectName("imgWelcome");
     icon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_FileIcon).pixmap(48, 48));
