@@ -104,6 +104,17 @@ Placement PlacementFromHeader(const DiaryHeader& header) {
     return p;
 }
 
+Placement FitPlacementToScreen(Placement p, long screenWidth, long screenHeight) {
+    constexpr long kFieldMax = 9999;
+    if (screenWidth > 0 && (p.width >= kFieldMax || p.width > screenWidth)) p.width = screenWidth;
+    if (screenHeight > 0 && (p.height >= kFieldMax || p.height > screenHeight)) {
+        p.height = screenHeight;
+    }
+    if (screenWidth > 0) p.left = std::clamp(p.left, 0L, std::max(0L, screenWidth - p.width));
+    if (screenHeight > 0) p.top = std::clamp(p.top, 0L, std::max(0L, screenHeight - p.height));
+    return p;
+}
+
 EntryLayout LayoutEntry(bool graphicSet, long graphicWidth, long mainOuterHeight,
                         long mainOuterWidth) {
     EntryLayout l;

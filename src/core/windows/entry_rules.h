@@ -86,6 +86,11 @@ bool IsPlainGraphicName(std::string_view name);
 // The placement stored in the header, as the open flow applies it.
 Placement PlacementFromHeader(const DiaryHeader& header);
 
+// The four-character placement fields keep 9999 for a size that did not fit;
+// such a size (and any size beyond the screen) becomes the screen's, and a
+// window is moved back onto the screen. Sizes are in twips.
+Placement FitPlacementToScreen(Placement placement, long screenWidth, long screenHeight);
+
 // LayoutEntryWindow in twips: `graphicWidth` is the picture's natural width.
 struct EntryLayout {
     long textTop = 25;

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <vector>
@@ -771,7 +772,21 @@ void frmTemplate::ApplyAppearance() {
     namespace f = core::field;
     if (s.WorkText == text::kOpenMarker) {
         s.WorkText.clear();
-        if (ctx_.main != nullptr) ctx_.main->SetPlacement(core::PlacementFromHeader(header));
+        if (ctx_.main != nullptr) {
+            const core::Placement stored = core::PlacementFromHeader(header);
+            core::Placement placement = ctx_.main->CurrentPlacement();
+            if (stored.state == 0) {
+                const QScreen* screen = QGuiApplication::primaryScreen();
+                const QRect area =
+                    screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+                placement =
+                    core::FitPlacementToScreen(stored, platform::PixelsToTwipsX(area.width()),
+                                               platform::PixelsToTwipsY(area.height()));
+            }
+            // A minimised or maximised window keeps its normal place.
+            placement.state = stored.state;
+            ctx_.main->SetPlacement(placement);
+        }
     }
     txtEntry->setFont(HeaderFont(header, f::EntryFontName, f::EntryFontSize, f::EntryFontBold,
                                  f::EntryFontItalic, txtEntry->font()));

@@ -206,5 +206,25 @@ TEST(EntryRules, PlacementFromHeaderReadsTheFourFields) {
     EXPECT_EQ(PlacementFromHeader(header).state, 0);
 }
 
+TEST(EntryRules, PlacementsThatDidNotFitTakeTheScreen) {
+    const long screenW = 19200, screenH = 12000;
+    Placement p{120, 60, 6000, 9000, 0};
+    EXPECT_EQ(FitPlacementToScreen(p, screenW, screenH).width, 9000);
+    EXPECT_EQ(FitPlacementToScreen(p, screenW, screenH).top, 120);
+
+    Placement wide{100, 200, 9999, 9999, 0};
+    Placement fitted = FitPlacementToScreen(wide, screenW, screenH);
+    EXPECT_EQ(fitted.width, screenW);
+    EXPECT_EQ(fitted.height, screenH);
+    EXPECT_EQ(fitted.left, 0);
+    EXPECT_EQ(fitted.top, 0);
+
+    // On a small screen a window is kept on it.
+    Placement off{5000, 8000, 3000, 4000, 0};
+    fitted = FitPlacementToScreen(off, 9000, 6000);
+    EXPECT_EQ(fitted.left, 5000);
+    EXPECT_EQ(fitted.top, 3000);
+}
+
 }  // namespace
 }  // namespace core
