@@ -54,9 +54,6 @@ frmCreateNewDiary::frmCreateNewDiary(UiContext& ctx, QWidget* parent) : QDialog(
     cmdCreateNew->setObjectName("cmdCreateNew");
     cmdCreateCancel = new QPushButton(texts::kCancelButton, this);
     cmdCreateCancel->setObjectName("cmdCreateCancel");
-    // Enter is handled by the fields themselves; no button is the default.
-    cmdCreateNew->setAutoDefault(false);
-    cmdCreateCancel->setAutoDefault(false);
     imgCreateNew = MakePictureButton(this, "imgCreateNew", QStyle::SP_FileDialogNewFolder);
     imgCreateCancel = MakePictureButton(this, "imgCreateCancel", QStyle::SP_DialogCancelButton);
 

@@ -40,6 +40,7 @@ frmPassword::frmPassword(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx
 
     cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName("cmdOK");
+    // Enter in the password box presses OK.
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(texts::kCancelButton, this);
     cmdCancel->setObjectName("cmdCancel");
@@ -62,7 +63,6 @@ frmPassword::frmPassword(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx
 
     connect(cmdOK, &QPushButton::clicked, this, &frmPassword::Ok);
     connect(imgOK, &QToolButton::clicked, this, &frmPassword::Ok);
-    connect(txtPassword, &QLineEdit::returnPressed, this, &frmPassword::Ok);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPassword::Cancel);
     connect(imgCancel, &QToolButton::clicked, this, &frmPassword::Cancel);
 

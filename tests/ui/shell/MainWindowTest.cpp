@@ -69,6 +69,7 @@ class MainWindowTest : public QObject {
     void exitStoresPlacement();
     void createDialogRefusals_data();
     void createDialogRefusals();
+    void createDialogEnterMovesOn();
     void aboutListsEveryDiary();
     void scrollBarDragShowsDateAndReleaseLoads();
     void findNeedsMoreThanOneEntry();
@@ -399,6 +400,39 @@ void MainWindowTest::createDialogRefusals() {
     QCOMPARE(dialog.txtPassword[0]->text().isEmpty(), passwordsCleared || password.isEmpty());
     QCOMPARE(dialog.txtPassword[1]->text().isEmpty(), passwordsCleared || again.isEmpty());
     QVERIFY(!w.posix.Exists(w.state.StorageDir + "D0000002.qmd"));
+}
+
+void MainWindowTest::createDialogEnterMovesOn() {
+    ShellWorld w;
+    ui::frmCreateNewDiary dialog(w.ctx);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.txtName->setFocus();
+    QTest::keyClicks(dialog.txtName, "zoe  de la cruz");
+    QTest::keyClick(dialog.txtName, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), dialog.txtPassword[0]);
+    QCOMPARE(dialog.txtName->text(), QString("Zoe  De La Cruz"));
+    QTest::keyClick(dialog.txtPassword[0], Qt::Key_Enter);
+    QCOMPARE(QApplication::focusWidget(), dialog.txtPassword[1]);
+    QTest::keyClick(dialog.txtPassword[1], Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), dialog.cmdCreateNew);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(w.catalog.count, 0);
+
+    // Later edits of the name stay as typed.
+    dialog.txtName->setFocus();
+    dialog.txtName->setText("zoe de la cruz");
+    dialog.cmdCreateNew->setFocus();
+    QCOMPARE(dialog.txtName->text(), QString("zoe de la cruz"));
+
+    // Enter on the button makes the diary.
+    QTest::keyClick(dialog.cmdCreateNew, Qt::Key_Return);
+    QCOMPARE(w.catalog.count, 1);
+    QCOMPARE(w.state.OpenSlot, 1);
+    QCOMPARE(OwnerOf(w.catalog.Slot(1).header), std::string("zoe de la cruz"));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(w.fake.messages.Shown().empty());
 }
 
 void MainWindowTest::aboutListsEveryDiary() {
