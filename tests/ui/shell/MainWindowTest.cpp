@@ -16,6 +16,7 @@
 #include "core/common/date.h"
 #include "core/common/text.h"
 #include "ui/shell/frmCreateNewDiary.h"
+#include "ui/shell/frmHello.h"
 #include "ui/shell/frmOpenDiary.h"
 #include "ui/shell/mdiQMMain.h"
 #include "ui/shell/shell_world.h"
@@ -57,6 +58,8 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void splashLoadsMainWindowAndGoes_data();
+    void splashLoadsMainWindowAndGoes();
     void firstRunWelcomesCreatesAndWritesTodaysEntry();
     void passwordPrompt_data();
     void passwordPrompt();
@@ -77,6 +80,36 @@ class MainWindowTest : public QObject {
     void verifyDateAtStartSetsTheClock();
     void fatalStartUp();
 };
+
+void MainWindowTest::splashLoadsMainWindowAndGoes_data() {
+    QTest::addColumn<bool>("storageThere");
+    QTest::newRow("main window shown, welcome on first activation") << true;
+    QTest::newRow("fatal start-up ends the program") << false;
+}
+
+void MainWindowTest::splashLoadsMainWindowAndGoes() {
+    QFETCH(bool, storageThere);
+    ShellWorld w;
+    if (!storageThere) {
+        w.state.StorageDir += "missing/";
+        w.fake.messages.WillAnswer(platform::Answer::Ok);
+    }
+    ui::mdiQMMain main(w.ctx);
+    ui::frmHello hello(w.ctx, &main);
+    QSignalSpy failed(&hello, &ui::frmHello::StartFailed);
+    ModalForms forms;
+    if (storageThere) forms.Expect("frmWelcome", ClickCancel);
+    hello.show();
+    QTRY_VERIFY(!hello.isVisible());
+    QCOMPARE(hello.Loaded(), storageThere);
+    QCOMPARE(failed.count(), storageThere ? 0 : 1);
+    QCOMPARE(main.isVisible(), storageThere);
+    if (storageThere) {
+        QTRY_COMPARE(forms.Seen(), QStringList{"frmWelcome"});
+        VerifyNoDiaryState(main, 0);
+    }
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+}
 
 void MainWindowTest::firstRunWelcomesCreatesAndWritesTodaysEntry() {
     ShellWorld w;
