@@ -554,7 +554,13 @@ void mdiQMMain::resizeEvent(QResizeEvent* event) {
 core::Placement mdiQMMain::CurrentPlacement() const {
     core::Placement placement;
     const bool normal = !isMaximized() && !isMinimized();
-    const QRect frame = normal ? QRect(pos(), size()) : normalGeometry();
+    // Positions are those of the frame, as move() takes them; a maximised
+    // or minimised window reports where it stands when normal.
+    QRect frame(pos(), size());
+    if (!normal) {
+        const QPoint margin = geometry().topLeft() - pos();
+        frame = QRect(normalGeometry().topLeft() - margin, normalGeometry().size());
+    }
     placement.top = platform::PixelsToTwipsY(frame.y());
     placement.left = platform::PixelsToTwipsX(frame.x());
     placement.height = platform::PixelsToTwipsY(frame.height());

@@ -363,6 +363,12 @@ void MainWindowTest::exitStoresPlacement() {
     // show.)
     core::Placement moved{3000, 2400, 6600, 9900, maximised ? 2 : 0};
     main.SetPlacement(moved);
+    const core::Placement now = main.CurrentPlacement();
+    QCOMPARE(now.top, moved.top);
+    QCOMPARE(now.left, moved.left);
+    QCOMPARE(now.height, moved.height);
+    QCOMPARE(now.width, moved.width);
+    QCOMPARE(now.state, moved.state);
     ModalForms forms;
     forms.Expect("frmWelcome", ClickCancel);
     main.FirstActivation();
