@@ -195,6 +195,9 @@ void frmCalendar::Finish() {
 
 int frmCalendar::Pick() {
     ctx_.session.state.PickedDate.clear();
+    // A use that ended without OK or Cancel (the window hidden from outside)
+    // does not carry its month into this one.
+    if (month_.Started()) month_.Cancel();
     return exec() == QDialog::Accepted ? 1 : 0;
 }
 

@@ -228,6 +228,16 @@ void frmTemplateTest::editMenuFollowsSelectionClipboardAndPermanence() {
     QCOMPARE(h.fake.clipboard.Text(), std::string("pasted"));
     QTest::keyClick(w->txtEntry, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(h.fake.clipboard.Text(), std::string("First"));
+
+    // The menus' shortcuts are never the text box's own key bindings (Ctrl+Y
+    // is Redo there); a disabled item does nothing.
+    w->mnuLastEntry->trigger();
+    QCOMPARE(Shown(h), QString("Some"));
+    TypeAtEnd(h, "ab");
+    QTest::keyClick(w->txtEntry, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Shown(h), QString("Some"));
+    QTest::keyClick(w->txtEntry, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Shown(h), QString("Some"));
     QVERIFY(h.fake.messages.Shown().empty());
 }
 
