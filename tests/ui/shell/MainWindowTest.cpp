@@ -61,6 +61,7 @@ class MainWindowTest : public QObject {
     void splashLoadsMainWindowAndGoes_data();
     void splashLoadsMainWindowAndGoes();
     void firstRunWelcomesCreatesAndWritesTodaysEntry();
+    void menusAndToolbarWhileNoDiary();
     void passwordPrompt_data();
     void passwordPrompt();
     void newestEntryAgainstToday_data();
@@ -160,6 +161,57 @@ void MainWindowTest::firstRunWelcomesCreatesAndWritesTodaysEntry() {
     QVERIFY(main.scrEntries->isEnabled());
     // The entry window's menus stand in the menu bar.
     QVERIFY(!main.menuBar()->actions().contains(main.mnuMDIFile->menuAction()));
+}
+
+void MainWindowTest::menusAndToolbarWhileNoDiary() {
+    ShellWorld w;
+    ui::mdiQMMain main(w.ctx);
+    // Each menu's items in order; "-" is a separator. Caption | shortcut.
+    const QStringList file{"mnuMDINew|&New diary|",
+                           "mnuMDIOpen|&Open Diary|Ctrl+O",
+                           "-",
+                           "mnuMDIConvert|Convert...|",
+                           "-",
+                           "mnuMDIDate|&Set Computer's Date|",
+                           "mnuMDIDirectories|&Directory...|",
+                           "-",
+                           "mnuMDIExit|E&xit|Ctrl+Q"};
+    const QStringList help{"mnuMDIContents|&Contents|F1", "mnuMDISearch|&Search For Help On...|",
+                           "mnuMDIHelpHelp|&Help On Using Help|", "-",
+                           "mnuMDIAbout|&About Quillmark|"};
+    auto describe = [](QMenu* menu) {
+        QStringList items;
+        for (QAction* a : menu->actions())
+            items << (a->isSeparator()
+                          ? QString("-")
+                          : a->objectName() + "|" + a->text() + "|" + a->shortcut().toString());
+        return items;
+    };
+    QCOMPARE(main.menuBar()->actions().size(), 2);
+    QCOMPARE(main.mnuMDIFile->title(), QString("&File"));
+    QCOMPARE(main.mnuMDIHelp->title(), QString("&Help"));
+    QCOMPARE(describe(main.mnuMDIFile), file);
+    QCOMPARE(describe(main.mnuMDIHelp), help);
+
+    const QStringList buttons{
+        "New|Create A New Diary",  "Open|Open A Diary",    "Print|Print Entries",
+        "Find|Search Entries",     "Detail|Entry Details", "Export|Export Entries",
+        "Import|Import Entries",   "Pad|Scratchpad",       "Prefs|Preferences",
+        "Spelling|Check Spelling", "Exit|Exit Quillmark"};
+    for (int position = 1; position <= 11; ++position) {
+        QAction* button = main.ToolbarButton(position);
+        QCOMPARE(button->data().toString() + "|" + button->toolTip(), buttons[position - 1]);
+        QVERIFY(!button->icon().isNull());
+    }
+
+    // The help commands name the help file of the program directory.
+    main.mnuMDIContents->trigger();
+    main.mnuMDISearch->trigger();
+    main.mnuMDIHelpHelp->trigger();
+    const std::string helpFile = w.state.ProgramDir + "QMarker2.hlp";
+    QCOMPARE(w.fake.help.Calls(),
+             (std::vector<std::string>{"contents:" + helpFile, "search:" + helpFile + ":",
+                                       "helponhelp"}));
 }
 
 void MainWindowTest::passwordPrompt_data() {
