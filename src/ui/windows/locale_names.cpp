@@ -52,13 +52,16 @@ bool Fill(NameTable& t, const QLocale& locale) {
 
 const core::Date::Names& LocaleDateNames() {
     static NameTable table;
-    static const core::Date::Names* names = [] {
-        QLocale locale = QLocale::system();
-        if (locale.language() == QLocale::C || locale.language() == QLocale::English) {
-            return &core::Date::EnglishNames();
-        }
-        return Fill(table, locale) ? &table.names : &core::Date::EnglishNames();
-    }();
+    static QString builtFor;
+    static const core::Date::Names* names = nullptr;
+    const QLocale locale;  // the user's settings, or the default a test sets
+    if (names != nullptr && builtFor == locale.name()) return *names;
+    builtFor = locale.name();
+    if (locale.language() == QLocale::C || locale.language() == QLocale::English) {
+        names = &core::Date::EnglishNames();
+    } else {
+        names = Fill(table, locale) ? &table.names : &core::Date::EnglishNames();
+    }
     return *names;
 }
 
