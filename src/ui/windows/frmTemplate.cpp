@@ -309,9 +309,9 @@ void frmTemplate::BuildMenus() {
     });
     connect(mnuSratchpad, &QAction::triggered, this, [this] { RunCommand(false, ShowScratchpad); });
 
-    connect(mnuContents, &QAction::triggered, this, [this] { Help(0); });
-    connect(mnuSearch, &QAction::triggered, this, [this] { Help(1); });
-    connect(mnuHelpHelp, &QAction::triggered, this, [this] { Help(2); });
+    connect(mnuContents, &QAction::triggered, this, [this] { Help(HelpCommand::Contents); });
+    connect(mnuSearch, &QAction::triggered, this, [this] { Help(HelpCommand::Search); });
+    connect(mnuHelpHelp, &QAction::triggered, this, [this] { Help(HelpCommand::HelpOnHelp); });
     connect(mnuAbout, &QAction::triggered, this, [this] { RunCommand(true, ShowAboutDialog); });
 }
 
@@ -322,19 +322,19 @@ void frmTemplate::RunCommand(bool saveFirst, void (*command)(UiContext&)) {
     command(ctx_);
 }
 
-void frmTemplate::Help(int which) {
+void frmTemplate::Help(HelpCommand command) {
     SaveIfChanged();
     const std::string file = State().ProgramDir + std::string(text::kHelpFile);
-    switch (which) {
-        case 0:
+    switch (command) {
+        case HelpCommand::Contents:
             ctx_.platform.help.ShowContents(file);
-            break;
-        case 1:
+            return;
+        case HelpCommand::Search:
             ctx_.platform.help.Search(file, "");
-            break;
-        default:
+            return;
+        case HelpCommand::HelpOnHelp:
             ctx_.platform.help.HelpOnHelp();
-            break;
+            return;
     }
 }
 

@@ -144,7 +144,8 @@ class frmTemplate : public QWidget {
     void SpellingHandOver();
     void ChangePassword();
     void Find();
-    void Help(int which);
+    enum class HelpCommand { Contents, Search, HelpOnHelp };
+    void Help(HelpCommand command);
     void SaveText(const std::string& text);
 
     void SetEntryColours(bool past);
