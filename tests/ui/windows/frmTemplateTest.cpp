@@ -79,6 +79,8 @@ class frmTemplateTest : public QObject {
     void longEntryGrowsTheDiaryBehindThePanel();
     void spellingAtClosing_data();
     void spellingAtClosing();
+    void menuCaptionsAndShortcuts_data();
+    void menuCaptionsAndShortcuts();
 };
 
 void frmTemplateTest::permanentEntryRefusesChanges_data() {
@@ -667,6 +669,171 @@ void frmTemplateTest::spellingAtClosing() {
     QCOMPARE(h.fake.clipboard.Text().empty(), handedOver);
     QCOMPARE(core::Mid(h.Record(5), 12), std::string("Checked text"));
     QVERIFY(h.fake.messages.Shown().empty());
+}
+
+void frmTemplateTest::menuCaptionsAndShortcuts_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    QTest::newRow("mnuNewDiary") << "mnuFile"
+                                 << "mnuNewDiary"
+                                 << "&New Diary"
+                                 << "";
+    QTest::newRow("mnuOpenDiary") << "mnuFile"
+                                  << "mnuOpenDiary"
+                                  << "&Open Diary"
+                                  << "Ctrl+O";
+    QTest::newRow("mnuCloseDiary") << "mnuFile"
+                                   << "mnuCloseDiary"
+                                   << "C&lose"
+                                   << "Ctrl+U";
+    QTest::newRow("mnuExport") << "mnuFile"
+                               << "mnuExport"
+                               << "&Export Entries"
+                               << "";
+    QTest::newRow("mnuImport") << "mnuFile"
+                               << "mnuImport"
+                               << "&Import Entries"
+                               << "";
+    QTest::newRow("mnuConvert") << "mnuFile"
+                                << "mnuConvert"
+                                << "Con&vert..."
+                                << "";
+    QTest::newRow("mnuBackUp") << "mnuFile"
+                               << "mnuBackUp"
+                               << "&Backup To Floppy"
+                               << "";
+    QTest::newRow("mnuPrint") << "mnuFile"
+                              << "mnuPrint"
+                              << "&Print..."
+                              << "Ctrl+P";
+    QTest::newRow("mnuPassword") << "mnuFile"
+                                 << "mnuPassword"
+                                 << "&Change Password"
+                                 << "";
+    QTest::newRow("mnuSetDate") << "mnuFile"
+                                << "mnuSetDate"
+                                << "Change Comp&uter's Date"
+                                << "Ctrl+D";
+    QTest::newRow("mnuRemoveDiary") << "mnuFile"
+                                    << "mnuRemoveDiary"
+                                    << "&Remove Diary"
+                                    << "";
+    QTest::newRow("mnuDirectories") << "mnuFile"
+                                    << "mnuDirectories"
+                                    << "&Directory..."
+                                    << "";
+    QTest::newRow("mnuExit") << "mnuFile"
+                             << "mnuExit"
+                             << "E&xit"
+                             << "Ctrl+Q";
+    QTest::newRow("mnuCut") << "mnuEdit"
+                            << "mnuCut"
+                            << "C&ut        "
+                            << "Ctrl+X";
+    QTest::newRow("mnuCopy") << "mnuEdit"
+                             << "mnuCopy"
+                             << "&Copy        "
+                             << "Ctrl+C";
+    QTest::newRow("mnuPaste") << "mnuEdit"
+                              << "mnuPaste"
+                              << "&Paste        "
+                              << "Ctrl+V";
+    QTest::newRow("mnuBack15") << "mnuMove"
+                               << "mnuBack15"
+                               << "&Back 15 Entries"
+                               << "Ctrl+H";
+    QTest::newRow("mnuBack1") << "mnuMove"
+                              << "mnuBack1"
+                              << "Back 1 &Entry"
+                              << "Ctrl+J";
+    QTest::newRow("mnuAhead1") << "mnuMove"
+                               << "mnuAhead1"
+                               << "&Ahead 1 Entry"
+                               << "Ctrl+K";
+    QTest::newRow("mnuAhead15") << "mnuMove"
+                                << "mnuAhead15"
+                                << "A&head 15 Entries"
+                                << "Ctrl+L";
+    QTest::newRow("mnuFirstEntry") << "mnuMove"
+                                   << "mnuFirstEntry"
+                                   << "&First Entry"
+                                   << "Ctrl+B";
+    QTest::newRow("mnuLastEntry") << "mnuMove"
+                                  << "mnuLastEntry"
+                                  << "&Last Entry"
+                                  << "Ctrl+E";
+    QTest::newRow("mnuCalendar") << "mnuMove"
+                                 << "mnuCalendar"
+                                 << "&Goto Calendar"
+                                 << "Ctrl+G";
+    QTest::newRow("mnuFind") << "mnuTools"
+                             << "mnuFind"
+                             << "&Find"
+                             << "Ctrl+F";
+    QTest::newRow("mnuDetails") << "mnuTools"
+                                << "mnuDetails"
+                                << "&Details"
+                                << "";
+    QTest::newRow("mnuSpelling") << "mnuTools"
+                                 << "mnuSpelling"
+                                 << "&Spell Check        "
+                                 << "Ctrl+Y";
+    QTest::newRow("mnuPrefs") << "mnuTools"
+                              << "mnuPrefs"
+                              << "&Preferences"
+                              << "";
+    QTest::newRow("mnuSratchpad") << "mnuTools"
+                                  << "mnuSratchpad"
+                                  << "S&cratchpad"
+                                  << "";
+    QTest::newRow("mnuContents") << "mnuHelp"
+                                 << "mnuContents"
+                                 << "&Contents"
+                                 << "F1";
+    QTest::newRow("mnuSearch") << "mnuHelp"
+                               << "mnuSearch"
+                               << "&Search For Help On..."
+                               << "";
+    QTest::newRow("mnuHelpHelp") << "mnuHelp"
+                                 << "mnuHelpHelp"
+                                 << "&Help On Using Help"
+                                 << "";
+    QTest::newRow("mnuAbout") << "mnuHelp"
+                              << "mnuAbout"
+                              << "&About Quillmark"
+                              << "";
+}
+
+void frmTemplateTest::menuCaptionsAndShortcuts() {
+    QFETCH(QString, menu);
+    QFETCH(QString, item);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    EntryWindowHarness h;
+    ui::frmTemplate window(h.ctx);
+    QMenu* m = window.findChild<QMenu*>(menu);
+    QVERIFY(m != nullptr);
+    QAction* found = nullptr;
+    for (QAction* a : m->actions()) {
+        if (a->objectName() == item) found = a;
+    }
+    QVERIFY(found != nullptr);
+    QCOMPARE(found->text(), caption);
+    QCOMPARE(found->shortcut(), QKeySequence(shortcut));
+    QStringList titles;
+    for (QMenu* shown : window.Menus()) titles << shown->title();
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Move", "&Tools", "&Help"}));
+    // Separators stand where the menus group their items.
+    QCOMPARE(window.mnuFile->actions().size(), 16);
+    QVERIFY(window.mnuFile->actions().at(3)->isSeparator());
+    QVERIFY(window.mnuFile->actions().at(8)->isSeparator());
+    QVERIFY(window.mnuFile->actions().at(14)->isSeparator());
+    QVERIFY(window.mnuMove->actions().at(4)->isSeparator());
+    QVERIFY(window.mnuMove->actions().at(7)->isSeparator());
+    QVERIFY(window.mnuTools->actions().at(4)->isSeparator());
+    QVERIFY(window.mnuHelp->actions().at(3)->isSeparator());
 }
 
 QTEST_MAIN(frmTemplateTest)
