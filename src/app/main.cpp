@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/common/date.h"
 #include "core/shell/shared_state.h"
@@ -12,6 +14,9 @@
 #include "ui/shell/ui_context.h"
 
 int main(int argc, char* argv[]) {
+    const long long startedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now().time_since_epoch())
+                                    .count();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quillmark");
     QApplication::setOrganizationName("LarkspireQuillmark");
@@ -25,7 +30,16 @@ int main(int argc, char* argv[]) {
         "program-dir", "The program directory (default: the current directory).", "DIR");
     const QCommandLineOption today("today", "Take DATE (mm-dd-yyyy) as today.", "DATE");
     const QCommandLineOption settings("settings", "Keep the settings in FILE.", "FILE");
-    parser.addOptions({storage, programDir, today, settings});
+    const QCommandLineOption open(
+        "open",
+        "Open DIARY (owner name or data file name) at start. A password comes from "
+        "QUILLMARK_PASSWORD; without the right one the open dialog asks.",
+        "DIARY");
+    const QCommandLineOption reportReady(
+        "report-ready",
+        "Print the time to the newest entry on show and the memory in use, then end "
+        "without closing work (for benchmarks).");
+    parser.addOptions({storage, programDir, today, settings, open, reportReady});
     parser.process(app);
 
     platform::QtPlatform qtPlatform(parser.value(settings).toStdString());
@@ -52,6 +66,12 @@ int main(int argc, char* argv[]) {
             ui::DirectoryWithSlash(QDir(parser.value(storage)).absolutePath().toStdString());
 
     ui::mdiQMMain mainWindow(ctx);
+    if (parser.isSet(open)) {
+        const char* password = std::getenv("QUILLMARK_PASSWORD");
+        mainWindow.SetStartupDiary(parser.value(open).toStdString(),
+                                   password != nullptr ? password : "", parser.isSet(reportReady),
+                                   startedMs);
+    }
     ui::frmHello hello(ctx, &mainWindow);
     int failed = 0;
     QObject::connect(&hello, &ui::frmHello::StartFailed, &app, [&failed] {

@@ -16,8 +16,13 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 #include "core/common/text.h"
+#include "core/shell/catalogue.h"
 #include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
 #include "core/storage/diary_file.h"
@@ -394,7 +399,43 @@ void mdiQMMain::FirstActivation() {
         return;
     }
     ShowNoDiary();
+    if (!startupDiary_.empty()) {
+        const int slot = core::FindDiary(ctx_.session.catalog, startupDiary_);
+        const std::string stored =
+            slot > 0 ? core::DiaryHeader(ctx_.session.catalog.Slot(slot).header).Password() : "";
+        if (slot > 0 && (stored.empty() ||
+                         core::PasswordMatches(stored, core::PromptAnswer(startupPassword_)))) {
+            state.ReopenRequested = true;
+            state.ReopenSlot = slot;
+        }
+    }
     RunOpenFlow();
+    if (reportReady_) ReportReadyAndQuit();
+}
+
+void mdiQMMain::SetStartupDiary(const std::string& diary, const std::string& password,
+                                bool reportReady, long long startedMs) {
+    startupDiary_ = diary;
+    startupPassword_ = password;
+    reportReady_ = reportReady;
+    startedMs_ = startedMs;
+}
+
+void mdiQMMain::ReportReadyAndQuit() {
+    QApplication::processEvents();
+    const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count();
+    long rssKb = 0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) rssKb = std::atol(line.c_str() + 6);
+    }
+    std::printf("ready_ms=%lld rss_kb=%ld shown_record=%ld\n", now - startedMs_, rssKb,
+                ctx_.state().ShownRecord);
+    std::fflush(stdout);
+    // Measured, not used: end here, without the closing work.
+    std::_Exit(ctx_.entry != nullptr ? 0 : 1);
 }
 
 void mdiQMMain::SetToolbarButtonEnabled(int position, bool enabled) {

@@ -34,6 +34,13 @@ class mdiQMMain : public QMainWindow {
     // Runs once, after the splash has gone: the welcome dialog when there is
     // no diary, otherwise the open flow.
     void FirstActivation();
+    // A diary to open at first activation instead of asking (the --open
+    // option). Its password, when it has one, must be given and right;
+    // otherwise the open dialog asks as usual. With `reportReady`, the time
+    // from `startedMs` to the newest entry on show and the resident memory
+    // are printed and the program ends without closing work (benchmarks).
+    void SetStartupDiary(const std::string& diary, const std::string& password, bool reportReady,
+                         long long startedMs);
 
     // Toolbar buttons by position, 1 to 11.
     void SetToolbarButtonEnabled(int position, bool enabled);
@@ -92,6 +99,7 @@ class mdiQMMain : public QMainWindow {
     void BuildStatusBar();
     void BuildMenus();
     void FatalStart();
+    void ReportReadyAndQuit();
     void ScrollDragged(int value);
     void ScrollChanged(int value);
     std::string HelpFile() const;
@@ -103,6 +111,10 @@ class mdiQMMain : public QMainWindow {
     bool firstShown_ = false;
     bool firstActivationDone_ = false;
     bool closed_ = false;
+    std::string startupDiary_;
+    std::string startupPassword_;
+    bool reportReady_ = false;
+    long long startedMs_ = 0;
 };
 
 }  // namespace ui
