@@ -16,6 +16,7 @@ void ShowDetailsDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowSpellingDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowPreferencesDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowScratchpad(UiContext&) {}
+void CloseScratchpad(UiContext&) {}
 void ShowExportDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowImportDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowConvertDialog(UiContext& ctx) { NotYetAvailable(ctx); }

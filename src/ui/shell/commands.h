@@ -13,6 +13,9 @@ void ShowDetailsDialog(UiContext& ctx);
 void ShowSpellingDialog(UiContext& ctx);
 void ShowPreferencesDialog(UiContext& ctx);
 void ShowScratchpad(UiContext& ctx);
+// Closes the scratchpad window when it is open; its own closing stores the
+// note and its placement in the header that the closing work writes next.
+void CloseScratchpad(UiContext& ctx);
 void ShowExportDialog(UiContext& ctx);
 void ShowImportDialog(UiContext& ctx);
 void ShowConvertDialog(UiContext& ctx);

@@ -949,6 +949,7 @@ void frmTemplate::CloseDiary() {
             }
         }
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        CloseScratchpad(ctx);
         core::Placement placement;
         if (ctx.main != nullptr) placement = ctx.main->CurrentPlacement();
         core::CloseDiaryFiles(ctx.session, ctx.main != nullptr ? &placement : nullptr);
