@@ -39,14 +39,14 @@ frmAbout::frmAbout(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
     pnlAbout->setFont(big);
     pnlAbout->setMinimumSize(platform::TwipsToPixelsX(4800), platform::TwipsToPixelsY(1200));
 
-    auto* credits = new QLabel(tr("A personal diary for everyone who shares the computer."), this);
+    auto* credits = new QLabel(texts::kAboutCredits, this);
     credits->setObjectName("lblCredits");
     credits->setStyleSheet("color: white;");
     credits->setAlignment(Qt::AlignCenter);
 
-    cmdInfo = new QPushButton(tr("&Info"), this);
+    cmdInfo = new QPushButton(texts::kInfoButton, this);
     cmdInfo->setObjectName("cmdInfo");
-    cmdOK = new QPushButton(tr("&OK"), this);
+    cmdOK = new QPushButton(texts::kOkButton, this);
     cmdOK->setObjectName("cmdOK");
     cmdOK->setDefault(true);
 

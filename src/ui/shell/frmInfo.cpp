@@ -36,7 +36,7 @@ frmInfo::frmInfo(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     lblDirectory = new QLabel(this);
     lblDirectory->setObjectName("lblDirectory");
     lblDirectory->setFrameStyle(QFrame::Box | QFrame::Plain);
-    cmdOK = new QPushButton(tr("&OK"), this);
+    cmdOK = new QPushButton(texts::kOkButton, this);
     cmdOK->setObjectName("cmdOK");
     cmdOK->setDefault(true);
 

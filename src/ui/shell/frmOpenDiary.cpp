@@ -40,7 +40,7 @@ frmOpenDiary::frmOpenDiary(UiContext& ctx, QWidget* parent) : QDialog(parent), c
     lstOpenDiary->setMinimumSize(platform::TwipsToPixelsX(3600), platform::TwipsToPixelsY(2000));
     lstOpenDiary->installEventFilter(this);
 
-    cmdOpen = new QPushButton(tr("Open"), this);
+    cmdOpen = new QPushButton(texts::kOpenButton, this);
     cmdOpen->setObjectName("cmdOpen");
     cmdCancel = new QPushButton(texts::kCancelButton, this);
     cmdCancel->setObjectName("cmdCancel");

@@ -38,7 +38,7 @@ frmPassword::frmPassword(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx
     txtPassword->setMaxLength(kPasswordLength);
     txtPassword->setEchoMode(QLineEdit::Password);
 
-    cmdOK = new QPushButton(tr("OK"), this);
+    cmdOK = new QPushButton(texts::kPasswordOkButton, this);
     cmdOK->setObjectName("cmdOK");
     // Enter in the password box presses OK.
     cmdOK->setDefault(true);

@@ -13,9 +13,11 @@ inline constexpr const char* kNoDiaryInUse = "No Diary In Use";
 // The open dialog.
 inline constexpr const char* kOpenTitle = "Open A Diary";
 inline constexpr const char* kOpenLabel = "Choose your name from the list:";
+inline constexpr const char* kOpenButton = "Open";
 
 // The password prompt.
 inline constexpr const char* kPasswordTitle = "Password Protected";
+inline constexpr const char* kPasswordOkButton = "OK";
 inline constexpr const char* kImportMarker = "Imported Exported Entries";
 
 // The new-diary dialog.
@@ -50,6 +52,11 @@ inline constexpr const char* kWelcomeCancel = "Cance&l";
 // About box and diary list.
 inline constexpr const char* kAboutTitle = "About Quillmark";
 inline constexpr const char* kAboutPanel = "Quillmark 2.0 for Windows95";
+inline constexpr const char* kAboutCredits =
+    "A personal diary for everyone who shares the computer.";
+inline constexpr const char* kInfoButton = "&Info";
+// The OK button of the About box and of the diary list.
+inline constexpr const char* kOkButton = "&OK";
 inline constexpr const char* kInfoTitle = "Information";
 inline constexpr const char* kInfoLabel =
     "The following is a list of all diary files and who they belong to:";

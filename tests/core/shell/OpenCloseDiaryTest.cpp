@@ -99,23 +99,49 @@ TEST_F(OpenClose, DamagedHeaderCannotOpenAndLeavesTheFileAlone) {
               "An unexpected error has occured while trying to open your diary file. File may "
               "be corrupted. (Make sure that you've not made it a 'Read Only' file.");
     EXPECT_EQ(fakes.messages.Shown()[0].title, "Cannot Open");
+    EXPECT_EQ(fakes.messages.Shown()[0].icon, Icon::Critical);
     EXPECT_EQ(Files().Files(), before);
 }
 
-TEST_F(OpenClose, AppendFailureIsReportedAndTheNewestEntryStays) {
+struct AppendFailure {
+    const char* name;
+    FileError error;
+    const char* text;
+    const char* title;
+};
+
+class AppendTodayFailure : public OpenClose, public ::testing::WithParamInterface<AppendFailure> {};
+
+TEST_P(AppendTodayFailure, IsReportedAndTheNewestEntryStays) {
     Diary({DayFromToday(-1)});
-    Files().FailWritesAfter(0, FileError::DiskFull);
+    Files().FailWritesAfter(0, GetParam().error);
     WillShow();
     ASSERT_TRUE(OpenDiaryFiles(session));
     EXPECT_EQ(state.LastRecord, 2);
     EXPECT_EQ(state.ShownRecord, 2);
     EXPECT_EQ(state.NewestEntryDate, DayFromToday(-1));
     ASSERT_EQ(fakes.messages.Shown().size(), 1u);
-    EXPECT_EQ(fakes.messages.Shown()[0].text,
-              "You are out of disk space; cannot create new entry date. Make room on your disk.");
-    EXPECT_EQ(fakes.messages.Shown()[0].title, "Cannot Create New Date");
+    EXPECT_EQ(fakes.messages.Shown()[0].text, GetParam().text);
+    EXPECT_EQ(fakes.messages.Shown()[0].title, GetParam().title);
+    EXPECT_EQ(fakes.messages.Shown()[0].icon, Icon::Critical);
+    EXPECT_EQ(fakes.messages.Shown()[0].buttons, platform::Buttons::Ok);
     EXPECT_EQ(Field(Header(), field::LastRecord), "00002");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppendTodayFailure,
+    ::testing::Values(
+        AppendFailure{"DiskFull", FileError::DiskFull,
+                      "You are out of disk space; cannot create new entry date. Make room on "
+                      "your disk.",
+                      "Cannot Create New Date"},
+        AppendFailure{"NotReady", FileError::DiskNotReady,
+                      "Disk not ready. Please correct problem.", "Disk Not Ready"},
+        AppendFailure{"Other", FileError::DeviceIo,
+                      "An unexpected error has occured while creating a new entry date in your "
+                      "diary. File may be corrupted.",
+                      "Error  57"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(OpenClose, ClosingDropsAnEmptyNewestEntryMarksLastUsedAndBacksUp) {
     std::string other = NewHeader("Bea");
@@ -181,6 +207,7 @@ TEST_F(OpenClose, FailedBackupOnClosingIsReported) {
     EXPECT_EQ(fakes.messages.Shown()[0].text,
               "Disk Access Error occured while trying to backup your diary file. Not backed-up.");
     EXPECT_EQ(fakes.messages.Shown()[0].title, "Error On Backup");
+    EXPECT_EQ(fakes.messages.Shown()[0].icon, Icon::Critical);
     EXPECT_EQ(Field(StoredHeader("D0000001.qmd"), field::LastUsedMark), "1");
 }
 
@@ -244,6 +271,7 @@ TEST_F(OpenClose, DetailListsAreEmptyWithoutCompanionFilesAndDamagedOnesCannotOp
     EXPECT_EQ(state.OpenSlot, 0);
     ASSERT_EQ(fakes.messages.Shown().size(), 1u);
     EXPECT_EQ(fakes.messages.Shown()[0].title, "Cannot Open");
+    EXPECT_EQ(fakes.messages.Shown()[0].icon, Icon::Critical);
 }
 
 }  // namespace

@@ -98,7 +98,11 @@ TEST_P(ReadEntryFailure, ReportsAndLeavesTheFileAlone) {
     EXPECT_FALSE(core::ReadEntry(session));
     ASSERT_EQ(fake.messages.Shown().size(), 1u);
     const platform::Message& shown = fake.messages.Shown()[0];
-    EXPECT_EQ(shown.text, GetParam().notReadyText ? msg::kDiskNotReady : msg::kReadEntryUnexpected);
+    EXPECT_EQ(shown.text,
+              GetParam().notReadyText
+                  ? "Disk not ready. Please correct problem, then try again."
+                  : "An unexpected error has occured while trying to access your diary. Your diary "
+                    "may be corrupted.");
     EXPECT_EQ(shown.title, GetParam().entryTitle);
     EXPECT_EQ(shown.icon, platform::Icon::Critical);
 

@@ -35,6 +35,16 @@ bool OnlyBlanks(const std::string& text) {
 
 std::string OwnerOf(std::string header) { return core::DiaryHeader(header).OwnerName(); }
 
+QString LabelText(QWidget* form, const char* name) {
+    auto* label = ModalForms::Child<QLabel>(form, name);
+    return label != nullptr ? label->text() : QString("<no %1>").arg(name);
+}
+
+QString ButtonText(QWidget* form, const char* name) {
+    auto* button = ModalForms::Child<QPushButton>(form, name);
+    return button != nullptr ? button->text() : QString("<no %1>").arg(name);
+}
+
 void ClickOpen(QWidget* form) { QVERIFY(ModalForms::Click(form, "cmdOpen")); }
 void ClickCancel(QWidget* form) { QVERIFY(ModalForms::Click(form, "cmdCancel")); }
 
@@ -68,6 +78,7 @@ class MainWindowTest : public QObject {
     void newestEntryAgainstToday();
     void openListPreselectsDiaryClosedLast_data();
     void openListPreselectsDiaryClosedLast();
+    void openListRefusesTheDiaryInUse();
     void fiftiethDiaryDisablesNew();
     void exitStoresPlacement_data();
     void exitStoresPlacement();
@@ -131,7 +142,24 @@ void MainWindowTest::firstRunWelcomesCreatesAndWritesTodaysEntry() {
     QVERIFY(main.ToolbarButtonEnabled(1));
 
     ModalForms forms;
-    forms.Expect("frmWelcome", [](QWidget* f) { QVERIFY(ModalForms::Click(f, "cmdNew")); });
+    forms.Expect("frmWelcome", [](QWidget* f) {
+        QCOMPARE(f->windowTitle(), QString("Welcome to Quillmark!"));
+        QCOMPARE(LabelText(f, "lblWelcome"), QString("Welcome to Quillmark 2.0"));
+        QCOMPARE(LabelText(f, "lblFor"), QString("for Windows95"));
+        QCOMPARE(LabelText(f, "lblBody"),
+                 QString("Because this is your first time using Quillmark, or because you "
+                         "haven't yet created a diary, you will automatically be prompted to "
+                         "enter the required information to setup your first diary."));
+        QCOMPARE(LabelText(f, "lblHelp"),
+                 QString("Detailed on-line help is provided if you need assistance, simply "
+                         "press the F1 key on your keyboard."));
+        QCOMPARE(LabelText(f, "lblEnjoy"), QString("Enjoy!"));
+        QCOMPARE(LabelText(f, "lblClickOne"), QString("Click one -->"));
+        QCOMPARE(ButtonText(f, "cmdNew"), QString("&Create New Diary"));
+        QCOMPARE(ButtonText(f, "cmdConvert"), QString("Con&vert QM1.0 Diary"));
+        QCOMPARE(ButtonText(f, "cmdCancel"), QString("Cance&l"));
+        QVERIFY(ModalForms::Click(f, "cmdNew"));
+    });
     forms.Expect("frmCreateNewDiary", [](QWidget* f) {
         QVERIFY(ModalForms::Type(f, "txtName", "  mary jones "));
         // Leaving the name box the first time puts it into proper case.
@@ -236,6 +264,9 @@ void MainWindowTest::passwordPrompt() {
     ModalForms forms;
     forms.Expect("frmOpenDiary", ClickOpen);
     forms.Expect("frmPassword", [typed](QWidget* f) {
+        QCOMPARE(f->windowTitle(), QString("Password Protected"));
+        QCOMPARE(ButtonText(f, "cmdOK"), QString("OK"));
+        QCOMPARE(ButtonText(f, "cmdCancel"), QString("Cancel"));
         QCOMPARE(ModalForms::Child<QLabel>(f, "lblPassword")->text(),
                  QString("Mary Jones's Diary is Password Protected. Please enter your password "
                          "now:"));
@@ -337,11 +368,35 @@ void MainWindowTest::openListPreselectsDiaryClosedLast() {
     ui::frmOpenDiary dialog(w.ctx, &main);
     QCOMPARE(w.state.WorkText, std::string("Cancel"));
     QCOMPARE(dialog.windowTitle(), QString("Open A Diary"));
+    QCOMPARE(dialog.lblOpenDiary->text(), QString("Choose your name from the list:"));
+    QCOMPARE(dialog.cmdOpen->text(), QString("Open"));
+    QCOMPARE(dialog.cmdCancel->text(), QString("Cancel"));
     QCOMPARE(dialog.lstOpenDiary->count(), 3);
     QCOMPARE(dialog.lstOpenDiary->item(0)->text(), QString("Alice"));
     QCOMPARE(dialog.lstOpenDiary->item(1)->text(), QString("bob"));
     QCOMPARE(dialog.lstOpenDiary->item(2)->text(), QString("Carol"));
     QCOMPARE(dialog.lstOpenDiary->currentRow(), row);
+}
+
+void MainWindowTest::openListRefusesTheDiaryInUse() {
+    ShellWorld w;
+    QVERIFY(w.MakeDiaries({{"Ann", ""}}));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    w.state.OpenSlot = 1;
+    w.fake.messages.WillAnswer(platform::Answer::Ok);
+
+    ui::frmOpenDiary dialog(w.ctx, &main);
+    dialog.show();
+    QTest::mouseClick(dialog.cmdOpen, Qt::LeftButton);
+    QCOMPARE(w.fake.messages.Shown().size(), std::size_t{1});
+    const platform::Message& shown = w.fake.messages.Shown()[0];
+    QCOMPARE(shown.text, std::string("That diary is already open, please choose another."));
+    QCOMPARE(shown.title, std::string("Already Open"));
+    QVERIFY(shown.icon == platform::Icon::Information);
+    QVERIFY(shown.buttons == platform::Buttons::Ok);
+    QCOMPARE(w.state.WorkText, std::string());
+    QVERIFY(dialog.isVisible());
 }
 
 void MainWindowTest::fiftiethDiaryDisablesNew() {
@@ -476,6 +531,11 @@ void MainWindowTest::createDialogRefusals() {
 
     ui::frmCreateNewDiary dialog(w.ctx);
     QCOMPARE(dialog.windowTitle(), QString("Create A New Diary"));
+    QCOMPARE(LabelText(&dialog, "lblName"), QString("Please enter your name:"));
+    QCOMPARE(LabelText(&dialog, "lblPassword"), QString("Enter a password:"));
+    QCOMPARE(LabelText(&dialog, "lblPasswordAgain"), QString("Enter password again:"));
+    QCOMPARE(dialog.cmdCreateNew->text(), QString("Ma&ke Diary"));
+    QCOMPARE(ButtonText(&dialog, "cmdCreateCancel"), QString("Cancel"));
     dialog.show();
     dialog.txtName->setText(name);
     dialog.txtPassword[0]->setText(password);
@@ -485,6 +545,8 @@ void MainWindowTest::createDialogRefusals() {
     QCOMPARE(w.fake.messages.Shown().size(), std::size_t{1});
     QCOMPARE(QString::fromStdString(w.fake.messages.Shown()[0].text), text);
     QCOMPARE(QString::fromStdString(w.fake.messages.Shown()[0].title), title);
+    QVERIFY(w.fake.messages.Shown()[0].icon == platform::Icon::Information);
+    QVERIFY(w.fake.messages.Shown()[0].buttons == platform::Buttons::Ok);
     QVERIFY(dialog.isVisible());
     QCOMPARE(w.state.OpenSlot, 0);
     QCOMPARE(w.catalog.count, 1);
@@ -547,10 +609,18 @@ void MainWindowTest::aboutListsEveryDiary() {
         QCOMPARE(f->windowTitle(), QString("About Quillmark"));
         QCOMPARE(ModalForms::Child<QLabel>(f, "pnlAbout")->text(),
                  QString("Quillmark 2.0 for Windows95"));
+        QCOMPARE(ButtonText(f, "cmdInfo"), QString("&Info"));
+        QCOMPARE(ButtonText(f, "cmdOK"), QString("&OK"));
         QVERIFY(ModalForms::Click(f, "cmdInfo"));
     });
     forms.Expect("frmInfo", [storageDir, expected](QWidget* f) {
         QCOMPARE(f->windowTitle(), QString("Information"));
+        QCOMPARE(LabelText(f, "lblInfo"),
+                 QString("The following is a list of all diary files and who they belong to:"));
+        QCOMPARE(LabelText(f, "lblHeading"), QString("File                   Entries   User"));
+        QCOMPARE(LabelText(f, "lblDirectoryCaption"),
+                 QString("These files are in the following directiory:"));
+        QCOMPARE(ButtonText(f, "cmdOK"), QString("&OK"));
         auto* list = ModalForms::Child<QListWidget>(f, "lstUsers");
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(0)->text(), expected[0]);
