@@ -150,20 +150,44 @@ std::string WithSlash(std::string dir) {
     return dir;
 }
 
-std::string DescribeCharacter(const std::string& utf8Char) {
-    // U+XXXX of the first code point, for characters that do not print well.
-    unsigned long cp = 0;
+// The code point of a text that holds exactly one well-formed UTF-8
+// character; nothing for stray or broken bytes, which must not be echoed.
+std::optional<unsigned long> OneCodePoint(const std::string& utf8Char) {
     const auto* p = reinterpret_cast<const unsigned char*>(utf8Char.data());
-    std::size_t n = utf8Char.size();
-    if (n >= 1 && p[0] < 0x80)
+    const std::size_t n = utf8Char.size();
+    if (n == 0) return std::nullopt;
+    std::size_t length = 0;
+    unsigned long cp = 0;
+    unsigned long least = 0;
+    if (p[0] < 0x80) {
+        length = 1;
         cp = p[0];
-    else if (n >= 2 && (p[0] & 0xE0) == 0xC0)
-        cp = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
-    else if (n >= 3 && (p[0] & 0xF0) == 0xE0)
-        cp = ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-    else if (n >= 4 && (p[0] & 0xF8) == 0xF0)
-        cp = ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) |
-             (p[3] & 0x3Fu);
+    } else if ((p[0] & 0xE0) == 0xC0) {
+        length = 2;
+        cp = p[0] & 0x1Fu;
+        least = 0x80;
+    } else if ((p[0] & 0xF0) == 0xE0) {
+        length = 3;
+        cp = p[0] & 0x0Fu;
+        least = 0x800;
+    } else if ((p[0] & 0xF8) == 0xF0) {
+        length = 4;
+        cp = p[0] & 0x07u;
+        least = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (n != length) return std::nullopt;
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return std::nullopt;
+        cp = (cp << 6) | (p[i] & 0x3Fu);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    return cp;
+}
+
+// U+XXXX, for characters that do not print well.
+std::string DescribeCodePoint(unsigned long cp) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "U+%04lX", cp);
     return hex;
@@ -261,10 +285,11 @@ std::optional<std::string> Context::ToStored(const std::string& utf8, int& code)
     std::string bad;
     std::optional<std::string> stored = core::Utf8ToCp1252(utf8, &bad);
     if (!stored) {
-        if (bad.empty()) {
-            code = Refuse("The input is not valid UTF-8 text.");
+        std::optional<unsigned long> cp = OneCodePoint(bad);
+        if (!cp) {
+            code = Refuse(kNotUtf8);
         } else {
-            code = Refuse("The character \"" + bad + "\" (" + DescribeCharacter(bad) +
+            code = Refuse("The character \"" + bad + "\" (" + DescribeCodePoint(*cp) +
                           ") cannot be stored in a diary: diaries hold Windows-1252 text only.");
         }
     }

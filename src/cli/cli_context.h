@@ -21,6 +21,12 @@ inline constexpr int kRefused = 1;
 inline constexpr int kUsage = 2;
 inline constexpr int kFileFailure = 3;
 
+// The tool's own refusals of input it cannot store.
+inline constexpr const char* kNotUtf8 = "The input is not valid UTF-8 text.";
+// The password's characters are never echoed.
+inline constexpr const char* kPasswordNotStorable =
+    "The password cannot be stored in a diary: diaries hold Windows-1252 text only.";
+
 // A command line taken apart: the command, its operands, options with values
 // and flags.
 struct Options {

@@ -14,6 +14,7 @@
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/entry_access.h"
+#include "core/storage/messages.h"
 #include "core/storage/save_entry.h"
 #include "core/windows/entry_rules.h"
 #include "core/windows/messages.h"
@@ -66,6 +67,16 @@ bool PrepareReading(Context& c, int slot) {
     return true;
 }
 
+// Whether every message shown since `mark` is the entry cipher's failure.
+bool OnlyCipherFailure(const StreamMessageBoxes& boxes, std::size_t mark) {
+    const auto& shown = boxes.Shown();
+    if (shown.size() <= mark) return false;
+    for (std::size_t i = mark; i < shown.size(); ++i) {
+        if (shown[i].text != core::storage_messages::kEntryCipherFailed) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int CommandList(Context& c) {
@@ -86,9 +97,10 @@ int CommandCreate(Context& c) {
     }
     std::string password;
     if (std::optional<std::string> typed = c.PasswordUtf8()) {
-        std::optional<std::string> stored = c.ToStored(*typed, code);
-        if (!stored) return code;
-        password = *stored;
+        std::optional<std::string> stored = core::Utf8ToCp1252(*typed);
+        if (!stored) return c.Refuse(kPasswordNotStorable);
+        // The dialog stores the password trimmed; only what is kept must fit.
+        password = core::Trim(*stored);
     }
     if (password.size() > kMaxPasswordChars) {
         return c.Refuse("The password is too long: a password has at most 15 characters.");
@@ -159,6 +171,9 @@ int CommandWrite(Context& c) {
             if (!core::SaveEntry(c.session, text, progress)) {
                 result = c.boxes.ExitCodeSince(saveMark);
                 if (result == kDone) result = kFileFailure;
+                // A character the diary's key cannot shift is a refusal of the
+                // text, not a failed file operation.
+                if (OnlyCipherFailure(c.boxes, saveMark)) result = kRefused;
             }
         }
     }

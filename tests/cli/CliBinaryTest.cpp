@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -126,6 +127,20 @@ TEST_F(CliBinary, DamagedFilesAreReportedNeverCrashed) {
     Outcome list = Cli("list");
     EXPECT_EQ(list.code, 0);
     EXPECT_EQ(list.out, "D0000001.qmd   -   00001   -   Ann\n");
+}
+
+// The catalogue follows the file names, whatever order the directory
+// listing gives them in.
+TEST_F(CliBinary, ListIsInFileNameOrder) {
+    const std::vector<std::string> names = {"Hal", "Gus", "Fay", "Eve", "Dan", "Cy", "Bo", "Al"};
+    for (const std::string& name : names) ASSERT_EQ(Cli("create " + name).code, 0);
+    Outcome list = Cli("list");
+    EXPECT_EQ(list.code, 0);
+    std::string expected;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        expected += "D000000" + std::to_string(i + 1) + ".qmd   -   00000   -   " + names[i] + "\n";
+    }
+    EXPECT_EQ(list.out, expected);
 }
 
 }  // namespace

@@ -137,8 +137,49 @@ INSTANTIATE_TEST_SUITE_P(
                 {"create", "Ann \xE2\x82\xAC\xE2\x98\x83"},  // euro sign is fine, snowman not
                 nullptr,
                 "The character \"\xE2\x98\x83\" (U+2603) cannot be stored in a diary: diaries "
-                "hold Windows-1252 text only."}),
+                "hold Windows-1252 text only."},
+        // The password's characters are never echoed.
+        Refusal{"PasswordOutsideWindows1252",
+                {"create", "Bob"},
+                "pass\xE2\x98\x83",
+                "The password cannot be stored in a diary: diaries hold Windows-1252 text only."},
+        Refusal{"NameNotUtf8",
+                {"create", "Bob \xFF\xFE"},
+                nullptr,
+                "The input is not valid UTF-8 text."}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Cli, CreateTrimsThePasswordBeforeItsLengthIsChecked) {
+    Result r = Run({"create", "Bob"}, "", "  fifteen chars.  ");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Field(StoredHeader("D0000001.qmd"), core::field::Password), "fifteen chars. ");
+}
+
+TEST_F(Cli, InputThatIsNotUtf8IsRefusedAndNeverEchoed) {
+    ASSERT_EQ(Run({"create", "Ann"}).code, 0);
+    const auto before = Snapshot();
+    for (const std::string bad : {"bad \xFF\xFE", "cut \xE2\x98", "stray \x98 byte"}) {
+        Result r = Run({"write", "--diary", "Ann"}, bad);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, "The input is not valid UTF-8 text.\n");
+    }
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(Cli, ACharacterTheKeyCannotShiftIsARefusal) {
+    ASSERT_EQ(Run({"create", "Ann"}).code, 0);
+    std::string key;
+    for (int k = 0; k < 30; ++k) key += "60";
+    SetHeaderField("D0000001.qmd", core::field::EntryKey, key);
+    // y with diaeresis is code 255: no key value can be added to it.
+    Result r = Run({"write", "--diary", "Ann"}, "na\xC3\xAFve \xC3\xBF");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err,
+              "An unexpected error has occured while trying to Un-Encrypt your entry. Your diary "
+              "file is probably corrupted.\n");
+    // Nothing was written, so the closing dropped the new day again.
+    EXPECT_EQ(Field(StoredHeader("D0000001.qmd"), core::field::LastRecord), "00001");
+}
 
 TEST_F(Cli, WriteOpensWritesAndClosesLikeTheDesktop) {
     ASSERT_EQ(Run({"create", "Ann"}).code, 0);

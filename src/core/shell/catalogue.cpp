@@ -1,5 +1,6 @@
 #include "core/shell/catalogue.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,10 +71,15 @@ bool ScanDiaries(Session& session) {
     RepairScanNames(files, dir);
     RepairGrowthNames(files, dir);
 
-    // One listing gives the directory order that the classic search gave one
-    // file at a time; files are only read here, never renamed.
+    // One listing, in name order as the classic directory search gave it (a
+    // POSIX listing comes in no defined order); files are only read here,
+    // never renamed.
     const std::string table = HeaderTable(session.platform.settings);
-    for (const std::string& name : files.List(dir, ".qmd")) {
+    std::vector<std::string> names = files.List(dir, ".qmd");
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return LowerCase(a) < LowerCase(b);
+    });
+    for (const std::string& name : names) {
         if (catalog.count >= kMaxDiaries) break;
         std::string deciphered;
         if (ReadHeaderFile(files, dir + name, table, deciphered) != platform::FileError::None) {
