@@ -85,6 +85,13 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8, std::string* badC
             }
             u = (u << 6) | (cc & 0x3F);
         }
+        // An overlong form ("C0 AF" for "/") is not UTF-8: refused, so a
+        // character can never slip past a check in a disguise.
+        constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (u < kLeast[extra]) {
+            if (badChar) *badChar = std::string(utf8.substr(i, extra + 1));
+            return std::nullopt;
+        }
         auto b = FromUnicode(u);
         if (!b) {
             if (badChar) *badChar = std::string(utf8.substr(i, extra + 1));

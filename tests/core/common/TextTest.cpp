@@ -24,8 +24,14 @@ TEST(Text, TrimTouchesOnlyBlanks) {
 TEST(Text, ProperCaseCapitalisesEveryWord) {
     EXPECT_EQ(ProperCase("mary jones"), "Mary Jones");
     EXPECT_EQ(ProperCase("mARY  o'neil"), "Mary  O'neil");
-    EXPECT_TRUE(EqualsNoCase("ÉCOLE", "\xe9""cole") == false);  // UTF-8 input is not Windows-1252
-    EXPECT_TRUE(EqualsNoCase("\xc9" "COLE", "\xe9" "cole"));
+    EXPECT_TRUE(EqualsNoCase("ÉCOLE",
+                             "\xe9"
+                             "cole") == false);  // UTF-8 input is not Windows-1252
+    EXPECT_TRUE(
+        EqualsNoCase("\xc9"
+                     "COLE",
+                     "\xe9"
+                     "cole"));
 }
 
 TEST(Cp1252, RoundTripsEveryDefinedByte) {
@@ -43,6 +49,8 @@ TEST(Cp1252, RefusesCharactersOutsideTheCodePage) {
     EXPECT_EQ(bad, "\xe2\x98\x83");
     EXPECT_EQ(*Utf8ToCp1252("\xe2\x82\xac"), "\x80");  // the euro sign
     EXPECT_FALSE(Utf8ToCp1252("cut \xe2\x82").has_value());
+    EXPECT_FALSE(Utf8ToCp1252("overlong \xc0\xaf").has_value());
+    EXPECT_FALSE(Utf8ToCp1252("\xe0\x80\xaf").has_value());
 }
 
 TEST(Cp1252, LineBreaks) {
