@@ -88,6 +88,8 @@ class MainWindowTest : public QObject {
     void aboutListsEveryDiary();
     void scrollBarDragShowsDateAndReleaseLoads();
     void findNeedsMoreThanOneEntry();
+    void spellingButtonReturnsFocus_data();
+    void spellingButtonReturnsFocus();
     void verifyDateAtStartSetsTheClock_data();
     void verifyDateAtStartSetsTheClock();
     void fatalStartUp();
@@ -696,6 +698,47 @@ void MainWindowTest::findNeedsMoreThanOneEntry() {
              std::string("You must have more than one entry in your diary to perform a find."));
     QCOMPARE(shown.title, std::string("Must Have More Than One"));
     QVERIFY(shown.icon == platform::Icon::Information);
+}
+
+void MainWindowTest::spellingButtonReturnsFocus_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("completed entry goes to spelling") << "Hello world" << false;
+    QTest::newRow("one character is refused") << " H " << true;
+}
+
+void MainWindowTest::spellingButtonReturnsFocus() {
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    ShellWorld w;
+    QVERIFY(w.MakeDiaries({{"Ann", ""}}));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    ModalForms forms;
+    forms.Expect("frmOpenDiary", ClickOpen);
+    main.FirstActivation();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    main.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QVERIFY(w.ctx.entry != nullptr);
+    QPlainTextEdit* text = w.ctx.entry->txtEntry;
+    text->setPlainText(typed);
+    text->setFocus();
+    QCOMPARE(QApplication::focusWidget(), text);
+
+    if (refused) w.fake.messages.WillAnswer(platform::Answer::Ok);
+    main.ToolbarButton(10)->trigger();
+    if (refused) {
+        QCOMPARE(w.fake.messages.Shown().size(), std::size_t{1});
+        QCOMPARE(w.fake.messages.Shown()[0].text,
+                 std::string("You must be viewing a completed entry to spell check it."));
+        QCOMPARE(w.fake.messages.Shown()[0].title, std::string("Invalid Entry"));
+        QCOMPARE(QApplication::focusWidget(), text);
+    } else {
+        QVERIFY(w.fake.messages.Shown().empty());
+        QCOMPARE(QApplication::focusWidget(), main.scrEntries);
+    }
 }
 
 void MainWindowTest::verifyDateAtStartSetsTheClock_data() {
