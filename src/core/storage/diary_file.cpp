@@ -116,20 +116,29 @@ FileError ReadRecord(platform::ByteFile& file, int recordLength, long n, std::st
     if (!IsUsableRecordLength(recordLength) || n < 1) return FileError::Damaged;
     const auto offset =
         static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(recordLength);
-    unsigned char countBytes[2] = {0, 0};
+    // One read covers the count and a text of ordinary length; only a long
+    // record needs a second.
+    constexpr std::size_t kFirstRead = 2048;
+    std::string bytes(std::min<std::size_t>(kFirstRead, static_cast<std::size_t>(recordLength)),
+                      '\0');
     std::size_t got = 0;
-    FileError e = file.ReadAt(offset, reinterpret_cast<char*>(countBytes), 2, got);
+    FileError e = file.ReadAt(offset, bytes.data(), bytes.size(), got);
     if (e != FileError::None) return e;
     if (got < 2) return FileError::Damaged;
-    const std::size_t count = countBytes[0] | (static_cast<std::size_t>(countBytes[1]) << 8);
+    const auto* head = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t count = head[0] | (static_cast<std::size_t>(head[1]) << 8);
     if (count > static_cast<std::size_t>(recordLength - 2)) return FileError::Damaged;
-    std::string bytes(count, ' ');
-    if (count > 0) {
-        e = file.ReadAt(offset + 2, bytes.data(), count, got);
-        if (e != FileError::None) return e;
-        if (got < count) return FileError::Damaged;
+    if (count + 2 <= got) {
+        text.assign(bytes, 2, count);
+        return FileError::None;
     }
-    text = std::move(bytes);
+    std::string rest(count + 2 - got, ' ');
+    std::size_t more = 0;
+    e = file.ReadAt(offset + got, rest.data(), rest.size(), more);
+    if (e != FileError::None) return e;
+    if (more < rest.size()) return FileError::Damaged;
+    text.assign(bytes, 2, got - 2);
+    text += rest;
     return FileError::None;
 }
 

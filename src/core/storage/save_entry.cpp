@@ -59,13 +59,56 @@ FileError WriteAdjustedCopy(Session& session, int oldLength, int n, const std::s
     std::unique_ptr<platform::ByteFile> tmp;
     FileError e = files.Open(session.DataPath(), platform::OpenMode::Read, data);
     if (e == FileError::None) e = files.Open(tmpPath, platform::OpenMode::CreateTruncate, tmp);
-    for (long r = 1; e == FileError::None && r <= s.LastRecord; ++r) {
-        std::string record;
-        e = ReadRecord(*data, oldLength, r, record);
+    // Records go through in batches of about 256 KiB: one read and one write
+    // a batch instead of one a record.
+    const long batch = std::max<long>(1, (256 * 1024) / oldLength);
+    std::string in;
+    std::string out;
+    for (long first = 1; e == FileError::None && first <= s.LastRecord; first += batch) {
+        const long count = std::min(batch, s.LastRecord - first + 1);
+        in.assign(static_cast<std::size_t>(count) * static_cast<std::size_t>(oldLength), '\0');
+        std::size_t got = 0;
+        e = data->ReadAt(
+            static_cast<std::uint64_t>(first - 1) * static_cast<std::uint64_t>(oldLength),
+            in.data(), in.size(), got);
         if (e != FileError::None) break;
-        if (r == 1) record = *enciphered;
-        e = WriteRecord(*tmp, newLength, r, PadRight(record, static_cast<std::size_t>(n)));
-        progress.Step(static_cast<int>(std::min<long>(r, 0x7FFFFFFF)));
+        out.clear();
+        for (long i = 0; i < count; ++i) {
+            const long r = first + i;
+            const std::size_t at =
+                static_cast<std::size_t>(i) * static_cast<std::size_t>(oldLength);
+            // The same checks as a single record read: a count beyond the
+            // record or bytes missing at the end mean a damaged file.
+            if (got < at + 2) {
+                e = FileError::Damaged;
+                break;
+            }
+            const auto* head = reinterpret_cast<const unsigned char*>(in.data() + at);
+            const std::size_t len = head[0] | (static_cast<std::size_t>(head[1]) << 8);
+            if (len > static_cast<std::size_t>(oldLength - 2) || got < at + 2 + len) {
+                e = FileError::Damaged;
+                break;
+            }
+            std::string_view text =
+                r == 1 ? std::string_view(*enciphered) : std::string_view(in).substr(at + 2, len);
+            const std::size_t width = std::max(text.size(), static_cast<std::size_t>(n));
+            if (width > static_cast<std::size_t>(n)) {
+                e = FileError::Damaged;
+                break;
+            }
+            out += static_cast<char>(width & 0xFF);
+            out += static_cast<char>((width >> 8) & 0xFF);
+            out.append(text);
+            out.append(width - text.size(), ' ');
+        }
+        if (e == FileError::None && !out.empty()) {
+            e = tmp->WriteAt(
+                static_cast<std::uint64_t>(first - 1) * static_cast<std::uint64_t>(newLength),
+                out.data(), out.size());
+        }
+        if (e != FileError::None) break;
+        for (long i = 0; i < count; ++i)
+            progress.Step(static_cast<int>(std::min<long>(first + i, 0x7FFFFFFF)));
     }
     e = CloseKeepingFirst(data, e);
     return CloseKeepingFirst(tmp, e);

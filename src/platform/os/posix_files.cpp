@@ -38,6 +38,7 @@ class PosixFile final : public ByteFile {
     FileError WriteAt(std::uint64_t offset, const char* data, std::size_t size) override {
         // As the in-memory files do; the system would only say "bad file".
         if (!writable_) return FileError::PathFileAccess;
+        written_ = true;
         std::size_t done = 0;
         while (done < size) {
             ssize_t n = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(offset + done));
@@ -62,7 +63,8 @@ class PosixFile final : public ByteFile {
         int fd = fd_;
         fd_ = -1;
         // A full disk may only show at the flush; close's own result counts too.
-        int syncResult = ::fdatasync(fd);
+        // A file only read has nothing to flush.
+        int syncResult = written_ ? ::fdatasync(fd) : 0;
         int syncErr = errno;
         if (::close(fd) != 0) return FromErrno(errno);
         if (syncResult != 0 && syncErr != EINVAL && syncErr != EROFS) return FromErrno(syncErr);
@@ -72,6 +74,7 @@ class PosixFile final : public ByteFile {
   private:
     int fd_;
     bool writable_;
+    bool written_ = false;
 };
 
 bool EndsWithNoCase(const std::string& name, const std::string& suffix) {

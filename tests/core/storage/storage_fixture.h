@@ -128,7 +128,7 @@ class LoggingFileSystem final : public platform::FileSystem {
             : f_(std::move(f)), fs_(fs) {}
         platform::FileError ReadAt(std::uint64_t offset, char* data, std::size_t size,
                                    std::size_t& got) override {
-            if (size == 2 && offset % static_cast<std::uint64_t>(fs_.recordLength_) == 0) {
+            if (size >= 2 && offset % static_cast<std::uint64_t>(fs_.recordLength_) == 0) {
                 fs_.reads.push_back(
                     static_cast<long>(offset / static_cast<std::uint64_t>(fs_.recordLength_)) + 1);
             }
