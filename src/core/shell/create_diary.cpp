@@ -11,14 +11,13 @@
 namespace core {
 namespace {
 
-// A placement value as a new header keeps it: "000#", at most four
-// characters. Screens are wider than 9999 twips today; such a value is kept
-// as the largest that fits rather than cut to its first digits.
+// A placement value as a new header keeps it: formatted "000#", first four
+// characters. "000#" puts the sign in front of four digits, so -60 becomes
+// "-0060" and is kept as "-006". Screens are wider than 9999 twips today; such
+// a value is kept as the largest that fits rather than cut to its first digits.
 std::string PlacementField(long value) {
-    value = std::clamp(value, -999L, 9999L);
-    // "000#" puts the sign before the zeros: -60 is "-060".
-    const std::string text = value < 0 ? "-" + ZeroPad(-value, 3) : ZeroPad(value, 4);
-    return Mid(Trim(text), 1, 4);
+    value = std::min(value, 9999L);
+    return Mid(Trim(ZeroPad(value, 4)), 1, 4);
 }
 
 void ReportCreateFailure(platform::MessageBoxes& boxes, platform::FileError e) {

@@ -48,11 +48,29 @@ TEST_F(CreateNewDiary, HeaderHoldsEveryCreationValueInPlace) {
     EXPECT_EQ(Field(h, field::DateFormat), "dddd, mmmm d, yyyy  ");
 }
 
-TEST_F(CreateNewDiary, PlacementWiderThanFourDigitsIsKeptAsTheLargestThatFits) {
-    const std::string h =
-        BuildNewHeader(KeyDigits(), "Ann", "", Placement{-60, 0, 12000, 19200, 2});
-    EXPECT_EQ(h.substr(500, 16), "-060000099999999");
+// Each value formatted "000#" and cut to its first four characters; a value
+// wider than four digits is kept as the largest that fits.
+struct PlacementCase {
+    long value;
+    const char* stored;
+};
+class NewHeaderPlacement : public ShellFixture,
+                           public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(NewHeaderPlacement, IsFormattedThenCutToFourCharacters) {
+    const long v = GetParam().value;
+    const std::string h = BuildNewHeader(KeyDigits(), "Ann", "", Placement{v, v, v, v, 2});
+    const std::string f = GetParam().stored;
+    EXPECT_EQ(h.substr(500, 16), f + f + f + f);
+    EXPECT_EQ(h.size(), 708u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, NewHeaderPlacement,
+                         ::testing::Values(PlacementCase{0, "0000"}, PlacementCase{60, "0060"},
+                                           PlacementCase{4830, "4830"}, PlacementCase{9999, "9999"},
+                                           PlacementCase{12000, "9999"}, PlacementCase{-60, "-006"},
+                                           PlacementCase{-5, "-000"},
+                                           PlacementCase{-1234, "-123"}));
 
 TEST_F(CreateNewDiary, WritesRecordOneEncipheredInAPrivateThousandByteRecord) {
     fakes.random.WillDraw(5);
