@@ -30,8 +30,12 @@ std::string BaseOf(const std::string& name) {
 
 void RepairScanNames(platform::FileSystem& files, const std::string& dir) {
     for (const std::string& name : files.List(dir, ".qm1")) {
-        // A failed rename leaves the file as it was; the scan goes on without it.
-        (void)files.Rename(dir + name, dir + WithLastChar(name, 'd'));
+        // A data file of that name already there is a diary of its own and is
+        // never replaced: the ".qm1" then stays as it is. A failed rename
+        // leaves the file as it was; the scan goes on without it.
+        const std::string repaired = WithLastChar(name, 'd');
+        if (files.Exists(dir + repaired)) continue;
+        (void)files.Rename(dir + name, dir + repaired);
     }
 }
 

@@ -22,7 +22,8 @@ struct Placement {
 std::string StorageDirFromSettings(platform::SettingsStore& settings,
                                    const platform::FileSystem& files);
 
-// Start-up repairs and the scan: ".qm1" names back to ".qmd"; an ".adj"
+// Start-up repairs and the scan: ".qm1" names back to ".qmd" (never over an
+// existing ".qmd"); an ".adj"
 // beside its ".qmd" (an unfinished growth) removed, an ".adj" without its
 // ".qmd" renamed back; then every ".qmd" whose header is valid is catalogued
 // (50 at most), in the order the directory gives them (one listing; the

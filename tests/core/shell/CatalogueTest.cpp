@@ -61,6 +61,17 @@ TEST_F(Catalogue, ScanRepairsNamesOfAnInterruptedScan) {
     EXPECT_FALSE(Files().Exists(std::string(kDir) + "D0000003.qm1"));
 }
 
+TEST_F(Catalogue, ScanRepairNeverReplacesAnExistingDataFile) {
+    PutDiary("D0000003.qmd", NewHeader("Ann"));
+    PutDiary("D0000003.qm1", NewHeader("Bea"));
+    const std::string kept = Files().Get(std::string(kDir) + "D0000003.qmd");
+    ASSERT_TRUE(ScanDiaries(session));
+    ASSERT_EQ(catalog.count, 1);
+    EXPECT_EQ(DiaryHeader(catalog.Slot(1).header).OwnerName(), "Ann");
+    EXPECT_EQ(Files().Get(std::string(kDir) + "D0000003.qmd"), kept);
+    EXPECT_TRUE(Files().Exists(std::string(kDir) + "D0000003.qm1"));
+}
+
 TEST_F(Catalogue, ScanRepairsBothLeftoversOfAGrowth) {
     // Beside its data file: an unfinished growth, removed; the old diary stays.
     PutDiary("D0000001.qmd", NewHeader("Ann"));
