@@ -115,7 +115,11 @@ FileError ReadScratchpad(Session& session, std::string& text, bool& ok) {
     if (e == FileError::None) e = ReadRecord(*file, kScratchpadRecordLength, 1, record);
     e = CloseKeepingFirst(file, e);
     if (e != FileError::None) return e;
-    CipherResult plain = EntryDecipherText(Trim(record), session.state.EntryKeyValues);
+    // Not trimmed at its start: a note stored by an earlier version may begin
+    // with a line break that its key turned into a blank, and losing it would
+    // shift the key under every following character. The decipher trims the
+    // padding at the end.
+    CipherResult plain = EntryDecipherText(record, session.state.EntryKeyValues);
     text = plain.text;
     ok = plain.ok;
     return FileError::None;

@@ -188,6 +188,18 @@ TEST_F(Scratchpad, StoredEncipheredAndPaddedAndReadsBackTrimmed) {
     EXPECT_EQ(text, "Buy stamps\r\nCall Joan");
 }
 
+TEST_F(Scratchpad, StoredNoteThatBeginsWithABlankIsNotCutShort) {
+    // An earlier version stored a note beginning with a line feed under key
+    // value 22 as a blank: 10 + 22 = 32. The blank must reach the decipher.
+    state.EntryKeyValues[1] = 22;
+    fake.memoryFiles.Put(kPad, RecordBytes(" pl", 2002));  // 'H' + 40, 'i' + 3
+    std::string text;
+    bool ok = false;
+    ASSERT_EQ(core::ReadScratchpad(session, text, ok), FileError::None);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(text, "\nHi");
+}
+
 TEST_F(Scratchpad, EmptyNoteIsStoredAsBlanks) {
     ASSERT_EQ(core::WriteScratchpad(session, "note"), FileError::None);
     ASSERT_EQ(core::WriteScratchpad(session, "   "), FileError::None);
