@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolButton>
@@ -39,6 +40,12 @@ QToolButton* MakePictureButton(QWidget* parent, const QString& objectName,
     button->setIcon(QApplication::style()->standardIcon(picture));
     button->setIconSize(QSize(24, 24));
     return button;
+}
+
+void MakePasswordBox(QLineEdit* box, int maxLength) {
+    box->setMaxLength(maxLength);
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
 }
 
 bool TypedText(UiContext& ctx, const QString& typed, std::string& text) {

@@ -5,6 +5,7 @@
 #include <string>
 
 class QDialog;
+class QLineEdit;
 class QToolButton;
 class QWidget;
 
@@ -22,6 +23,10 @@ void HideAndRepaint(QDialog* dialog, UiContext& ctx);
 // The picture beside a principal button, which does what the button does.
 QToolButton* MakePictureButton(QWidget* parent, const QString& objectName,
                                QStyle::StandardPixmap picture);
+
+// A password box: masked, showing "*" for each character typed whatever
+// the style would draw.
+void MakePasswordBox(QLineEdit* box, int maxLength);
 
 // Converts a typed text to the diaries' code page. When a character cannot
 // be held, the user is told (through the platform's message boxes) and

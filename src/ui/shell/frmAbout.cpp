@@ -29,6 +29,7 @@ frmAbout::frmAbout(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
     pnlAbout->setLineWidth(2);
     pnlAbout->setAlignment(Qt::AlignCenter);
     pnlAbout->setAutoFillBackground(true);
+    pnlAbout->setMargin(12);
     QPalette panel = pnlAbout->palette();
     panel.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     panel.setColor(QPalette::WindowText, Qt::black);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/common/text.h"
 #include "core/shell/create_diary.h"
@@ -45,8 +46,7 @@ frmCreateNewDiary::frmCreateNewDiary(UiContext& ctx, QWidget* parent) : QDialog(
     for (int i = 0; i < 2; ++i) {
         txtPassword[i] = new QLineEdit(this);
         txtPassword[i]->setObjectName(QStringLiteral("txtPassword(%1)").arg(i));
-        txtPassword[i]->setMaxLength(kPasswordLength);
-        txtPassword[i]->setEchoMode(QLineEdit::Password);
+        MakePasswordBox(txtPassword[i], kPasswordLength);
         txtPassword[i]->installEventFilter(this);
     }
 
@@ -64,6 +64,13 @@ frmCreateNewDiary::frmCreateNewDiary(UiContext& ctx, QWidget* parent) : QDialog(
     fields->addWidget(lblPasswordAgain, 2, 1);
     fields->addWidget(txtPassword[0], 3, 0);
     fields->addWidget(txtPassword[1], 3, 1);
+    // The two password boxes are alike, so they are as wide as each other.
+    const int column =
+        std::max(lblPassword->sizeHint().width(), lblPasswordAgain->sizeHint().width());
+    for (int c = 0; c < 2; ++c) {
+        fields->setColumnMinimumWidth(c, column);
+        fields->setColumnStretch(c, 1);
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(imgCreateNew);

@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/shell/catalogue.h"
 #include "platform/qt/qstring_convert.h"
@@ -59,6 +61,14 @@ frmInfo::frmInfo(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
         if (!item.empty()) lstUsers->addItem(platform::ToQString(item));
     }
     if (lstUsers->count() > 0) lstUsers->setCurrentRow(0);
+    // Every item is shown whole: the longest names make the list wider.
+    int widest = 0;
+    for (int row = 0; row < lstUsers->count(); ++row)
+        widest = std::max(widest,
+                          lstUsers->fontMetrics().horizontalAdvance(lstUsers->item(row)->text()));
+    const int chrome =
+        2 * lstUsers->frameWidth() + 8 + lstUsers->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    lstUsers->setMinimumWidth(std::max(lstUsers->minimumWidth(), widest + chrome));
 
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         HideAndRepaint(this, ctx_);

@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/common/text.h"
 #include "core/shell/messages.h"
@@ -81,6 +83,15 @@ frmOpenDiary::frmOpenDiary(UiContext& ctx, QWidget* parent) : QDialog(parent), c
         row->setData(kItemRole, QByteArray::fromStdString(item));
         lstOpenDiary->addItem(row);
     }
+    // The names are shown whole, up to the longest a diary can have.
+    int widest = 0;
+    for (int row = 0; row < lstOpenDiary->count(); ++row)
+        widest = std::max(
+            widest, lstOpenDiary->fontMetrics().horizontalAdvance(lstOpenDiary->item(row)->text()));
+    const int chrome = 2 * lstOpenDiary->frameWidth() + 8 +
+                       lstOpenDiary->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    lstOpenDiary->setMinimumWidth(std::max(lstOpenDiary->minimumWidth(), widest + chrome));
+    lstOpenDiary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int preselected = PreselectedRow(items);
     if (preselected >= 0) lstOpenDiary->setCurrentRow(preselected);
     lstOpenDiary->setFocus();

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/shell/open_diary.h"
+#include "platform/qt/dialog_background.h"
 #include "platform/qt/qstring_convert.h"
 #include "platform/qt/twips.h"
 #include "ui/shell/dialog_support.h"
@@ -35,8 +36,7 @@ frmPassword::frmPassword(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx
 
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName("txtPassword");
-    txtPassword->setMaxLength(kPasswordLength);
-    txtPassword->setEchoMode(QLineEdit::Password);
+    MakePasswordBox(txtPassword, kPasswordLength);
 
     cmdOK = new QPushButton(texts::kPasswordOkButton, this);
     cmdOK->setObjectName("cmdOK");
@@ -55,10 +55,15 @@ frmPassword::frmPassword(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx
     buttons->addWidget(imgCancel);
     buttons->addWidget(cmdCancel);
 
+    // The box stands exactly its gap below the caption: no layout spacing
+    // is added to it.
+    auto* caption = new QVBoxLayout;
+    caption->setSpacing(0);
+    caption->addWidget(lblPassword);
+    caption->addSpacing(platform::TwipsToPixelsY(kGapBelowCaptionTwips));
+    caption->addWidget(txtPassword);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblPassword);
-    layout->addSpacing(platform::TwipsToPixelsY(kGapBelowCaptionTwips));
-    layout->addWidget(txtPassword);
+    layout->addLayout(caption);
     layout->addLayout(buttons);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmPassword::Ok);
@@ -73,6 +78,18 @@ frmPassword::frmPassword(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx
 void frmPassword::PrepareToShow() {
     lblPassword->setText(
         platform::ToQString(PasswordCaption(ctx_.session.catalog, ctx_.state().AuxText)));
+    // A long name wraps onto more lines than the prompt was made for: the
+    // prompt grows rather than clip the caption.
+    layout()->activate();
+    const int needed = lblPassword->heightForWidth(lblPassword->width());
+    if (needed > lblPassword->height()) {
+        lblPassword->setMinimumHeight(needed);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        layout()->activate();
+        setFixedSize(sizeHint());
+        platform::CentreOnScreen(this);
+    }
     ctx_.state().WorkText.clear();
     txtPassword->clear();
     txtPassword->setFocus();

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/qt/twips.h"
@@ -65,11 +67,24 @@ frmWelcome::frmWelcome(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx_(
     top->addWidget(heading, 0, 1);
     top->addWidget(Text(this, texts::kWelcomeFor, "lblFor"), 1, 1);
 
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(Text(this, texts::kWelcomeClickOne, "lblClickOne"));
-    buttons->addWidget(cmdNew);
-    buttons->addWidget(cmdConvert);
-    buttons->addWidget(cmdCancel);
+    imgNew = MakePictureButton(this, "imgNew", QStyle::SP_FileDialogNewFolder);
+    imgConvert = MakePictureButton(this, "imgConvert", QStyle::SP_BrowserReload);
+    imgCancel = MakePictureButton(this, "imgCancel", QStyle::SP_DialogCancelButton);
+
+    // "Click one -->" points at the column of buttons on its right.
+    auto* choices = new QGridLayout;
+    choices->addWidget(imgNew, 0, 0);
+    choices->addWidget(cmdNew, 0, 1);
+    choices->addWidget(imgConvert, 1, 0);
+    choices->addWidget(cmdConvert, 1, 1);
+    choices->addWidget(imgCancel, 2, 0);
+    choices->addWidget(cmdCancel, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    auto* clickOne = Text(this, texts::kWelcomeClickOne, "lblClickOne");
+    clickOne->setWordWrap(false);
+    buttons->addStretch();
+    buttons->addWidget(clickOne, 0, Qt::AlignVCenter);
+    buttons->addLayout(choices);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -85,6 +100,9 @@ frmWelcome::frmWelcome(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx_(
     connect(cmdNew, &QPushButton::clicked, this, [this] { Answer("New"); });
     connect(cmdConvert, &QPushButton::clicked, this, [this] { Answer("Convert"); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Answer(nullptr); });
+    connect(imgNew, &QToolButton::clicked, this, [this] { Answer("New"); });
+    connect(imgConvert, &QToolButton::clicked, this, [this] { Answer("Convert"); });
+    connect(imgCancel, &QToolButton::clicked, this, [this] { Answer(nullptr); });
 
     PrepareDialog(this, ctx_.state().ProgramDir);
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QPushButton;
+class QToolButton;
 
 namespace ui {
 
@@ -18,6 +19,10 @@ class frmWelcome : public QDialog {
     QPushButton* cmdNew;
     QPushButton* cmdConvert;
     QPushButton* cmdCancel;
+    // The pictures beside the buttons, which do what their buttons do.
+    QToolButton* imgNew;
+    QToolButton* imgConvert;
+    QToolButton* imgCancel;
 
   private:
     void Answer(const char* answer);
