@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,12 +16,35 @@
 
 namespace ui {
 
+namespace {
+
+// Until a window is shown its frame is not known, so it is centred once more
+// as it appears, frame included.
+class CentreOnShow : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            platform::CentreOnScreen(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+}  // namespace
+
+void KeepCentred(QWidget* window) {
+    platform::CentreOnScreen(window);
+    window->installEventFilter(new CentreOnShow(window));
+}
+
 void PrepareDialog(QDialog* dialog, const std::string& programDir) {
     dialog->setModal(true);
     dialog->adjustSize();
     dialog->setFixedSize(dialog->sizeHint().expandedTo(dialog->minimumSize()));
     platform::ApplyDialogBackground(dialog, programDir);
-    platform::CentreOnScreen(dialog);
+    KeepCentred(dialog);
 }
 
 void HideAndRepaint(QDialog* dialog, UiContext& ctx) {

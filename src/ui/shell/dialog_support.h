@@ -17,6 +17,9 @@ struct UiContext;
 // dialog background from the program directory, centred on the screen.
 void PrepareDialog(QDialog* dialog, const std::string& programDir);
 
+// Centres a window on the screen now and again each time it is shown.
+void KeepCentred(QWidget* window);
+
 // The common end: hide, repaint the main window's bars and the entry window.
 void HideAndRepaint(QDialog* dialog, UiContext& ctx);
 

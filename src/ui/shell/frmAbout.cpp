@@ -75,7 +75,7 @@ frmAbout::frmAbout(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
     // centring of every dialog.
     adjustSize();
     setFixedSize(sizeHint());
-    platform::CentreOnScreen(this);
+    KeepCentred(this);
 }
 
 }  // namespace ui

@@ -2,10 +2,12 @@
 
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -68,7 +70,10 @@ frmInfo::frmInfo(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
                           lstUsers->fontMetrics().horizontalAdvance(lstUsers->item(row)->text()));
     const int chrome =
         2 * lstUsers->frameWidth() + 8 + lstUsers->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    lstUsers->setMinimumWidth(std::max(lstUsers->minimumWidth(), widest + chrome));
+    // Never wider than the screen allows; beyond that the list scrolls.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int most = screen != nullptr ? screen->availableGeometry().width() - 80 : 800;
+    lstUsers->setMinimumWidth(std::max(lstUsers->minimumWidth(), std::min(widest + chrome, most)));
 
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         HideAndRepaint(this, ctx_);

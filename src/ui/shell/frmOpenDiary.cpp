@@ -1,11 +1,13 @@
 #include "ui/shell/frmOpenDiary.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -90,8 +92,12 @@ frmOpenDiary::frmOpenDiary(UiContext& ctx, QWidget* parent) : QDialog(parent), c
             widest, lstOpenDiary->fontMetrics().horizontalAdvance(lstOpenDiary->item(row)->text()));
     const int chrome = 2 * lstOpenDiary->frameWidth() + 8 +
                        lstOpenDiary->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    lstOpenDiary->setMinimumWidth(std::max(lstOpenDiary->minimumWidth(), widest + chrome));
-    lstOpenDiary->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Never wider than the screen allows beside the buttons; beyond that the
+    // list scrolls.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int most = screen != nullptr ? screen->availableGeometry().width() - 240 : 800;
+    lstOpenDiary->setMinimumWidth(
+        std::max(lstOpenDiary->minimumWidth(), std::min(widest + chrome, most)));
     const int preselected = PreselectedRow(items);
     if (preselected >= 0) lstOpenDiary->setCurrentRow(preselected);
     lstOpenDiary->setFocus();
