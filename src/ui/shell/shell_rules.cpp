@@ -14,11 +14,15 @@ namespace {
 constexpr long kDesignWidth = 7290;
 constexpr long kDesignHeight = 4140;
 
+// A whole number; a window pushed above or left of the screen's edge has a
+// negative position, which is as good as any other.
 bool ReadNumber(const std::string& text, long& value) {
     std::string t = core::Trim(text);
-    if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    const bool negative = !t.empty() && t[0] == '-';
+    const std::string digits = negative ? t.substr(1) : t;
+    if (digits.empty() || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
-    if (t.size() > 9) return false;
     value = std::stol(t);
     return true;
 }

@@ -40,6 +40,9 @@ void ShellRulesTest::startPlacement_data() {
     QTest::newRow("left default centres")
         << QStringList{"300", "Default", "6000", "9000", "0"}
         << QList<long>{300, (kScreenWidth - 9000) / 2, 6000, 9000, 0} << false;
+    QTest::newRow("window above and left of the screen")
+        << QStringList{"-60", "-45", "6000", "9000", "0"} << QList<long>{-60, -45, 6000, 9000, 0}
+        << false;
     QTest::newRow("damaged value centres, normal")
         << QStringList{"30x", "450", "6000", "9000", "2"}
         << QList<long>{(kScreenHeight - 4140) / 2, (kScreenWidth - 7290) / 2, 4140, 7290, 0}
