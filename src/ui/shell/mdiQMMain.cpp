@@ -193,12 +193,12 @@ void mdiQMMain::BuildToolbar() {
     tlbToolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     addToolBar(Qt::TopToolBarArea, tlbToolbar);
     for (int position = 1; position <= 11; ++position) {
-        const ButtonSpec& spec = kButtons[static_cast<std::size_t>(position - 1)];
-        QAction* button = tlbToolbar->addAction(ButtonPicture(position), spec.tooltip);
-        button->setObjectName(spec.key);
-        button->setData(QString::fromLatin1(spec.key));
-        button->setToolTip(spec.tooltip);
-        const QString key = QString::fromLatin1(spec.key);
+        const ButtonSpec& def = kButtons[static_cast<std::size_t>(position - 1)];
+        QAction* button = tlbToolbar->addAction(ButtonPicture(position), def.tooltip);
+        button->setObjectName(def.key);
+        button->setData(QString::fromLatin1(def.key));
+        button->setToolTip(def.tooltip);
+        const QString key = QString::fromLatin1(def.key);
         connect(button, &QAction::triggered, this, [this, key] { ToolbarClick(key); });
         buttons_[static_cast<std::size_t>(position)] = button;
     }
