@@ -27,7 +27,6 @@
 #include "core/shell/open_diary.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/entry_access.h"
-#include "core/windows/entry_rules.h"
 #include "core/windows/messages.h"
 #include "platform/qt/qstring_convert.h"
 #include "platform/qt/twips.h"
@@ -666,16 +665,9 @@ void mdiQMMain::ToolbarClick(const QString& key) {
     } else if (key == "Print") {
         ShowPrintDialog(ctx_);
     } else if (key == "Spelling") {
-        if (ctx_.entry == nullptr) return;
-        // The entry window's Spell Check does the same steps; its own save
-        // check finds nothing left to save, so the gate is known beforehand.
-        // After one of its two refusals the focus stays where it was.
-        const std::string text =
-            platform::FromQString(ctx_.entry->txtEntry->toPlainText()).value_or(std::string());
-        const bool refused = core::CheckSpellCheck(!core::IsEditableEntry(ctx_.session), text) !=
-                             core::SpellGate::Go;
-        ctx_.entry->SpellCheck();
-        if (refused) return;
+        // The save check above stands for Spell Check's own. After one of its
+        // two refusals the focus stays where it was.
+        if (ctx_.entry == nullptr || !ctx_.entry->SpellCheck(false)) return;
     }
     FocusReturn();
 }

@@ -624,19 +624,20 @@ void frmTemplate::SpellingHandOver() {
     clipboard.Clear();
 }
 
-void frmTemplate::SpellCheck() {
-    SaveIfChanged();
+bool frmTemplate::SpellCheck(bool saveCheckFirst) {
+    if (saveCheckFirst) SaveIfChanged();
     switch (core::CheckSpellCheck(Permanent(), EntryText())) {
         case core::SpellGate::Permanent:
             ctx_.platform.messages.Show(text::PermanentEntryChanged());
-            return;
+            return false;
         case core::SpellGate::TooShort:
             ctx_.platform.messages.Show(text::SpellCheckTooShort());
-            return;
+            return false;
         case core::SpellGate::Go:
             SpellingHandOver();
-            return;
+            return true;
     }
+    return false;
 }
 
 void frmTemplate::ChangePassword() {

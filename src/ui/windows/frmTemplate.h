@@ -102,8 +102,11 @@ class frmTemplate : public QWidget {
     // window is deleted later.
     void CloseDiary();
 
-    // Spell Check as the Tools item and the toolbar's button run it.
-    void SpellCheck();
+    // Spell Check as the Tools item runs it. The toolbar's button has run
+    // the save check already and passes false, so that a question asked
+    // there still counts for the closing. True when the text went to the
+    // spelling dialog, false after one of the two refusals.
+    bool SpellCheck(bool saveCheckFirst = true);
     // Updates the Edit items from the selection, the clipboard and the
     // permanence rule, as each opening of the Edit menu does.
     core::EditMenuState UpdateEditMenu();

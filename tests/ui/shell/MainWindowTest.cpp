@@ -90,6 +90,7 @@ class MainWindowTest : public QObject {
     void findNeedsMoreThanOneEntry();
     void spellingButtonReturnsFocus_data();
     void spellingButtonReturnsFocus();
+    void spellingButtonAsksTheSaveQuestionOnce();
     void verifyDateAtStartSetsTheClock_data();
     void verifyDateAtStartSetsTheClock();
     void fatalStartUp();
@@ -739,6 +740,36 @@ void MainWindowTest::spellingButtonReturnsFocus() {
         QVERIFY(w.fake.messages.Shown().empty());
         QCOMPARE(QApplication::focusWidget(), main.scrEntries);
     }
+}
+
+void MainWindowTest::spellingButtonAsksTheSaveQuestionOnce() {
+    ShellWorld w;
+    QVERIFY(w.MakeDiaries({{"Ann", ""}}));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    ModalForms forms;
+    forms.Expect("frmOpenDiary", ClickOpen);
+    main.FirstActivation();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    QVERIFY(w.ctx.entry != nullptr);
+    QPlainTextEdit* text = w.ctx.entry->txtEntry;
+
+    // The new day's entry was empty when shown: saved without a question.
+    text->setPlainText("Hello world");
+    main.ToolbarButton(10)->trigger();
+    QVERIFY(w.fake.messages.Shown().empty());
+    QCOMPARE(w.state.LoadedText, std::string("Hello world"));
+
+    text->setPlainText("Hello world again");
+    w.fake.messages.WillAnswer(platform::Answer::Yes);
+    main.ToolbarButton(10)->trigger();
+    QCOMPARE(w.fake.messages.Shown().size(), std::size_t{1});
+    QCOMPARE(w.fake.messages.Shown()[0].text,
+             std::string("You've made changes to your current entry. Save those changes?"));
+    QCOMPARE(w.state.LoadedText, std::string("Hello world again"));
+    // The question asked by the button still counts: the closing of this
+    // command's window does not ask it again.
+    QVERIFY(w.state.SaveAsked);
 }
 
 void MainWindowTest::verifyDateAtStartSetsTheClock_data() {

@@ -86,13 +86,14 @@ class frmTemplateTest : public QObject {
 void frmTemplateTest::permanentEntryRefusesChanges_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("message");
-    QTest::newRow("letter") << int(Qt::Key_A) << QString::fromLatin1(text::kPastEntryTyped.data());
+    QTest::newRow("letter") << int(Qt::Key_A)
+                            << QString("Quillmark will not allow you to change past entries.");
     QTest::newRow("backspace") << int(Qt::Key_Backspace)
-                               << QString::fromLatin1(text::kPastEntryTyped.data());
+                               << QString("Quillmark will not allow you to change past entries.");
     QTest::newRow("enter") << int(Qt::Key_Return)
-                           << QString::fromLatin1(text::kPastEntryTyped.data());
+                           << QString("Quillmark will not allow you to change past entries.");
     QTest::newRow("delete") << int(Qt::Key_Delete)
-                            << QString::fromLatin1(text::kPermanentEntryChanged.data());
+                            << QString("Quillmark will not allow you to change a permanent entry.");
 }
 
 void frmTemplateTest::permanentEntryRefusesChanges() {
@@ -269,7 +270,8 @@ void frmTemplateTest::saveQuestionAnswers() {
     w->mnuBack1->trigger();
     const auto& shown = h.fake.messages.Shown();
     QCOMPARE(shown.size(), std::size_t{1});
-    QCOMPARE(shown[0].text, std::string(text::kSaveQuestion));
+    QCOMPARE(shown[0].text,
+             std::string("You've made changes to your current entry. Save those changes?"));
     QCOMPARE(shown[0].title, std::string("Save?"));
     QVERIFY(shown[0].icon == platform::Icon::Question);
     QVERIFY(shown[0].buttons == platform::Buttons::YesNo);
@@ -454,8 +456,10 @@ void frmTemplateTest::spellCheckRefusals() {
              std::string("You must be viewing a completed entry to spell check it."));
     QCOMPARE(shown[0].title, std::string("Invalid Entry"));
     QVERIFY(shown[0].icon == platform::Icon::Information);
-    QCOMPARE(shown[1].text, std::string(text::kPermanentEntryChanged));
+    QCOMPARE(shown[1].text,
+             std::string("Quillmark will not allow you to change a permanent entry."));
     QCOMPARE(shown[1].title, std::string("Permanent Entry"));
+    QVERIFY(shown[1].icon == platform::Icon::Exclamation);
 
     // A completed entry goes to the spelling dialog through the clipboard
     // and comes back as an unsaved change.
