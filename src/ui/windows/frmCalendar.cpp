@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/qt/dialog_background.h"
 #include "platform/qt/qstring_convert.h"
@@ -59,6 +60,12 @@ frmCalendar::frmCalendar(UiContext& ctx, QWidget* parent)
     lblMonth->setAlignment(Qt::AlignCenter);
     lblMonth->setStyleSheet(
         "QLabel#lblMonth { color: white; background: #808080; border-radius: 6px; }");
+    // The paging buttons keep to their captions so the month and year
+    // between them are shown whole.
+    for (QPushButton* b : {cmdPrev, cmdNext}) {
+        b->setFixedWidth(std::max(platform::TwipsToPixelsX(495),
+                                  b->fontMetrics().horizontalAdvance(b->text()) + 14));
+    }
     top->addWidget(cmdPrev);
     top->addWidget(lblMonth, 1);
     top->addWidget(cmdNext);

@@ -53,6 +53,8 @@ class frmCalendarTest : public QObject {
     void clicksOnEmptyCellsChangeNothing();
     void cancelAndEscapeLeaveNoDate();
     void doubleClickPicksTheDay();
+    void everyPartIsReadable_data();
+    void everyPartIsReadable();
 };
 
 void frmCalendarTest::opensOnStartDate_data() {
@@ -173,6 +175,38 @@ void frmCalendarTest::doubleClickPicksTheDay() {
         h.PickWith([](ui::frmCalendar& c) { QTest::mouseDClick(c.lblDay[27], Qt::LeftButton); });
     QCOMPARE(result, 1);
     QCOMPARE(h.state.PickedDate, std::string("02-28-2015"));
+}
+
+void frmCalendarTest::everyPartIsReadable_data() {
+    QTest::addColumn<QString>("start");
+    QTest::newRow("longest month name") << "09-30-2026";
+    QTest::newRow("four-digit year far ahead") << "11-01-9999";
+    QTest::newRow("short name") << "05-01-1996";
+}
+
+// The month and year between << and >>, the weekday headings and the
+// buttons are shown whole within the calendar's fixed size.
+void frmCalendarTest::everyPartIsReadable() {
+    QFETCH(QString, start);
+    CalendarHarness h;
+    h.state.CalendarStartDate = start.toStdString();
+    h.PickWith([&](ui::frmCalendar& c) {
+        QLabel* month = c.lblMonth;
+        const int needed = month->fontMetrics().horizontalAdvance(month->text());
+        QVERIFY2(needed <= month->contentsRect().width(),
+                 qPrintable(QString("%1 needs %2, has %3")
+                                .arg(month->text())
+                                .arg(needed)
+                                .arg(month->contentsRect().width())));
+        QVERIFY(month->geometry().left() >= c.cmdPrev->geometry().right());
+        QVERIFY(month->geometry().right() <= c.cmdNext->geometry().left());
+        for (QPushButton* b : {c.cmdPrev, c.cmdNext, c.cmdCalOK, c.cmdCalCancel}) {
+            QVERIFY(c.rect().contains(b->geometry()));
+            QVERIFY(b->width() >= b->fontMetrics().horizontalAdvance(b->text().remove('&')));
+        }
+        for (QLabel* cell : c.lblDay) QVERIFY(c.rect().contains(cell->geometry()));
+        c.cmdCalCancel->click();
+    });
 }
 
 QTEST_MAIN(frmCalendarTest)
