@@ -949,8 +949,9 @@ void frmTemplate::CloseDiary() {
                 ctx.main->SetToolbarButtonEnabled(position, false);
             }
         }
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         CloseScratchpad(ctx);
+        // The hourglass covers the header writes and the backup copy.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         core::Placement placement;
         if (ctx.main != nullptr) placement = ctx.main->CurrentPlacement();
         core::CloseDiaryFiles(ctx.session, ctx.main != nullptr ? &placement : nullptr);
