@@ -95,14 +95,8 @@ platform::FileError BackupOpenDiary(Session& session, const std::string& targetD
         e = CopyBackup(session, targetDir);
     }
     if (e == FileError::None) return e;
-    if (e == FileError::DiskNotReady) {
-        boxes.Show(shellmsg::Box(shellmsg::kBackupNotReady));
-    } else if (e == FileError::DiskFull) {
-        boxes.Show(shellmsg::Box(shellmsg::kBackupDiskFull));
-    } else {
-        boxes.Show(shellmsg::Box(shellmsg::kBackupOther, shellmsg::ErrorTitleOf(e),
-                                 platform::Icon::Critical));
-    }
+    shellmsg::ReportFailure(boxes, e, shellmsg::kBackupNotReady, shellmsg::kBackupDiskFull,
+                            shellmsg::kBackupOther);
     return e;
 }
 

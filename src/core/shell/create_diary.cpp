@@ -21,15 +21,8 @@ std::string PlacementField(long value) {
 }
 
 void ReportCreateFailure(platform::MessageBoxes& boxes, platform::FileError e) {
-    using platform::FileError;
-    if (e == FileError::DiskNotReady) {
-        boxes.Show(shellmsg::Box(shellmsg::kCreateNotReady));
-    } else if (e == FileError::DiskFull) {
-        boxes.Show(shellmsg::Box(shellmsg::kCreateDiskFull));
-    } else {
-        boxes.Show(shellmsg::Box(shellmsg::kCreateOther, shellmsg::ErrorTitleOf(e),
-                                 platform::Icon::Critical));
-    }
+    shellmsg::ReportFailure(boxes, e, shellmsg::kCreateNotReady, shellmsg::kCreateDiskFull,
+                            shellmsg::kCreateOther);
 }
 
 platform::FileError WriteNewFile(platform::FileSystem& files, const std::string& path,

@@ -29,6 +29,19 @@ inline platform::Message Box(std::string_view text, std::string title, platform:
     return platform::Message{std::string(text), std::move(title), icon, platform::Buttons::Ok};
 }
 
+// A failed file operation: its own texts for a drive that is not ready and a
+// full disk, and for anything else `other`, critical, titled "Error  n".
+inline void ReportFailure(platform::MessageBoxes& boxes, platform::FileError e,
+                          const Text& notReady, const Text& diskFull, std::string_view other) {
+    if (e == platform::FileError::DiskNotReady) {
+        boxes.Show(Box(notReady));
+    } else if (e == platform::FileError::DiskFull) {
+        boxes.Show(Box(diskFull));
+    } else {
+        boxes.Show(Box(other, ErrorTitleOf(e), platform::Icon::Critical));
+    }
+}
+
 // Start-up.
 inline constexpr Text kFatalStartUp{
     "An expected error has occured while trying to initialize Quillmark.  Please correct this "

@@ -19,15 +19,8 @@ std::string TodayStored(const Session& session) {
 }
 
 void ReportNewDateFailure(platform::MessageBoxes& boxes, platform::FileError e) {
-    using platform::FileError;
-    if (e == FileError::DiskFull) {
-        boxes.Show(shellmsg::Box(shellmsg::kNewDateDiskFull));
-    } else if (e == FileError::DiskNotReady) {
-        boxes.Show(shellmsg::Box(shellmsg::kNewDateNotReady));
-    } else {
-        boxes.Show(shellmsg::Box(shellmsg::kNewDateOther, shellmsg::ErrorTitleOf(e),
-                                 platform::Icon::Critical));
-    }
+    shellmsg::ReportFailure(boxes, e, shellmsg::kNewDateNotReady, shellmsg::kNewDateDiskFull,
+                            shellmsg::kNewDateOther);
 }
 
 bool FailOpen(Session& session) {

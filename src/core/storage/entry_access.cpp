@@ -63,6 +63,16 @@ bool Move(Session& session, long by) {
     return ReadEntry(session);
 }
 
+// Opens the data file, reads record TargetRecord trimmed, closes the file.
+FileError ReadTargetRecord(Session& session, std::string& record) {
+    int recordLength = 0;
+    std::unique_ptr<platform::ByteFile> file;
+    FileError e = OpenForReading(session, recordLength, file);
+    if (e == FileError::None)
+        e = ReadTrimmed(*file, recordLength, session.state.TargetRecord, record);
+    return CloseKeepingFirst(file, e);
+}
+
 }  // namespace
 
 bool ReadEntry(Session& session) {
@@ -71,12 +81,8 @@ bool ReadEntry(Session& session) {
     s.RecordLength = DiaryHeader(session.Open().header).RecordLength();
     s.EntryEnciphered = 0;
 
-    int recordLength = 0;
-    std::unique_ptr<platform::ByteFile> file;
     std::string record;
-    FileError e = OpenForReading(session, recordLength, file);
-    if (e == FileError::None) e = ReadTrimmed(*file, recordLength, s.TargetRecord, record);
-    e = CloseKeepingFirst(file, e);
+    FileError e = ReadTargetRecord(session, record);
     if (e != FileError::None) {
         namespace msg = storage_messages;
         // Only a drive that is not ready has its own text here; a full disk
@@ -106,12 +112,8 @@ bool ReadEntry(Session& session) {
 bool ReadRecordRaw(Session& session) {
     SessionState& s = session.state;
     if (s.OpenSlot < 1) return true;
-    int recordLength = 0;
-    std::unique_ptr<platform::ByteFile> file;
     std::string record;
-    FileError e = OpenForReading(session, recordLength, file);
-    if (e == FileError::None) e = ReadTrimmed(*file, recordLength, s.TargetRecord, record);
-    e = CloseKeepingFirst(file, e);
+    FileError e = ReadTargetRecord(session, record);
     if (e != FileError::None) {
         ReportError(session.platform.messages, storage_messages::kReadRecordRawUnexpected,
                     platform::ErrorNumber(e));
