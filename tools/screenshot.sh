@@ -59,15 +59,14 @@ Quiet morning. Finished the book Margaret lent me - a slow start, but the last c
 Tomorrow: post office, buy candles, call Mum.
 TEXT
 
-# The window fills the virtual screen exactly: 9990 x 7200 twips are
-# 666 x 480 pixels at the 96 dots per inch of the virtual display (the
-# settings keep four digits, so larger sizes would not come back).
+# The window fills the virtual screen exactly: 13200 x 9600 twips are
+# 880 x 640 pixels at the 96 dots per inch of the virtual display.
 cat >"$settings" <<INI
 [Form]
 Top=0
 Left=0
-Height=7200
-Width=9990
+Height=9600
+Width=13200
 WindowState=0
 
 [FileAccess]
@@ -76,7 +75,7 @@ INI
 
 export QM_PROGRAM="$program" QM_PROGDIR="$progdir" QM_STORAGE="$storage" \
        QM_SETTINGS="$settings" QM_OUT="$out" QM_WAIT="$wait_seconds"
-xvfb-run -a -s "-screen 0 666x480x24" bash -c '
+xvfb-run -a -s "-screen 0 880x640x24" bash -c '
   set -eu
   cd "$QM_PROGDIR"
   "$QM_PROGRAM" --storage "$QM_STORAGE" --program-dir "$QM_PROGDIR" \
@@ -91,7 +90,7 @@ xvfb-run -a -s "-screen 0 666x480x24" bash -c '
     # An opened diary brings back its own window placement; the shot wants
     # the whole screen.
     for w in $(xdotool search --onlyvisible --name "^Quillmark" 2>/dev/null); do
-      xdotool windowmove "$w" 0 0 windowsize "$w" 666 480 || true
+      xdotool windowmove "$w" 0 0 windowsize "$w" 880 640 || true
     done
     sleep 1
   fi
