@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
+#include <functional>
 
 #include "core/common/date.h"
 #include "core/common/text.h"
@@ -47,6 +48,17 @@ QString ButtonText(QWidget* form, const char* name) {
 
 void ClickOpen(QWidget* form) { QVERIFY(ModalForms::Click(form, "cmdOpen")); }
 void ClickCancel(QWidget* form) { QVERIFY(ModalForms::Click(form, "cmdCancel")); }
+
+// The first activation of a loaded main window with diaries present:
+// frmOpenDiary comes up and its preselected diary is opened. `more` expects
+// the forms that follow the list. Callers return on QTest::currentTestFailed().
+void OpenFromList(ui::mdiQMMain& main, const std::function<void(ModalForms&)>& more = {}) {
+    ModalForms forms;
+    forms.Expect("frmOpenDiary", ClickOpen);
+    if (more) more(forms);
+    main.FirstActivation();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+}
 
 // The main window's bars with no diary in use, for `diaryCount` diaries.
 void VerifyNoDiaryState(ui::mdiQMMain& main, int diaryCount) {
@@ -320,10 +332,8 @@ void MainWindowTest::newestEntryAgainstToday() {
     QVERIFY(main.Load());
     if (clockMessage) w.fake.messages.WillAnswer(platform::Answer::Ok);
 
-    ModalForms forms;
-    forms.Expect("frmOpenDiary", ClickOpen);
-    main.FirstActivation();
-    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    OpenFromList(main);
+    if (QTest::currentTestFailed()) return;
 
     QVERIFY(w.ctx.entry != nullptr);
     QCOMPARE(w.state.LastRecord, lastRecord);
@@ -646,11 +656,9 @@ void MainWindowTest::scrollBarDragShowsDateAndReleaseLoads() {
     }
     ui::mdiQMMain main(w.ctx);
     QVERIFY(main.Load());
-    ModalForms forms;
-    forms.Expect("frmOpenDiary", ClickOpen);
     main.show();
-    main.FirstActivation();
-    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    OpenFromList(main);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(w.state.ShownRecord, 4L);
     QCOMPARE(main.scrEntries->minimum(), 2);
     QCOMPARE(main.scrEntries->maximum(), 4);
@@ -685,10 +693,8 @@ void MainWindowTest::findNeedsMoreThanOneEntry() {
     QVERIFY(w.MakeDiaries({{"Ann", ""}}));
     ui::mdiQMMain main(w.ctx);
     QVERIFY(main.Load());
-    ModalForms forms;
-    forms.Expect("frmOpenDiary", ClickOpen);
-    main.FirstActivation();
-    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    OpenFromList(main);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(w.state.LastRecord, 2L);
 
     w.fake.messages.WillAnswer(platform::Answer::Ok);
@@ -715,10 +721,8 @@ void MainWindowTest::spellingButtonReturnsFocus() {
     QVERIFY(w.MakeDiaries({{"Ann", ""}}));
     ui::mdiQMMain main(w.ctx);
     QVERIFY(main.Load());
-    ModalForms forms;
-    forms.Expect("frmOpenDiary", ClickOpen);
-    main.FirstActivation();
-    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    OpenFromList(main);
+    if (QTest::currentTestFailed()) return;
     main.show();
     main.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&main));
@@ -747,10 +751,8 @@ void MainWindowTest::spellingButtonAsksTheSaveQuestionOnce() {
     QVERIFY(w.MakeDiaries({{"Ann", ""}}));
     ui::mdiQMMain main(w.ctx);
     QVERIFY(main.Load());
-    ModalForms forms;
-    forms.Expect("frmOpenDiary", ClickOpen);
-    main.FirstActivation();
-    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    OpenFromList(main);
+    if (QTest::currentTestFailed()) return;
     QVERIFY(w.ctx.entry != nullptr);
     QPlainTextEdit* text = w.ctx.entry->txtEntry;
 
@@ -787,11 +789,11 @@ void MainWindowTest::verifyDateAtStartSetsTheClock() {
     QVERIFY(w.SetHeaderField("Ann", core::field::VerifyDateAtStart, "1"));
     ui::mdiQMMain main(w.ctx);
     QVERIFY(main.Load());
-    ModalForms forms;
-    forms.Expect("frmOpenDiary", ClickOpen);
-    forms.Expect("frmCalendar", [button](QWidget* f) { QVERIFY(ModalForms::Click(f, button)); });
-    main.FirstActivation();
-    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    OpenFromList(main, [button](ModalForms& forms) {
+        forms.Expect("frmCalendar",
+                     [button](QWidget* f) { QVERIFY(ModalForms::Click(f, button)); });
+    });
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(w.fake.clock.SetCalls(), clockSettings);
     QCOMPARE(core::Date(w.fake.clock.Today()).ToStored(), std::string("12-16-2026"));
     // The diary opens either way.
