@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 
 #include "core/storage/diary_file.h"
 #include "core/storage/messages.h"
-#include "platform/os/os_platform.h"
 #include "storage_fixture.h"
 
 namespace {
@@ -367,21 +365,11 @@ INSTANTIATE_TEST_SUITE_P(Lengths, WriteHeaderDamage,
 
 // ---- real files
 
-TEST(HeaderOnRealFiles, RoundTripInATemporaryDirectory) {
+using HeaderOnRealFiles = RealFilesFixture;
+
+TEST_F(HeaderOnRealFiles, RoundTripInATemporaryDirectory) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("qm_storage_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    platform::PosixFileSystem files;
-    platform::FakePlatform fake;
-    fake.files = &files;
-    platform::Platform plat = fake.Get();
-    core::SessionState state;
-    core::DiaryCatalog catalog;
-    core::Session session{state, catalog, plat};
-    catalog.count = 1;
-    catalog.Slot(1) = core::CatalogSlot{NewHeaderText(), kDataName};
-    state.OpenSlot = 1;
-    state.StorageDir = dir.string() + "/";
+    OpenSlotOne(NewHeaderText());
 
     ASSERT_TRUE(core::WriteHeader(session));
     EXPECT_EQ(fs::file_size(dir / kDataName), 1000u);
@@ -393,7 +381,6 @@ TEST(HeaderOnRealFiles, RoundTripInATemporaryDirectory) {
     EXPECT_EQ(
         fs::status(dir / kDataName).permissions() & (fs::perms::group_all | fs::perms::others_all),
         fs::perms::none);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "core/storage/entry_access.h"
 #include "core/storage/messages.h"
 #include "core/storage/save_entry.h"
-#include "platform/os/os_platform.h"
 #include "storage_fixture.h"
 
 namespace {
@@ -404,24 +402,12 @@ TEST_F(SaveEntry, FailedHeaderWriteAfterTheRecordIsReportedButTheEntryIsSaved) {
 
 // ---- real files
 
-TEST(SaveEntryOnRealFiles, GrowthReplacesTheDataFile) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("qm_save_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    platform::PosixFileSystem files;
-    platform::FakePlatform fake;
-    fake.files = &files;
-    platform::Platform plat = fake.Get();
-    core::SessionState state;
-    core::DiaryCatalog catalog;
-    core::Session session{state, catalog, plat};
+using SaveEntryOnRealFiles = RealFilesFixture;
 
+TEST_F(SaveEntryOnRealFiles, GrowthReplacesTheDataFile) {
+    namespace fs = std::filesystem;
     std::string header = NewHeaderText(KeyText({}), "01000", 2);
-    catalog.count = 1;
-    catalog.Slot(1) = core::CatalogSlot{header, kDataName};
-    state.OpenSlot = 1;
-    state.StorageDir = dir.string() + "/";
+    OpenSlotOne(header);
     state.LastRecord = 2;
     state.TargetRecord = 2;
     state.EntryDate = "08-02-1996";
@@ -443,7 +429,6 @@ TEST(SaveEntryOnRealFiles, GrowthReplacesTheDataFile) {
     EXPECT_FALSE(fs::exists(dir / "D0000001.adj"));
     ASSERT_TRUE(core::ReadEntry(session));
     EXPECT_EQ(state.WorkText, "08-02-19961" + text);
-    fs::remove_all(dir);
 }
 
 }  // namespace

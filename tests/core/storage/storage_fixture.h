@@ -1,11 +1,14 @@
 #pragma once
 
 // Helpers shared by the storage tests: diaries built byte by byte from the
-// record format, a session over fakes, and a file system that logs reads.
+// record format, a session over fakes, a session over real files, and a file
+// system that logs reads.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
 #include "platform/fake/fakes.h"
+#include "platform/os/os_platform.h"
 
 namespace storage_test {
 
@@ -208,6 +212,48 @@ class DiaryFixture : public ::testing::Test {
     core::SessionState state;
     core::DiaryCatalog catalog;
     core::Session session{state, catalog, platform};
+};
+
+// A session over real files in a fresh temporary directory of the test's own,
+// for what only real files show (sizes, permissions, replaced files); the
+// directory goes with the test.
+class RealFilesFixture : public ::testing::Test {
+  protected:
+    RealFilesFixture() {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    ~RealFilesFixture() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    // Slot 1 holds a diary with `header`, open, stored in `dir`.
+    void OpenSlotOne(const std::string& header) {
+        catalog.count = 1;
+        catalog.Slot(1) = core::CatalogSlot{header, kDataName};
+        state.OpenSlot = 1;
+        state.StorageDir = dir.string() + "/";
+    }
+
+    const std::filesystem::path dir = TempDir();
+    platform::PosixFileSystem files;
+    platform::FakePlatform fake;
+    platform::Platform plat = RealPlatform();
+    core::SessionState state;
+    core::DiaryCatalog catalog;
+    core::Session session{state, catalog, plat};
+
+  private:
+    static std::filesystem::path TempDir() {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        return std::filesystem::temp_directory_path() /
+               ("qm_" + std::string(test->test_suite_name()) + "_" + std::to_string(::getpid()));
+    }
+    platform::Platform RealPlatform() {
+        fake.files = &files;
+        return fake.Get();
+    }
 };
 
 }  // namespace storage_test
