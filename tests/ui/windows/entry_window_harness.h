@@ -19,6 +19,7 @@
 #include "platform/fake/fakes.h"
 #include "ui/shell/mdiQMMain.h"
 #include "ui/shell/ui_context.h"
+#include "ui/support/fake_session.h"
 #include "ui/windows/frmTemplate.h"
 
 namespace uitest {
@@ -43,14 +44,8 @@ inline std::string BmpPicture(int width, int height) {
     return bytes.toStdString();
 }
 
-class EntryWindowHarness {
+class EntryWindowHarness : public testsupport::FakeSession {
   public:
-    platform::FakePlatform fake;
-    platform::Platform platform = fake.Get();
-    core::SessionState state;
-    core::DiaryCatalog catalog;
-    core::Session session{state, catalog, platform};
-    ui::UiContext ctx{session, platform};
     std::unique_ptr<ui::mdiQMMain> main;
 
     EntryWindowHarness() {

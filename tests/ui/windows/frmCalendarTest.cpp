@@ -3,21 +3,13 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "core/shell/shared_state.h"
-#include "platform/fake/fakes.h"
-#include "ui/shell/ui_context.h"
+#include "ui/support/fake_session.h"
 #include "ui/windows/frmCalendar.h"
 
 namespace {
 
 // The calendar on its own: no main window, no diary open.
-struct CalendarHarness {
-    platform::FakePlatform fake;
-    platform::Platform platform = fake.Get();
-    core::SessionState state;
-    core::DiaryCatalog catalog;
-    core::Session session{state, catalog, platform};
-    ui::UiContext ctx{session, platform};
+struct CalendarHarness : testsupport::FakeSession {
     ui::frmCalendar calendar{ctx};
 
     // Runs Pick() with `act` working on the shown calendar; returns Pick's result.

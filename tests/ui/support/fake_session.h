@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/shell/shared_state.h"
+#include "platform/fake/fakes.h"
+#include "ui/shell/ui_context.h"
+
+namespace testsupport {
+
+// A session and the windows' context over a whole platform of fakes (memory
+// files included), the ground a window harness builds on.
+struct FakeSession {
+    platform::FakePlatform fake;
+    platform::Platform platform = fake.Get();
+    core::SessionState state;
+    core::DiaryCatalog catalog;
+    core::Session session{state, catalog, platform};
+    ui::UiContext ctx{session, platform};
+};
+
+}  // namespace testsupport
