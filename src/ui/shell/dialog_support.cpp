@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "platform/qt/dialog_background.h"
@@ -64,6 +66,18 @@ QToolButton* MakePictureButton(QWidget* parent, const QString& objectName,
     button->setIcon(QApplication::style()->standardIcon(picture));
     button->setIconSize(QSize(24, 24));
     return button;
+}
+
+QHBoxLayout* PictureButtonRow(QToolButton* firstPicture, QPushButton* first,
+                              QToolButton* secondPicture, QPushButton* second) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(firstPicture);
+    row->addWidget(first);
+    row->addSpacing(12);
+    row->addWidget(secondPicture);
+    row->addWidget(second);
+    return row;
 }
 
 void MakePasswordBox(QLineEdit* box, int maxLength) {

@@ -5,7 +5,9 @@
 #include <string>
 
 class QDialog;
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 class QWidget;
 
@@ -26,6 +28,11 @@ void HideAndRepaint(QDialog* dialog, UiContext& ctx);
 // The picture beside a principal button, which does what the button does.
 QToolButton* MakePictureButton(QWidget* parent, const QString& objectName,
                                QStyle::StandardPixmap picture);
+
+// The row of a dialog's two principal buttons, each with its picture on its
+// left, the pairs a little apart and kept to the right.
+QHBoxLayout* PictureButtonRow(QToolButton* firstPicture, QPushButton* first,
+                              QToolButton* secondPicture, QPushButton* second);
 
 // A password box: masked, showing "*" for each character typed whatever
 // the style would draw.

@@ -71,13 +71,8 @@ frmCreateNewDiary::frmCreateNewDiary(UiContext& ctx, QWidget* parent) : QDialog(
         fields->setColumnMinimumWidth(c, column);
         fields->setColumnStretch(c, 1);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(imgCreateNew);
-    buttons->addWidget(cmdCreateNew);
-    buttons->addSpacing(12);
-    buttons->addWidget(imgCreateCancel);
-    buttons->addWidget(cmdCreateCancel);
+    QHBoxLayout* buttons =
+        PictureButtonRow(imgCreateNew, cmdCreateNew, imgCreateCancel, cmdCreateCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);

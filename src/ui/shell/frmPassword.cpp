@@ -47,13 +47,7 @@ frmPassword::frmPassword(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx
     imgOK = MakePictureButton(this, "imgOK", QStyle::SP_DialogOkButton);
     imgCancel = MakePictureButton(this, "imgCancel", QStyle::SP_DialogCancelButton);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(imgOK);
-    buttons->addWidget(cmdOK);
-    buttons->addSpacing(12);
-    buttons->addWidget(imgCancel);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout* buttons = PictureButtonRow(imgOK, cmdOK, imgCancel, cmdCancel);
 
     // The box stands exactly its gap below the caption: no layout spacing
     // is added to it.
