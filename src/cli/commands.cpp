@@ -50,6 +50,16 @@ core::Placement PlacementFromSettings(const platform::SettingsStore& settings) {
     return p;
 }
 
+// Reads the catalogue and picks the diary the options name; 0, with `code`
+// the exit code to give, when either fails.
+int CataloguedDiary(Context& c, int& code) {
+    if (!c.LoadCatalogue()) {
+        code = kFileFailure;
+        return 0;
+    }
+    return c.ChooseDiary(code);
+}
+
 // Loads what the entry readers need for the diary in `slot`, as stored: no
 // entry is appended and nothing is written.
 bool PrepareReading(Context& c, int slot) {
@@ -121,9 +131,8 @@ int CommandCreate(Context& c) {
 }
 
 int CommandWrite(Context& c) {
-    if (!c.LoadCatalogue()) return kFileFailure;
     int code = kDone;
-    const int slot = c.ChooseDiary(code);
+    const int slot = CataloguedDiary(c, code);
     if (slot == 0) return code;
     // The whole input is taken and checked before the diary is touched.
     std::optional<std::string> input = c.InputText(code);
@@ -184,9 +193,8 @@ int CommandWrite(Context& c) {
 }
 
 int CommandShow(Context& c) {
-    if (!c.LoadCatalogue()) return kFileFailure;
     int code = kDone;
-    const int slot = c.ChooseDiary(code);
+    const int slot = CataloguedDiary(c, code);
     if (slot == 0) return code;
     const int selectors = (c.options.Has("--date") ? 1 : 0) + (c.options.Has("--record") ? 1 : 0) +
                           (c.options.Flag("--all") ? 1 : 0);
@@ -334,9 +342,8 @@ int CommandHeader(Context& c) {
 
 int CommandBackup(Context& c) {
     if (!c.options.Has("--to")) return c.Usage("\"backup\" needs --to DIR");
-    if (!c.LoadCatalogue()) return kFileFailure;
     int code = kDone;
-    const int slot = c.ChooseDiary(code);
+    const int slot = CataloguedDiary(c, code);
     if (slot == 0) return code;
     c.state.OpenSlot = slot;
     std::string dir = c.options.Value("--to");
