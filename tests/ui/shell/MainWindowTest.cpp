@@ -16,6 +16,8 @@
 
 #include "core/common/date.h"
 #include "core/common/text.h"
+#include "core/storage/ciphers.h"
+#include "core/storage/entry_access.h"
 #include "ui/shell/frmCreateNewDiary.h"
 #include "ui/shell/frmHello.h"
 #include "ui/shell/frmOpenDiary.h"
@@ -204,6 +206,19 @@ void MainWindowTest::firstRunWelcomesCreatesAndWritesTodaysEntry() {
     QVERIFY(main.scrEntries->isEnabled());
     // The entry window's menus stand in the menu bar.
     QVERIFY(!main.menuBar()->actions().contains(main.mnuMDIFile->menuAction()));
+
+    // The first entry is typed and kept when the diary closes: a new day's
+    // entry was empty when shown, so it is saved without the question.
+    QTest::keyClicks(w.ctx.entry->txtEntry, "Dear diary");
+    w.ctx.entry->CloseDiary();
+    QVERIFY(w.fake.messages.Shown().empty());
+    QCOMPARE(w.state.OpenSlot, 0);
+    w.state.OpenSlot = 1;
+    w.state.EntryKeyValues = core::KeyValuesFromHeader(w.catalog.Slot(1).header);
+    w.state.TargetRecord = 2;
+    QVERIFY(core::ReadEntry(w.session));
+    QCOMPARE(w.state.WorkText, std::string("12-16-20261Dear diary"));
+    w.state.OpenSlot = 0;
 }
 
 void MainWindowTest::menusAndToolbarWhileNoDiary() {
