@@ -185,7 +185,7 @@ bool IsValidHeader(std::string_view deciphered) {
            deciphered.size() >= static_cast<std::size_t>(kMinValidHeader);
 }
 
-std::string ErrorNumberTitle(int number) { return "Error  " + std::to_string(number); }
+std::string ErrorNumberTitle(int number) { return NumberedError({}, number).title; }
 
 void ReportError(platform::MessageBoxes& boxes, std::string_view text, int number) {
     boxes.Show(platform::Message{std::string(text), ErrorNumberTitle(number),
@@ -193,17 +193,7 @@ void ReportError(platform::MessageBoxes& boxes, std::string_view text, int numbe
 }
 
 void ReportFileFailure(platform::MessageBoxes& boxes, FileError error, const FailureTexts& texts) {
-    using platform::Icon;
-    if (error == FileError::DiskFull) {
-        boxes.Show(platform::Message{std::string(texts.diskFull), std::string(texts.diskFullTitle),
-                                     Icon::Critical, platform::Buttons::Ok});
-    } else if (error == FileError::DiskNotReady) {
-        boxes.Show(platform::Message{std::string(texts.notReady),
-                                     std::string(storage_messages::kTitleDiskNotReady),
-                                     Icon::Critical, platform::Buttons::Ok});
-    } else {
-        ReportError(boxes, texts.other, platform::ErrorNumber(error));
-    }
+    boxes.Show(FileFailureMessage(error, texts));
 }
 
 bool WriteHeader(Session& session) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/status.h"
 #include "core/shell/shared_state.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -145,14 +146,6 @@ platform::FileError ReadHeaderFile(platform::FileSystem& files, const std::strin
                                    std::string_view table, std::string& deciphered);
 bool IsValidHeader(std::string_view deciphered);
 
-// The texts of an operation's failure message: disk full and drive not
-// ready have their own; any other failure shows `other` titled "Error  n".
-struct FailureTexts {
-    std::string_view diskFull;
-    std::string_view diskFullTitle;
-    std::string_view notReady;
-    std::string_view other;
-};
 // Shows the critical message for `error` (not None) chosen from `texts`.
 void ReportFileFailure(platform::MessageBoxes& boxes, platform::FileError error,
                        const FailureTexts& texts);

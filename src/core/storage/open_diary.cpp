@@ -1,0 +1,150 @@
+#include "core/storage/open_diary.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/common/text.h"
+#include "core/storage/diary_file.h"
+#include "core/storage/messages.h"
+
+namespace core {
+
+using platform::FileError;
+
+namespace {
+
+enum class ReadCode { ReadFailed = 1, CannotDecipher };
+
+Status ReadFailure(FileError e) {
+    namespace msg = storage_messages;
+    // Only a drive that is not ready has its own text here; a full disk is
+    // one more unexpected error for a reader.
+    return Status::Failure(
+        ReadCode::ReadFailed, e,
+        FileFailureMessage(e, FailureTexts{{}, {}, msg::kDiskNotReady, msg::kReadEntryUnexpected}));
+}
+
+// Splits a trimmed record into head and (deciphered) text.
+Result<EntryRecord> Decode(long record, const std::string& trimmed, const EntryKeyValues& key,
+                           bool decipher) {
+    EntryRecord entry;
+    entry.record = record;
+    entry.head = ParseEntryHead(trimmed);
+    // The text is not trimmed at its start: an enciphered text may begin
+    // with a character that only looks like a blank once stored.
+    entry.text = Mid(trimmed, 12);
+    if (decipher && entry.head.enciphered) {
+        CipherResult plain = EntryDecipherText(entry.text, key);
+        if (!plain.ok) {
+            return Status::Failure(ReadCode::CannotDecipher, FileError::Damaged,
+                                   NumberedError(storage_messages::kEntryCipherFailed,
+                                                 storage_messages::kCipherErrorNumber));
+        }
+        entry.text = std::move(plain.text);
+    }
+    return entry;
+}
+
+}  // namespace
+
+EntryHead ParseEntryHead(std::string_view trimmedRecord) {
+    return EntryHead{Mid(trimmedRecord, 1, 10), Mid(trimmedRecord, 11, 1) == "1"};
+}
+
+Result<EntryRecord> ReadEntryAt(platform::FileSystem& files, const DiaryRef& diary, long record) {
+    if (!IsUsableRecordLength(diary.recordLength)) return ReadFailure(FileError::Damaged);
+    std::unique_ptr<platform::ByteFile> file;
+    FileError e = files.Open(diary.path, platform::OpenMode::Read, file);
+    std::string raw;
+    if (e == FileError::None) e = ReadRecord(*file, diary.recordLength, record, raw);
+    e = CloseKeepingFirst(file, e);
+    if (e != FileError::None) return ReadFailure(e);
+    return Decode(record, Trim(raw), diary.key, true);
+}
+
+// ---- EntryScanner
+
+EntryScanner::EntryScanner(platform::FileSystem& files, DiaryRef diary)
+    : files_(files), diary_(std::move(diary)) {}
+
+EntryScanner::~EntryScanner() {
+    if (file_) (void)file_->Close();
+}
+
+Status EntryScanner::Open(long first, long last) {
+    if (!IsUsableRecordLength(diary_.recordLength)) return ReadFailure(FileError::Damaged);
+    next_ = std::max(first, 2L);
+    last_ = last < 0 ? diary_.lastRecord : std::min(last, diary_.lastRecord);
+    blockFirst_ = 0;
+    blockCount_ = 0;
+    FileError e = files_.Open(diary_.path, platform::OpenMode::Read, file_);
+    if (e != FileError::None) {
+        file_.reset();
+        return ReadFailure(e);
+    }
+    return Status::Success();
+}
+
+Status EntryScanner::Fill() {
+    // About 256 KiB a read: few system calls, little memory whatever the diary.
+    const auto length = static_cast<std::size_t>(diary_.recordLength);
+    const long want = std::max<long>(1, static_cast<long>((256 * 1024) / length));
+    const long count = std::min(want, last_ - next_ + 1);
+    block_.resize(static_cast<std::size_t>(count) * length);
+    std::size_t got = 0;
+    const auto offset = static_cast<std::uint64_t>(next_ - 1) * length;
+    FileError e = file_->ReadAt(offset, block_.data(), block_.size(), got);
+    if (e != FileError::None) return ReadFailure(e);
+    blockFirst_ = next_;
+    blockCount_ = static_cast<long>(got / length);
+    // A last record shorter than its length still holds its count and text.
+    if (got % length >= 2 && blockCount_ < count) ++blockCount_;
+    if (blockCount_ == 0) return ReadFailure(FileError::Damaged);
+    return Status::Success();
+}
+
+Result<std::optional<EntryRecord>> EntryScanner::NextRaw() {
+    if (!file_ || next_ > last_) return std::optional<EntryRecord>{};
+    if (next_ < blockFirst_ || next_ >= blockFirst_ + blockCount_) {
+        Status s = Fill();
+        if (!s.Ok()) return s;
+    }
+    const auto length = static_cast<std::size_t>(diary_.recordLength);
+    const std::size_t at = static_cast<std::size_t>(next_ - blockFirst_) * length;
+    const std::size_t available = std::min(length, block_.size() - at);
+    if (available < 2) return ReadFailure(FileError::Damaged);
+    const auto* p = reinterpret_cast<const unsigned char*>(block_.data() + at);
+    const std::size_t count = p[0] | (static_cast<std::size_t>(p[1]) << 8);
+    if (count > length - 2 || count + 2 > available) return ReadFailure(FileError::Damaged);
+    const long record = next_++;
+    auto entry =
+        Decode(record, Trim(std::string_view(block_).substr(at + 2, count)), diary_.key, false);
+    if (!entry.Ok()) return entry.status();
+    return std::optional<EntryRecord>(std::move(*entry));
+}
+
+Result<std::optional<EntryRecord>> EntryScanner::Next() {
+    auto raw = NextRaw();
+    if (!raw.Ok() || !raw->has_value()) return raw;
+    EntryRecord& entry = **raw;
+    if (entry.head.enciphered) {
+        CipherResult plain = EntryDecipherText(entry.text, diary_.key);
+        if (!plain.ok) {
+            return Status::Failure(ReadCode::CannotDecipher, FileError::Damaged,
+                                   NumberedError(storage_messages::kEntryCipherFailed,
+                                                 storage_messages::kCipherErrorNumber));
+        }
+        entry.text = std::move(plain.text);
+    }
+    return raw;
+}
+
+Status EntryScanner::Close() {
+    if (!file_) return Status::Success();
+    FileError e = file_->Close();
+    file_.reset();
+    if (e != FileError::None) return ReadFailure(e);
+    return Status::Success();
+}
+
+}  // namespace core
