@@ -70,18 +70,16 @@ void SetNameAndPassword(DiaryHeader& header, const NameAndPassword& value) {
     header.Set(field::Password, FitRight(Trim(value.password), kPasswordWidth));
 }
 
-bool ChangeNameAndPassword(Session& session, const NameAndPassword& value) {
+Status ChangeNameAndPassword(Session& session, const NameAndPassword& value) {
     const int slot = session.state.OpenSlot;
-    if (slot < 1 || slot > session.catalog.count) return false;
+    if (slot < 1 || slot > session.catalog.count) return Status::Cancel();
     std::string& text = session.catalog.Slot(slot).header;
     const std::string before = text;
     DiaryHeader header(text);
     SetNameAndPassword(header, value);
-    if (!WriteHeader(session)) {
-        text = before;
-        return false;
-    }
-    return true;
+    Status written = WriteHeader(session);
+    if (!written.Ok()) text = before;
+    return written;
 }
 
 }  // namespace core

@@ -37,8 +37,8 @@ std::string NameAndPasswordText(const NameAndPassword& value);
 void SetNameAndPassword(DiaryHeader& header, const NameAndPassword& value);
 
 // The entry window's Change Password: stores the values in the open diary's
-// header and writes it. When the header cannot be written (WriteHeader has
-// told the user why) the catalogue keeps the old values and false is returned.
-bool ChangeNameAndPassword(Session& session, const NameAndPassword& value);
+// header and writes it. When the header cannot be written the catalogue
+// keeps the old values and the header write's failure is returned.
+Status ChangeNameAndPassword(Session& session, const NameAndPassword& value);
 
 }  // namespace core

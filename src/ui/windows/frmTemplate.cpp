@@ -519,7 +519,17 @@ void frmTemplate::SaveText(const std::string& value) {
     core::SessionState& s = State();
     s.LoadedText = core::Trim(value);
     s.TargetRecord = s.ShownRecord;
-    core::SaveEntry(ctx_.session, value, AdjustProgress());
+    const core::EntryToSave entry{s.ShownRecord, s.EntryDate, s.EntryEnciphered == 1};
+    auto saved = core::SaveEntry(ctx_.session, entry, value, AdjustProgress());
+    if (!saved.Ok()) {
+        ctx_.platform.messages.Show(saved.status().message);
+        return;
+    }
+    if (!saved->unshiftable.empty()) {
+        s.EntryEnciphered = 0;
+        ctx_.platform.messages.Show(core::StoredUnencryptedNotice(saved->unshiftable));
+    }
+    if (saved->header.HasMessage()) ctx_.platform.messages.Show(saved->header.message);
 }
 
 void frmTemplate::SaveIfChanged() {
@@ -646,7 +656,11 @@ void frmTemplate::ChangePassword() {
     SaveIfChanged();
     const std::optional<core::NameAndPassword> value = ShowNameAndPasswordDialog(ctx_);
     if (!value || !DiaryOpen()) return;
-    if (!core::ChangeNameAndPassword(ctx_.session, *value)) return;
+    const core::Status changed = core::ChangeNameAndPassword(ctx_.session, *value);
+    if (!changed.Ok()) {
+        core::ShowIfAny(ctx_.platform.messages, changed);
+        return;
+    }
     core::DiaryHeader header(ctx_.session.Open().header);
     setWindowTitle(platform::ToQString(core::EntryWindowCaption(header)));
     if (parentWidget() != nullptr) parentWidget()->setWindowTitle(windowTitle());
@@ -819,7 +833,7 @@ void frmTemplate::ApplyAppearance() {
     if (!graphicOk) {
         ctx_.platform.messages.Show(text::GraphicMissing(s.ProgramDir));
         header.Set(f::EntryGraphic, std::string(12, ' '));
-        core::WriteHeader(ctx_.session);
+        core::ShowIfAny(ctx_.platform.messages, core::WriteHeader(ctx_.session));
         graphic_ = QPixmap();
         LayoutEntryWindow();
         ShowBookmarkLabel();

@@ -113,13 +113,13 @@ TEST_F(NamePassword, ACharacterTheHeaderCipherCannotHoldIsNamed) {
 }
 
 TEST_F(NamePassword, ChangingStoresNameAndPasswordInTheHeaderFile) {
-    ASSERT_TRUE(ChangeNameAndPassword(session, {"Ann Smith", "new"}));
+    ASSERT_TRUE(ChangeNameAndPassword(session, {"Ann Smith", "new"}).Ok());
     for (const std::string& header : {catalog.Slot(1).header, StoredHeader("D0000001.qmd")}) {
         EXPECT_EQ(Field(header, field::OwnerName), FitRight("Ann Smith", 55));
         EXPECT_EQ(Field(header, field::Password), FitRight("new", 15));
     }
     // No password at all: the next opening asks for none.
-    ASSERT_TRUE(ChangeNameAndPassword(session, {"Ann Smith", ""}));
+    ASSERT_TRUE(ChangeNameAndPassword(session, {"Ann Smith", ""}).Ok());
     EXPECT_EQ(Field(StoredHeader("D0000001.qmd"), field::Password), std::string(15, ' '));
     EXPECT_TRUE(fakes.messages.Shown().empty());
 }
@@ -128,12 +128,11 @@ TEST_F(NamePassword, AHeaderThatCannotBeWrittenKeepsTheOldValues) {
     const std::string before = catalog.Slot(1).header;
     const std::string file = Files().Get(std::string(kDir) + "D0000001.qmd");
     Files().FailPath(std::string(kDir) + "D0000001.qmd", FileError::DiskNotReady);
-    WillShow();
-    EXPECT_FALSE(ChangeNameAndPassword(session, {"Ann Smith", "new"}));
+    Status s = ChangeNameAndPassword(session, {"Ann Smith", "new"});
+    EXPECT_EQ(s.kind, StatusKind::Failed);
+    EXPECT_EQ(s.message.title, "Disk Not Ready");
     EXPECT_EQ(catalog.Slot(1).header, before);
     EXPECT_EQ(Files().Get(std::string(kDir) + "D0000001.qmd"), file);
-    ASSERT_EQ(fakes.messages.Shown().size(), 1u);
-    EXPECT_EQ(fakes.messages.Shown()[0].title, "Disk Not Ready");
 }
 
 }  // namespace
