@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -48,6 +49,10 @@ frmBackup::frmBackup(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ct
 
     connect(cmdBackupOK, &QPushButton::clicked, this, &frmBackup::Backup);
     connect(cmdBackupCancel, &QPushButton::clicked, this, &frmBackup::Cancel);
+    // Wide enough for its title to show whole.
+    QFont title = font();
+    title.setBold(true);
+    setMinimumWidth(QFontMetrics(title).horizontalAdvance(windowTitle()) + 160);
     PrepareDialog(this, ctx_.state().ProgramDir);
     cmdBackupOK->setFocus();
 }

@@ -82,6 +82,9 @@ void frmDirectory::Browse() {
     frmNewDir browser(ctx_, old_, this);
     browser.exec();
     if (browser.Chosen()) SetChosenDirectory(*browser.Chosen());
+    // The keys go back to this dialog, whatever the window manager chose.
+    activateWindow();
+    cmdDirectoriesOK->setFocus();
 }
 
 void frmDirectory::Save() {

@@ -100,6 +100,16 @@ frmNewDir::frmNewDir(UiContext& ctx, const std::string& start, QWidget* parent)
                 drives_[static_cast<std::size_t>(drive_)].current = dir;
                 filSelectDir->setRootIndex(fileModel_->setRootPath(dir));
             });
+    // The tree is read in the background: once the folders on the way to
+    // the current one are there, it is opened up and brought into view.
+    connect(dirModel_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        if (!current_.startsWith(loaded)) return;
+        const QModelIndex index = dirModel_->index(current_);
+        if (!index.isValid()) return;
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+            dirSelectDir->expand(up);
+        dirSelectDir->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    });
     connect(cmdSelectDirOK, &QPushButton::clicked, this, [this] {
         const QString path = TreePath();
         if (!path.isEmpty()) chosen_ = core::ChosenDirectory(NativePath(path));
