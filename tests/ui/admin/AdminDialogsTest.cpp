@@ -20,6 +20,7 @@
 #include "ui/support/modal_forms.h"
 #include "ui/windows/entry_window_harness.h"
 
+using platform::FileError;
 using testsupport::ModalForms;
 using uitest::EntryWindowHarness;
 
@@ -77,6 +78,9 @@ class AdminDialogsTest : public QObject {
     void backupToFloppy();
     void moveStorageDirectory();
     void storageDirectoryNamesTaken();
+    void storageDirectoryAnswers_data();
+    void storageDirectoryAnswers();
+    void removeDiaryWithoutPassword();
     void folderBrowser();
     void storageDirectoryNotThere();
 };
@@ -297,6 +301,99 @@ void AdminDialogsTest::storageDirectoryNamesTaken() {
     QVERIFY(h.fake.memoryFiles.Exists("/diaries/D0000002.qmd"));
     QVERIFY(!h.fake.settings.Has("FileAccess", "Directory"));
     QVERIFY(h.ctx.entry == nullptr);
+}
+
+void AdminDialogsTest::storageDirectoryAnswers_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QList<int>>("answers");  // platform::Answer, in order
+    QTest::addColumn<bool>("diskFills");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<bool>("diaryOpen");
+    QTest::addColumn<bool>("dialogStays");
+    QTest::addColumn<QString>("setting");  // empty: not written
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<int>("closes");
+    const int yes = int(platform::Answer::Yes), no = int(platform::Answer::No),
+              ok = int(platform::Answer::Ok), cancel = int(platform::Answer::Cancel);
+    QTest::newRow("unchanged directory just closes")
+        << "/diaries" << QList<int>{} << false << QStringList{} << true << false << "" << false
+        << 0;
+    QTest::newRow("no to proceed keeps the diary open")
+        << "/new/" << QList<int>{no} << false << QStringList{"Proceed?"} << true << true << ""
+        << false << 0;
+    QTest::newRow("moving declined, note cancelled")
+        << "/new/" << QList<int>{yes, no, cancel} << false
+        << QStringList{"Proceed?", "Move Files Now?", "NOTE:"} << false << true << "" << false << 0;
+    QTest::newRow("moving declined, note taken")
+        << "/new/" << QList<int>{yes, no, ok} << false
+        << QStringList{"Proceed?", "Move Files Now?", "NOTE:"} << false << false << "/new/" << false
+        << 1;
+    QTest::newRow("disk fills while moving")
+        << "/new/" << QList<int>{yes, yes, ok} << true
+        << QStringList{"Proceed?", "Move Files Now?", "Disk Full"} << false << false << "" << false
+        << 0;
+}
+
+void AdminDialogsTest::storageDirectoryAnswers() {
+    QFETCH(QString, chosen);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, diskFills);
+    QFETCH(QStringList, titles);
+    QFETCH(bool, diaryOpen);
+    QFETCH(bool, dialogStays);
+    QFETCH(QString, setting);
+    QFETCH(bool, moved);
+    QFETCH(int, closes);
+    TwoDiaries h;
+    QVERIFY(h.ok);
+    CloseCounter counter;
+    h.main->installEventFilter(&counter);
+    h.fake.memoryFiles.AddDirectory("/new/");
+    h.fake.messages.AnswerUnexpected(false);
+    for (int answer : answers) h.fake.messages.WillAnswer(platform::Answer(answer));
+    ModalForms forms;
+    forms.Expect("frmDirectory", [&](QWidget* f) {
+        auto* form = static_cast<ui::frmDirectory*>(f);
+        form->SetChosenDirectory(chosen.toStdString());
+        if (diskFills) h.fake.memoryFiles.FailPath("/new/D0000002.qmd", FileError::DiskFull);
+        form->cmdDirectoriesOK->click();
+        QCOMPARE(form->isVisible(), dialogStays);
+        if (!dialogStays) return;
+        QCOMPARE(FocusName(f), QString("cmdDirectoriesCancel"));
+        form->cmdDirectoriesCancel->click();
+    });
+    h.Entry()->mnuDirectories->trigger();
+    h.fake.memoryFiles.ClearFailures();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    QCOMPARE(TitlesSince(h.fake.messages, 0), titles);
+    QCOMPARE(h.ctx.entry != nullptr, diaryOpen);
+    QCOMPARE(QString::fromStdString(h.fake.settings.Get("FileAccess", "Directory", "")), setting);
+    QCOMPARE(h.fake.memoryFiles.Exists("/new/D0000001.qmd"), moved);
+    QVERIFY(h.fake.memoryFiles.Exists("/diaries/D0000001.qmd"));
+    QVERIFY(h.fake.memoryFiles.Exists("/diaries/D0000002.qmd"));
+    QVERIFY(h.fake.memoryFiles.List("/new/", "").empty());
+    QCOMPARE(counter.closes, closes);
+}
+
+void AdminDialogsTest::removeDiaryWithoutPassword() {
+    TwoDiaries h;
+    QVERIFY(h.ok);
+    h.fake.messages.AnswerUnexpected(false);
+    h.fake.messages.WillAnswer(platform::Answer::Yes);
+    ModalForms forms;
+    forms.Expect("frmRemoveDiary", [](QWidget* f) {
+        auto* form = static_cast<ui::frmRemoveDiary*>(f);
+        QCOMPARE(form->lblRemove->text(),
+                 QString("Click 'Remove' to permanently remove your diary file from your hard "
+                         "drive."));
+        QVERIFY(!form->txtRemovePassword->isVisibleTo(form));
+        form->cmdRemoveOK->click();
+    });
+    h.Entry()->mnuRemoveDiary->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    QCOMPARE(TitlesSince(h.fake.messages, 0), QStringList{"Are You Sure?"});
+    QCOMPARE(h.catalog.count, 1);
+    QVERIFY(!h.fake.memoryFiles.Exists("/diaries/D0000001.qmd"));
 }
 
 void AdminDialogsTest::folderBrowser() {
