@@ -70,6 +70,9 @@ class AdminDialogsTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void passwordBoxesShowStars();
+    void picturesActLikeTheirButtons_data();
+    void picturesActLikeTheirButtons();
     void changeNameAndPassword();
     void namePasswordRefusals_data();
     void namePasswordRefusals();
@@ -84,6 +87,53 @@ class AdminDialogsTest : public QObject {
     void folderBrowser();
     void storageDirectoryNotThere();
 };
+
+void AdminDialogsTest::passwordBoxesShowStars() {
+    TwoDiaries h("pw");
+    QVERIFY(h.ok);
+    ui::frmNamePassword names(h.ctx, h.main.get());
+    ui::frmRemoveDiary remove(h.ctx, h.main.get());
+    QCOMPARE(names.txtNewName->maxLength(), 55);
+    for (QLineEdit* box : {names.txtNewPassword, names.txtNewPassword2, remove.txtRemovePassword}) {
+        QCOMPARE(box->maxLength(), 15);
+        QTest::keyClicks(box, "secret");
+        QCOMPARE(box->displayText(), QString("******"));
+    }
+}
+
+void AdminDialogsTest::picturesActLikeTheirButtons_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("name and password, save") << "frmNamePassword"
+                                             << "imgNewOK" << true;
+    QTest::newRow("name and password, cancel") << "frmNamePassword"
+                                               << "imgNewCancel" << false;
+    QTest::newRow("remove, cancel") << "frmRemoveDiary"
+                                    << "imgRemoveCancel" << false;
+}
+
+void AdminDialogsTest::picturesActLikeTheirButtons() {
+    QFETCH(QString, form);
+    QFETCH(QString, picture);
+    QFETCH(bool, accepted);
+    TwoDiaries h;
+    QVERIFY(h.ok);
+    std::unique_ptr<QDialog> dialog;
+    if (form == "frmNamePassword")
+        dialog = std::make_unique<ui::frmNamePassword>(h.ctx, h.main.get());
+    else
+        dialog = std::make_unique<ui::frmRemoveDiary>(h.ctx, h.main.get());
+    dialog->show();
+    auto* img = dialog->findChild<QAbstractButton*>(picture);
+    QVERIFY(img != nullptr);
+    QTest::mouseClick(img, Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result() == QDialog::Accepted, accepted);
+    if (form == "frmNamePassword")
+        QCOMPARE(static_cast<ui::frmNamePassword*>(dialog.get())->Result().has_value(), accepted);
+    QVERIFY(h.fake.messages.Shown().empty());
+}
 
 void AdminDialogsTest::changeNameAndPassword() {
     TwoDiaries h("old");
