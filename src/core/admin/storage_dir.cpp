@@ -55,12 +55,17 @@ Status MoveDiaryFiles(platform::FileSystem& files, const std::string& oldDir,
 
     // A name already taken (this also catches the old directory itself under
     // another spelling) would be overwritten: nothing is copied.
+    // A few names say enough; a long list would not fit a message box.
+    constexpr int kNamesShown = 5;
     std::string taken;
+    int count = 0;
     for (const std::string& name : names) {
         if (!files.Exists(newDir + name)) continue;
+        if (++count > kNamesShown) continue;
         if (!taken.empty()) taken += ", ";
         taken += name;
     }
+    if (count > kNamesShown) taken += " and " + std::to_string(count - kNamesShown) + " more";
     if (!taken.empty()) {
         return Status::Refusal(
             MoveCode::NamesTaken,

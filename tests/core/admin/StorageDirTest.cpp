@@ -126,8 +126,13 @@ TEST_F(MoveFiles, ANameTakenInTheNewDirectoryIsRefusedBeforeAnythingIsCopied) {
     EXPECT_EQ(In(kOld), All());
 }
 
-TEST_F(MoveFiles, TheSameDirectoryUnderAnotherNameIsRefused) {
-    EXPECT_EQ(MoveDiaryFiles(files, kOld, kOld).kind, StatusKind::Refused);
+TEST_F(MoveFiles, TheSameDirectoryIsRefusedNamingAFewOfTheFiles) {
+    Status s = MoveDiaryFiles(files, kOld, kOld);
+    EXPECT_EQ(s.kind, StatusKind::Refused);
+    EXPECT_EQ(s.message.text,
+              "The new directory already holds diary files of the same names (D0000001.dbk, "
+              "D0000001.qmb, D0000001.qmd, D0000001.qmk, D0000001.qmp and 4 more). Nothing was "
+              "moved. Move or rename those files first, or choose another directory.");
     EXPECT_EQ(In(kOld), All());
 }
 
