@@ -273,8 +273,10 @@ void frmTemplate::BuildMenus() {
     connect(mnuPassword, &QAction::triggered, this, [this] { ChangePassword(); });
     connect(mnuSetDate, &QAction::triggered, this,
             [this] { RunCommand(true, ShowSetDateCommand); });
-    connect(mnuRemoveDiary, &QAction::triggered, this,
-            [this] { RunCommand(true, ShowRemoveDialog); });
+    connect(mnuRemoveDiary, &QAction::triggered, this, [this] {
+        SaveIfChanged();
+        (void)ShowRemoveDialog(ctx_);
+    });
     connect(mnuDirectories, &QAction::triggered, this,
             [this] { RunCommand(true, ShowDirectoryDialog); });
 
@@ -652,12 +654,14 @@ bool frmTemplate::SpellCheck(bool saveCheckFirst) {
 
 void frmTemplate::ChangePassword() {
     SaveIfChanged();
-    ShowNameAndPasswordDialog(ctx_);
-    core::SessionState& s = State();
-    if (s.WorkText == text::kCancel || !DiaryOpen()) return;
+    const std::optional<core::NameAndPassword> value = ShowNameAndPasswordDialog(ctx_);
+    if (!value || !DiaryOpen()) return;
+    const core::Status changed = core::ChangeNameAndPassword(ctx_.session, *value);
+    if (!changed.Ok()) {
+        core::ShowIfAny(ctx_.platform.messages, changed);
+        return;
+    }
     core::DiaryHeader header(ctx_.session.Open().header);
-    core::StoreNameAndPassword(header, s.WorkText);
-    core::ShowIfAny(ctx_.platform.messages, core::WriteHeader(ctx_.session));
     ShowCaption(header);
 }
 

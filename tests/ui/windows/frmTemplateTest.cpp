@@ -14,6 +14,7 @@
 #include "core/storage/companion_files.h"
 #include "core/windows/messages.h"
 #include "platform/qt/twips.h"
+#include "ui/support/modal_forms.h"
 #include "ui/windows/entry_window_harness.h"
 #include "ui/windows/frmCalendar.h"
 
@@ -299,7 +300,14 @@ void frmTemplateTest::unchangedTextAsksNoSecondQuestion() {
     PutCaret(w->txtEntry, 0);
     QTest::keyClicks(w->txtEntry, "  ");
     w->mnuImport->trigger();
-    w->mnuBackUp->trigger();
+    {
+        testsupport::ModalForms forms;
+        forms.Expect("frmBackup", [](QWidget* f) {
+            QVERIFY(testsupport::ModalForms::Click(f, "cmdBackupCancel"));
+        });
+        w->mnuBackUp->trigger();
+        QVERIFY(forms.Problems().isEmpty());
+    }
     w->mnuCloseDiary->trigger();
     QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
     QCOMPARE(core::Mid(h.Record(5), 12), std::string("Hello!"));
