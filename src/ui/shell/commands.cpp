@@ -3,6 +3,7 @@
 #include "ui/shell/frmAbout.h"
 #include "ui/shell/mdiQMMain.h"
 #include "ui/shell/ui_context.h"
+#include "ui/spelling/frmCheckSpelling.h"
 
 namespace ui {
 
@@ -13,7 +14,6 @@ void NotYetAvailable(UiContext& ctx) { ctx.state().WorkText = "Cancel"; }
 
 void ShowFindDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowDetailsDialog(UiContext& ctx) { NotYetAvailable(ctx); }
-void ShowSpellingDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowPreferencesDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowScratchpad(UiContext&) {}
 void CloseScratchpad(UiContext&) {}
@@ -26,6 +26,16 @@ void ShowDirectoryDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowRemoveDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowSetDateCommand(UiContext&) {}
 void ShowNameAndPasswordDialog(UiContext& ctx) { NotYetAvailable(ctx); }
+
+std::optional<std::string> ShowSpellingDialog(UiContext& ctx, const std::string& text) {
+    frmCheckSpelling dialog(ctx, text, ctx.main);
+    if (dialog.LoadFailed()) return std::nullopt;
+    dialog.exec();
+    // The focus goes back to the main window's controls, whatever the
+    // window manager activates next.
+    if (ctx.main != nullptr) ctx.main->activateWindow();
+    return dialog.Result();
+}
 
 void ShowAboutDialog(UiContext& ctx) {
     frmAbout about(ctx, ctx.main);
