@@ -1,5 +1,6 @@
 #include "core/spelling/word_lists.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -90,14 +91,37 @@ FileError ListFile::Open(platform::FileSystem& files, const std::string& path, i
     return FileError::None;
 }
 
+FileError ListFile::Bytes(std::uint64_t offset, std::size_t size, std::string& bytes) {
+    constexpr std::uint64_t kPage = 4096;
+    bytes.clear();
+    while (bytes.size() < size) {
+        const std::uint64_t at = offset + bytes.size();
+        const std::uint64_t page = at / kPage;
+        auto it = pages_.find(page);
+        if (it == pages_.end()) {
+            std::string content(kPage, '\0');
+            std::size_t got = 0;
+            const FileError e = file_->ReadAt(page * kPage, content.data(), content.size(), got);
+            if (e != FileError::None) return e;
+            content.resize(got);
+            it = pages_.emplace(page, std::move(content)).first;
+        }
+        const std::size_t from = static_cast<std::size_t>(at - page * kPage);
+        if (from >= it->second.size()) break;
+        bytes.append(it->second, from, std::min(size - bytes.size(), it->second.size() - from));
+        if (it->second.size() < kPage) break;
+    }
+    return FileError::None;
+}
+
 FileError ListFile::Read(long record, std::string& out) {
     if (record < 1) return FileError::Damaged;
-    std::string bytes(static_cast<std::size_t>(recordLength_), '\0');
-    std::size_t got = 0;
-    const FileError e = file_->ReadAt(
-        static_cast<std::uint64_t>(record - 1) * static_cast<std::uint64_t>(recordLength_),
-        bytes.data(), bytes.size(), got);
+    std::string bytes;
+    const FileError e =
+        Bytes(static_cast<std::uint64_t>(record - 1) * static_cast<std::uint64_t>(recordLength_),
+              static_cast<std::size_t>(recordLength_), bytes);
     if (e != FileError::None) return e;
+    const std::size_t got = bytes.size();
     if (got < 2) return FileError::Damaged;
     const std::size_t count = static_cast<unsigned char>(bytes[0]) |
                               (static_cast<std::size_t>(static_cast<unsigned char>(bytes[1])) << 8);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -61,8 +63,13 @@ class ListFile final : public RecordSource {
   private:
     ListFile(std::unique_ptr<platform::ByteFile> file, int recordLength)
         : file_(std::move(file)), recordLength_(recordLength) {}
+    // The bytes at `offset`, fewer at the end of the file. Pages once read
+    // are kept while the file is open: the searches of many words share
+    // their first middles.
+    platform::FileError Bytes(std::uint64_t offset, std::size_t size, std::string& bytes);
     std::unique_ptr<platform::ByteFile> file_;
     int recordLength_;
+    std::map<std::uint64_t, std::string> pages_;
 };
 
 // Where a search ended. `position` is the last middle record examined: for a
