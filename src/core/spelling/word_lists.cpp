@@ -22,6 +22,14 @@ long HalfRounded(long span) {
     return (half % 2 == 0) ? half : half + 1;
 }
 
+// The order the records must keep with one another: index and count
+// records (digits) all stand below the letters, in no order among
+// themselves ("100" after "99").
+std::string_view OrderKey(const std::string& record) {
+    if (!record.empty() && record[0] >= '0' && record[0] <= '9') return {};
+    return record;
+}
+
 Status Failure(SpellCode code, FileError error, std::string_view message) {
     return Status::Failure(code, error, NumberedError(message, platform::ErrorNumber(error)));
 }
@@ -152,7 +160,8 @@ FileError Search(RecordSource& records, std::string_view word, long low, long hi
         outcome.position = middle;
         FileError e = records.Read(middle, record);
         if (e != FileError::None) return e;
-        if ((lowText && record < *lowText) || (highText && record > *highText)) {
+        if ((lowText && OrderKey(record) < OrderKey(*lowText)) ||
+            (highText && OrderKey(record) > OrderKey(*highText))) {
             return FileError::Damaged;
         }
         if (high - low > 2) {
@@ -176,7 +185,7 @@ FileError Search(RecordSource& records, std::string_view word, long low, long hi
             std::string r;
             e = records.Read(places[i], r);
             if (e != FileError::None) return e;
-            if (i > 0 && r < previous) return FileError::Damaged;
+            if (i > 0 && OrderKey(r) < OrderKey(previous)) return FileError::Damaged;
             if (!outcome.found && r == word) {
                 outcome.found = true;
                 outcome.foundAt = places[i];

@@ -147,7 +147,11 @@ void frmSelect::BuildList(long position) {
     }
     const int selected =
         matched_ >= 0 ? matched_ : std::min(kMiddleItem, lstSelectFromList->count() - 1);
-    if (selected >= 0) lstSelectFromList->setCurrentRow(selected);
+    if (selected >= 0) {
+        lstSelectFromList->setCurrentRow(selected);
+        lstSelectFromList->scrollToItem(lstSelectFromList->item(selected),
+                                        QAbstractItemView::PositionAtCenter);
+    }
     txtSelection->selectAll();
 }
 

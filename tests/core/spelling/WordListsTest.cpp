@@ -325,6 +325,26 @@ TEST_F(Learning, KnownWordRewritesOnlyTheIndexPadding) {
     EXPECT_EQ(after.substr(27 * 35), fresh.substr(27 * 35));
 }
 
+TEST_F(Learning, IndexPastRecordNinetyNineStillLeadsToTheHeaders) {
+    // Index cells of three digits sort below two-digit ones as texts.
+    std::vector<std::string> learned;
+    for (char a = 'a'; a <= 'z'; ++a) {
+        for (char b : {'q', 'x', 'z'}) learned.push_back(std::string(1, a) + b + b);
+    }
+    core::spelling::LetterIndex index{};
+    for (const std::string& w : learned) index = LearnOk(w);
+    EXPECT_EQ(index[27], 53 + 78);
+    for (long k = 1; k <= 26; ++k) {
+        EXPECT_EQ(index[static_cast<std::size_t>(k)], 28 + 4 * (k - 1)) << k;
+    }
+    lists.learnedIndex = index;
+    for (const std::string& w : learned) {
+        auto known = core::spelling::IsKnown(files, lists, w, {});
+        ASSERT_TRUE(known.Ok()) << w;
+        EXPECT_TRUE(known->known) << w;
+    }
+}
+
 TEST_F(Learning, DamagedLearnedListIsReportedAndLeftAsItWas) {
     std::string damaged = Bytes();
     damaged.replace(26 * 35, 35, Rec("99", 35));  // more records than the file holds
