@@ -398,12 +398,14 @@ void frmCheckSpelling::keyPressEvent(QKeyEvent* event) {
         QDialog::keyPressEvent(event);
         return;
     }
-    // While the check runs or a word is shown, Escape stops the check; once
-    // it has finished, it puts the dialog out of the way.
+    // While the check runs or a word is shown, Escape stops the check. Once
+    // it has finished, Escape ends the dialog as Done does: a minimised
+    // modal dialog without a taskbar entry could not be found again, and
+    // the program would stay blocked with the entry unsaved.
     if (!finished_) {
         CancelCheck();
     } else {
-        showMinimized();
+        Done();
     }
 }
 

@@ -69,7 +69,7 @@ class frmCheckSpellingTest : public QObject {
     void learnRefusesMoreThanThirtyThreeLetters_data();
     void learnRefusesMoreThanThirtyThreeLetters();
     void textBoxCannotBeChangedDirectly();
-    void escapeStopsTheCheckThenMinimises();
+    void escapeStopsTheCheckThenEndsItAsDone();
     void missingWordListClosesWithItsMessage();
     void lookUpListAroundThePosition_data();
     void lookUpListAroundThePosition();
@@ -227,7 +227,7 @@ void frmCheckSpellingTest::textBoxCannotBeChangedDirectly() {
     QCOMPARE(shown.size(), std::size_t{2});
 }
 
-void frmCheckSpellingTest::escapeStopsTheCheckThenMinimises() {
+void frmCheckSpellingTest::escapeStopsTheCheckThenEndsItAsDone() {
     Checker c;
     c.Open("zorb the zarb");
     QTRY_COMPARE(c.Highlighted(), QString("zorb"));
@@ -236,7 +236,9 @@ void frmCheckSpellingTest::escapeStopsTheCheckThenMinimises() {
     QVERIFY(c.dialog->isVisible());
     QCOMPARE(c.Enabled(), QString("00000110"));
     QTest::keyClick(c.dialog.get(), Qt::Key_Escape);
-    QTRY_VERIFY(c.dialog->isMinimized());
+    QVERIFY(c.dialog->isHidden());
+    QCOMPARE(c.dialog->result(), int(QDialog::Accepted));
+    QVERIFY(!c.dialog->Result().has_value());
 }
 
 void frmCheckSpellingTest::missingWordListClosesWithItsMessage() {
