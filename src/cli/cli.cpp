@@ -25,7 +25,8 @@ constexpr const char* kUsageText =
     "                     [--settings FILE] [--password-stdin] COMMAND ...\n"
     "commands: list | create NAME | write --diary D [--append]\n"
     "          show --diary D [--date mm-dd-yyyy | --record N | --all]\n"
-    "          header FILE | verify | backup --diary D --to DIR";
+    "          header FILE | verify | backup --diary D --to DIR\n"
+    "          spell (text on standard input) | learn WORD";
 
 struct CommandInfo {
     const char* name;
@@ -44,14 +45,16 @@ const std::vector<CommandInfo>& Commands() {
         {"header", CommandHeader, 1, {}, {}},
         {"verify", CommandVerify, 0, {}, {}},
         {"backup", CommandBackup, 0, {"--to"}, {}},
+        {"spell", CommandSpell, 0, {}, {}},
+        {"learn", CommandLearn, 1, {}, {}},
     };
     return commands;
 }
 
 // Commands of the desktop program that this tool does not offer yet.
 const std::set<std::string>& LaterCommands() {
-    static const std::set<std::string> later = {
-        "find", "details", "scratchpad", "export", "import", "convert", "print", "spell", "learn"};
+    static const std::set<std::string> later = {"find",   "details", "scratchpad", "export",
+                                                "import", "convert", "print"};
     return later;
 }
 

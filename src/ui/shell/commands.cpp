@@ -10,6 +10,7 @@
 #include "ui/shell/frmAbout.h"
 #include "ui/shell/mdiQMMain.h"
 #include "ui/shell/ui_context.h"
+#include "ui/spelling/frmCheckSpelling.h"
 #include "ui/windows/frmTemplate.h"
 
 namespace ui {
@@ -21,7 +22,6 @@ void NotYetAvailable(UiContext& ctx) { ctx.state().WorkText = "Cancel"; }
 
 void ShowFindDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowDetailsDialog(UiContext& ctx) { NotYetAvailable(ctx); }
-void ShowSpellingDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowPreferencesDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowScratchpad(UiContext&) {}
 void CloseScratchpad(UiContext&) {}
@@ -75,6 +75,16 @@ std::optional<core::NameAndPassword> ShowNameAndPasswordDialog(UiContext& ctx) {
     if (ctx.state().OpenSlot < 1) return std::nullopt;
     frmNamePassword dialog(ctx, ctx.main);
     dialog.exec();
+    return dialog.Result();
+}
+
+std::optional<std::string> ShowSpellingDialog(UiContext& ctx, const std::string& text) {
+    frmCheckSpelling dialog(ctx, text, ctx.main);
+    if (dialog.LoadFailed()) return std::nullopt;
+    dialog.exec();
+    // The focus goes back to the main window's controls, whatever the
+    // window manager activates next.
+    if (ctx.main != nullptr) ctx.main->activateWindow();
     return dialog.Result();
 }
 

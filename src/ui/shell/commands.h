@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "core/admin/name_password.h"
 
@@ -14,7 +15,10 @@ struct UiContext;
 // exist.
 void ShowFindDialog(UiContext& ctx);
 void ShowDetailsDialog(UiContext& ctx);
-void ShowSpellingDialog(UiContext& ctx);
+// The check dialog on `text` (the entry's text): the corrected text when the
+// user finished with Done and the text changed; nothing otherwise (cancelled,
+// unchanged, or the word lists could not be loaded, which was reported).
+std::optional<std::string> ShowSpellingDialog(UiContext& ctx, const std::string& text);
 void ShowPreferencesDialog(UiContext& ctx);
 void ShowScratchpad(UiContext& ctx);
 // Closes the scratchpad window when it is open; its own closing stores the

@@ -625,14 +625,12 @@ void frmTemplate::GotoCalendar() {
 void frmTemplate::SpellingHandOver() {
     platform::Clipboard& clipboard = ctx_.platform.clipboard;
     clipboard.Clear();
-    clipboard.SetText(EntryText());
-    ShowSpellingDialog(ctx_);
-    const std::string checked = clipboard.Text();
-    // An emptied clipboard (the dialog failed or the user cleared it) never
-    // wipes the entry.
-    if (!core::Trim(checked).empty()) {
-        txtEntry->setPlainText(platform::ToQString(checked));
-    }
+    const std::string text = EntryText();
+    // The text travels on the clipboard as it always has, so the clipboard
+    // is left empty afterwards; the dialog itself takes and returns values.
+    clipboard.SetText(text);
+    const std::optional<std::string> checked = ShowSpellingDialog(ctx_, text);
+    if (checked) txtEntry->setPlainText(platform::ToQString(*checked));
     clipboard.Clear();
 }
 
