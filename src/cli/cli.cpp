@@ -24,7 +24,9 @@ constexpr const char* kUsageText =
     "                     [--settings FILE] [--password-stdin] COMMAND ...\n"
     "commands: list | create NAME | write --diary D [--append]\n"
     "          show --diary D [--date mm-dd-yyyy | --record N | --all]\n"
-    "          header FILE | verify | backup --diary D --to DIR";
+    "          header FILE | verify | backup --diary D --to DIR\n"
+    "          print --diary D --pdf OUT.pdf [--all | --current | --from DATE --to DATE] "
+    "[--colors]";
 
 struct CommandInfo {
     const char* name;
@@ -43,14 +45,15 @@ const std::vector<CommandInfo>& Commands() {
         {"header", CommandHeader, 1, {}, {}},
         {"verify", CommandVerify, 0, {}, {}},
         {"backup", CommandBackup, 0, {"--to"}, {}},
+        {"print", CommandPrint, 0, {"--pdf", "--from", "--to"}, {"--all", "--current", "--colors"}},
     };
     return commands;
 }
 
 // Commands of the desktop program that this tool does not offer yet.
 const std::set<std::string>& LaterCommands() {
-    static const std::set<std::string> later = {
-        "find", "details", "scratchpad", "export", "import", "convert", "print", "spell", "learn"};
+    static const std::set<std::string> later = {"find",   "details", "scratchpad", "export",
+                                                "import", "convert", "spell",      "learn"};
     return later;
 }
 

@@ -118,5 +118,6 @@ int CommandShow(Context& c);
 int CommandHeader(Context& c);
 int CommandVerify(Context& c);
 int CommandBackup(Context& c);
+int CommandPrint(Context& c);
 
 }  // namespace cli
