@@ -76,6 +76,19 @@ Status ForEachChosen(platform::FileSystem& files, const DiaryRef& diary, const P
 
 }  // namespace
 
+Result<DateSpan> EntryDateSpan(platform::FileSystem& files, const DiaryRef& diary) {
+    DateSpan span;
+    for (long r : {2L, diary.lastRecord}) {
+        EntryScanner scanner(files, diary);
+        if (Status s = scanner.Open(r, r); !s.Ok()) return s;
+        auto entry = scanner.NextRaw();
+        if (!entry.Ok()) return entry.status();
+        if (entry->has_value()) (r == 2 ? span.first : span.last) = (*entry)->head.date;
+        if (Status s = scanner.Close(); !s.Ok()) return s;
+    }
+    return span;
+}
+
 Status CheckPrintDates(const std::string& from, const std::string& to) {
     if (Date::IsValid(Trim(from)) && Date::IsValid(Trim(to))) return Status::Success();
     return Status::Refusal(PrintCode::InvalidDates, print_text::InvalidDates());

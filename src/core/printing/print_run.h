@@ -24,6 +24,14 @@ struct PrintJob {
     bool colors = false;     // "Print Using Font Colors"
 };
 
+// The stored dates of the first and the last entry (records 2 and
+// lastRecord), as the print dialog proposes them for From and To.
+struct DateSpan {
+    std::string first;
+    std::string last;
+};
+Result<DateSpan> EntryDateSpan(platform::FileSystem& files, const DiaryRef& diary);
+
 // Both texts must be dates; otherwise the refusal "Please enter valid date(s).".
 Status CheckPrintDates(const std::string& from, const std::string& to);
 

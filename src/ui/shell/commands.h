@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace ui {
 
 struct UiContext;
@@ -21,6 +23,11 @@ void ShowImportDialog(UiContext& ctx);
 void ShowConvertDialog(UiContext& ctx);
 void ShowBackupDialog(UiContext& ctx);
 void ShowPrintDialog(UiContext& ctx);
+// The matches viewer's Print: asks "Print the results of this search (n
+// entries)?" and, on Yes, prints the entries of `hitRecords` (record numbers
+// in hit order) through the print dialog, which starts by itself. Returns
+// whether the user said Yes.
+bool PrintSearchResults(UiContext& ctx, const std::vector<long>& hitRecords);
 void ShowDirectoryDialog(UiContext& ctx);
 void ShowRemoveDialog(UiContext& ctx);
 void ShowSetDateCommand(UiContext& ctx);

@@ -147,6 +147,14 @@ TEST_F(PrintRun, UnreadableDataFileEndsTheRunWithTheReadersMessage) {
     EXPECT_EQ(surface.ends, 0);
 }
 
+TEST_F(PrintRun, DateSpanIsFirstAndLastEntryAsStored) {
+    core::Result<core::DateSpan> span =
+        core::EntryDateSpan(fake.memoryFiles, core::DiaryRefOf(session));
+    ASSERT_TRUE(span.Ok());
+    EXPECT_EQ(span->first, "03-01-1996");
+    EXPECT_EQ(span->last, "03-20-1996");
+}
+
 TEST_F(PrintRun, EmptyEntriesPrintNothingNotEvenATitle) {
     MakeDiary({{"03-01-1996", false, ""}, {"03-02-1996", true, ""}});
     core::Status status = Run(core::PrintJob{});
