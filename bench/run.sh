@@ -49,3 +49,8 @@ if [ -x "$root/bench/launch.sh" ]; then
   echo "== Launch to ready of the desktop program"
   bash "$root/bench/launch.sh"
 fi
+
+if [ -x "$root/bench/print.sh" ]; then
+  echo "== Printing to PDF, 1,000 entries"
+  bash "$root/bench/print.sh"
+fi

@@ -44,10 +44,28 @@ void QtPageSurface::SetFont(const core::PrintFont& font) {
     f.setPointSizeF(points);
     f.setBold(font.bold);
     f.setItalic(font.italic);
-    // Widths must be those of the outline, whatever the device's resolution.
+    // Widths must be those of the outline, whatever the device's resolution,
+    // and a text exactly as wide as its characters.
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::PreferOutline);
+    f.setKerning(false);
     font_ = f;
+    const FontKey key{font.name, font.bold, font.italic, points};
+    auto found = measured_.find(key);
+    if (found == measured_.end()) {
+        QFontMetricsF metrics(font_, &device_);
+        Metrics m;
+        const double dpiX = device_.logicalDpiX();
+        for (int c = 0; c < 256; ++c) {
+            const std::string one(1, static_cast<char>(c));
+            m.advance[static_cast<std::size_t>(c)] =
+                c < 32 ? 0 : metrics.horizontalAdvance(FromStored(one)) / dpiX;
+        }
+        m.lineHeight = metrics.lineSpacing() / device_.logicalDpiY();
+        m.ascent = metrics.ascent() / device_.logicalDpiY();
+        found = measured_.emplace(key, m).first;
+    }
+    metrics_ = &found->second;
     if (painter_.isActive()) painter_.setFont(font_);
 }
 
@@ -58,14 +76,12 @@ void QtPageSurface::SetColor(std::uint32_t bgr) {
 }
 
 double QtPageSurface::TextWidth(std::string_view text) {
-    QFontMetricsF metrics(font_, &device_);
-    return metrics.horizontalAdvance(FromStored(text)) / device_.logicalDpiX();
+    double width = 0;
+    for (char c : text) width += metrics_->advance[static_cast<unsigned char>(c)];
+    return width;
 }
 
-double QtPageSurface::TextHeight(std::string_view) {
-    QFontMetricsF metrics(font_, &device_);
-    return metrics.lineSpacing() / device_.logicalDpiY();
-}
+double QtPageSurface::TextHeight(std::string_view) { return metrics_->lineHeight; }
 
 double QtPageSurface::PageHeight() const {
     return static_cast<double>(device_.height()) / device_.logicalDpiY();
@@ -93,12 +109,10 @@ bool QtPageSurface::Print(std::string_view text, bool lineEnd) {
     const bool carriageReturn = !text.empty() && text.back() == '\r';
     if (carriageReturn) text.remove_suffix(1);
     if (!text.empty()) {
-        const QString q = FromStored(text);
-        QFontMetricsF metrics(font_, &device_);
         const double dpiX = device_.logicalDpiX();
         const double dpiY = device_.logicalDpiY();
-        painter_.drawText(QPointF(x_ * dpiX, y_ * dpiY + metrics.ascent()), q);
-        x_ += metrics.horizontalAdvance(q) / dpiX;
+        painter_.drawText(QPointF(x_ * dpiX, (y_ + metrics_->ascent) * dpiY), FromStored(text));
+        x_ += TextWidth(text);
     }
     if (carriageReturn || lineEnd) {
         x_ = 0;

@@ -6,7 +6,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QString>
+#include <array>
+#include <map>
 #include <memory>
+#include <tuple>
 
 #include "core/printing/page_surface.h"
 
@@ -46,9 +49,21 @@ class QtPageSurface : public core::PageSurface {
     QPainter& Painter() { return painter_; }
 
   private:
+    // What one font measures on the device, in inches: each character's
+    // advance (kerning is off, so a text is as wide as its characters) and
+    // the height of a line.
+    struct Metrics {
+        std::array<double, 256> advance{};
+        double lineHeight = 0;
+        double ascent = 0;
+    };
+    using FontKey = std::tuple<std::string, bool, bool, double>;
+
     QPagedPaintDevice& device_;
     QPainter painter_;
     QFont font_;
+    const Metrics* metrics_ = nullptr;
+    std::map<FontKey, Metrics> measured_;
     QColor color_;
     double x_ = 0;
     double y_ = 0;
