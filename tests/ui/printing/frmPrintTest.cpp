@@ -14,6 +14,7 @@
 #include "ui/shell/commands.h"
 #include "ui/support/modal_forms.h"
 #include "ui/windows/entry_window_harness.h"
+#include "ui/windows/frmCalendar.h"
 #include "ui/windows/frmTemplate.h"
 
 namespace {
@@ -121,6 +122,7 @@ class frmPrintTest : public QObject {
     void printSearchResultsAsksFirst();
     void noJobDeclinedOrFailed();
     void setupShowsThePrinterDialog();
+    void dateButtonsPickFromTheCalendar();
     void menuCommandPrintsThroughTheDialog();
 };
 
@@ -322,6 +324,34 @@ void frmPrintTest::setupShowsThePrinterDialog() {
     auto d = h.Dialog();
     d->cmdSetup->click();
     QCOMPARE(h.printer.setups, 1);
+}
+
+void frmPrintTest::dateButtonsPickFromTheCalendar() {
+    PrintHarness h;
+    auto d = h.Dialog();
+    d->setWindowModality(Qt::NonModal);  // so the calendar is the one modal form
+    d->show();
+    ClickLabel(d->lblPrintFromTo);
+    d->txtPrintFrom->setText("03-05-1996");
+    QString month;
+    testsupport::ModalForms forms;
+    forms.Expect("frmCalendar", [&month](QWidget* form) {
+        auto* c = static_cast<ui::frmCalendar*>(form);
+        month = c->lblMonth->text();
+        c->cmdNext->click();
+        c->cmdCalOK->click();
+    });
+    forms.Expect("frmCalendar",
+                 [](QWidget* form) { static_cast<ui::frmCalendar*>(form)->cmdCalCancel->click(); });
+    d->cmdPrintFrom->click();
+    QCOMPARE(month, QString("March  1996"));  // opened on the date in the box
+    QVERIFY2(d->txtPrintFrom->text().startsWith("04-"), qPrintable(d->txtPrintFrom->text()));
+    const QString picked = d->txtPrintFrom->text();
+    d->cmdPrintTo->click();
+    QCOMPARE(d->txtPrintTo->text(), QString("03-20-1996"));  // cancelled: unchanged
+    QCOMPARE(d->txtPrintFrom->text(), picked);
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
+    d->reject();
 }
 
 void frmPrintTest::menuCommandPrintsThroughTheDialog() {
