@@ -30,10 +30,6 @@ int CommandPrint(Context& c) {
         job.range = core::PrintRange::FromTo;
         job.from = o.Value("--from");
         job.to = o.Value("--to");
-        if (core::Status s = core::CheckPrintDates(job.from, job.to); !s.Ok()) {
-            c.err << OneLine(s.message.text) << '\n';
-            return core::ExitCodeFor(s);
-        }
     } else if (o.Flag("--current")) {
         job.range = core::PrintRange::Current;
     }
@@ -42,6 +38,14 @@ int CommandPrint(Context& c) {
     int code = kDone;
     const int slot = c.ChooseDiary(code);
     if (slot == 0) return code;
+    // The dialog is reached only with the diary open: its refusals come
+    // after the password.
+    if (fromTo) {
+        if (core::Status s = core::CheckPrintDates(job.from, job.to); !s.Ok()) {
+            c.err << OneLine(s.message.text) << '\n';
+            return core::ExitCodeFor(s);
+        }
+    }
     c.state.OpenSlot = slot;
     const std::string& header = c.session.Open().header;
     core::DiaryRef diary = core::DiaryRefOf(c.session);
@@ -62,8 +66,10 @@ int CommandPrint(Context& c) {
         return kFileFailure;
     }
     platform::NoProgress progress;
-    core::Status status = core::PrintEntries(c.platform.files, diary, core::LooksFromHeader(header),
-                                             job, *surface, progress);
+    const core::Date::Names& names =
+        c.env.pdfSurface ? core::Date::EnglishNames() : PrintDateNames();
+    core::Status status = core::PrintEntries(
+        c.platform.files, diary, core::LooksFromHeader(header, names), job, *surface, progress);
     if (!status.Ok()) {
         c.err << OneLine(status.message.text) << '\n';
         return core::ExitCodeFor(status);

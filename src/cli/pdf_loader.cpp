@@ -61,6 +61,13 @@ const PdfModule* LoadModule(std::string& error) {
 
 }  // namespace
 
+const core::Date::Names& PrintDateNames() {
+    std::string ignored;
+    const PdfModule* module = LoadModule(ignored);
+    if (module == nullptr || module->dateNames == nullptr) return core::Date::EnglishNames();
+    return *module->dateNames();
+}
+
 std::unique_ptr<core::PageSurface> OpenPdfThroughModule(const std::string& pathUtf8,
                                                         std::string& error) {
     const PdfModule* module = LoadModule(error);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/common/date.h"
 #include "core/printing/page_surface.h"
 
 namespace cli {
@@ -13,5 +14,9 @@ namespace cli {
 // is missing or the file cannot be written.
 std::unique_ptr<core::PageSurface> OpenPdfThroughModule(const std::string& pathUtf8,
                                                         std::string& error);
+
+// The month and weekday names the print module takes from the user's
+// language settings; English when the module is not loaded.
+const core::Date::Names& PrintDateNames();
 
 }  // namespace cli

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/common/date.h"
+
 namespace core {
 class PageSurface;
 }
@@ -21,6 +23,9 @@ struct PdfModule {
     // empty for the paper of the language settings). Null with `error` set
     // when the file cannot be written. The caller owns the surface.
     core::PageSurface* (*open)(const char* path, const char* page, std::string* error);
+    // Month and weekday names of the user's language settings, for the
+    // dates of the printout.
+    const core::Date::Names* (*dateNames)();
 };
 
 }  // namespace cli

@@ -306,5 +306,22 @@ TEST_F(CliPrintPdf, PrintedFileReadsBackWithTitleDatesAndEveryWord) {
     EXPECT_GE(titles, 3u);
 }
 
+TEST_F(CliPrintPdf, DatesFollowTheLanguageSettings) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    ASSERT_EQ(Cli("create 'Ann Example'").code, 0);
+    ASSERT_EQ(Cli("--today 03-05-1996 write --diary 'Ann Example'", "Guten Tag").code, 0);
+    const fs::path pdf = root_ / "de.pdf";
+    Outcome r = Sh("env LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 LANGUAGE=de " + Quote(QM_CLI_BINARY) +
+                   " --storage " + Quote((root_ / "store").string()) + " --settings " +
+                   Quote((root_ / "s.ini").string()) + " print --diary 'Ann Example' --pdf " +
+                   Quote(pdf.string()));
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(Sh("pdftotext " + Quote(pdf.string()) + " -").code, 0);
+    EXPECT_NE(ReadAll(root_ / "out").find("Dienstag, M\xC3\xA4rz 5, 1996"), std::string::npos)
+        << ReadAll(root_ / "out");
+}
+
 }  // namespace
 }  // namespace cli

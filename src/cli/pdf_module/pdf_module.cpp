@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "cli/pdf_module_abi.h"
+#include "platform/qt_pdf/locale_date_names.h"
 #include "platform/qt_pdf/qt_page_surface.h"
 
 namespace {
@@ -16,7 +17,9 @@ core::PageSurface* OpenPdf(const char* path, const char* page, std::string* erro
     return surface.release();
 }
 
-const cli::PdfModule kModule{cli::kPdfModuleVersion, OpenPdf};
+const core::Date::Names* DateNames() { return &platform::LocaleDateNames(); }
+
+const cli::PdfModule kModule{cli::kPdfModuleVersion, OpenPdf, DateNames};
 
 }  // namespace
 

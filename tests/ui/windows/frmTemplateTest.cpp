@@ -14,6 +14,7 @@
 #include "core/storage/companion_files.h"
 #include "core/windows/messages.h"
 #include "platform/qt/twips.h"
+#include "ui/support/modal_forms.h"
 #include "ui/windows/entry_window_harness.h"
 #include "ui/windows/frmCalendar.h"
 
@@ -40,6 +41,15 @@ void PutCaret(QPlainTextEdit* edit, int position, int anchor = -1) {
 void TypeAtEnd(EntryWindowHarness& h, const QString& typed) {
     PutCaret(h.Entry()->txtEntry, static_cast<int>(Shown(h).size()));
     QTest::keyClicks(h.Entry()->txtEntry, typed);
+}
+
+// File Print: the save check runs, then the print dialog, which is cancelled.
+void CancelPrintDialog(ui::frmTemplate* w) {
+    testsupport::ModalForms forms;
+    forms.Expect("frmPrint",
+                 [](QWidget* form) { testsupport::ModalForms::Click(form, "cmdPrintCancel"); });
+    w->mnuPrint->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
 }
 
 // Typing characters that have no key of their own, as an input method gives them.
@@ -288,7 +298,7 @@ void frmTemplateTest::unchangedTextAsksNoSecondQuestion() {
     QVERIFY(h.Open());
     ui::frmTemplate* w = h.Entry();
     QTest::keyClicks(w->txtEntry, "Hello");
-    w->mnuPrint->trigger();  // saved silently: the entry was empty
+    CancelPrintDialog(w);  // saved silently: the entry was empty
     TypeAtEnd(h, "!");
     h.fake.messages.WillAnswer(Answer::Yes);
     w->mnuExport->trigger();  // asked once, saved
@@ -340,7 +350,7 @@ void frmTemplateTest::closingFinishesTheDay() {
 
     if (!typed.isEmpty()) QTest::keyClicks(w->txtEntry, typed);
     if (!typedAfterSave.isEmpty()) {
-        w->mnuPrint->trigger();
+        CancelPrintDialog(w);
         TypeAtEnd(h, typedAfterSave);
     }
     if (answer >= 0) h.fake.messages.WillAnswer(static_cast<Answer>(answer));
