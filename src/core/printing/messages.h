@@ -23,9 +23,6 @@ inline constexpr std::string_view kCancel = "&Cancel";
 inline constexpr std::string_view kPleaseWait = "Printing... Please Wait.";
 inline constexpr std::string_view kPanelCancel = "Cance&l";
 
-// The matches viewer's marker while the dialog prints its hits.
-inline constexpr std::string_view kSearchResultsMarker = "Print Search Results";
-
 // The printed page.
 inline constexpr std::string_view kTitleBefore = "The following has been printed from ";
 inline constexpr std::string_view kTitleAfter = "'s Diary:";
