@@ -306,6 +306,21 @@ TEST_F(CliPrintPdf, PrintedFileReadsBackWithTitleDatesAndEveryWord) {
     EXPECT_GE(titles, 3u);
 }
 
+// The drawing code is loaded by print alone.
+TEST_F(CliPrintPdf, OnlyPrintLoadsTheDrawingModule) {
+    ASSERT_EQ(Cli("create 'Ann Example'").code, 0);
+    Outcome list = Sh("env LD_DEBUG=files " + Quote(QM_CLI_BINARY) + " --storage " +
+                      Quote((root_ / "store").string()) + " list");
+    ASSERT_EQ(list.code, 0);
+    EXPECT_EQ(list.err.find("quillmark-pdf.so"), std::string::npos);
+    Outcome print =
+        Sh("env LD_DEBUG=files " + Quote(QM_CLI_BINARY) + " --storage " +
+           Quote((root_ / "store").string()) + " --settings " + Quote((root_ / "s.ini").string()) +
+           " print --diary 'Ann Example' --pdf " + Quote((root_ / "o.pdf").string()));
+    ASSERT_EQ(print.code, 0);
+    EXPECT_NE(print.err.find("quillmark-pdf.so"), std::string::npos);
+}
+
 TEST_F(CliPrintPdf, DatesFollowTheLanguageSettings) {
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
