@@ -9,9 +9,9 @@
 
 #include "cli/cli.h"
 #include "core/common/text.h"
-#include "core/printing/recording_surface.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
+#include "platform/fake/fake_printer.h"
 #include "platform/fake/fakes.h"
 
 namespace cli {
@@ -19,25 +19,6 @@ namespace {
 
 constexpr const char* kDir = "/diaries/";
 const std::string kTitle = "The following has been printed from Ann Example's Diary:";
-
-// Hands the drawing on to a recording surface the test keeps.
-class Forward final : public core::PageSurface {
-  public:
-    explicit Forward(print_test::RecordingSurface& to) : to_(to) {}
-    void SetFont(const core::PrintFont& f) override { to_.SetFont(f); }
-    void SetColor(std::uint32_t c) override { to_.SetColor(c); }
-    double TextWidth(std::string_view t) override { return to_.TextWidth(t); }
-    double TextHeight(std::string_view t) override { return to_.TextHeight(t); }
-    double PageHeight() const override { return to_.PageHeight(); }
-    double CurrentY() const override { return to_.CurrentY(); }
-    bool Print(std::string_view t, bool e) override { return to_.Print(t, e); }
-    bool NewPage() override { return to_.NewPage(); }
-    bool End() override { return to_.End(); }
-    void Discard() override { to_.Discard(); }
-
-  private:
-    print_test::RecordingSurface& to_;
-};
 
 struct Outcome {
     int code = -1;
@@ -72,7 +53,8 @@ class CliPrint : public ::testing::Test {
                 error = "cannot be written";
                 return std::unique_ptr<core::PageSurface>();
             }
-            return std::unique_ptr<core::PageSurface>(std::make_unique<Forward>(surface));
+            bool declined = false;
+            return printer.StartJob(declined);
         };
         platform::Platform p = fakes.Get();
         Outcome r;
@@ -102,14 +84,19 @@ class CliPrint : public ::testing::Test {
 
     std::vector<std::string> Body() const {
         std::vector<std::string> body;
-        for (const auto& d : surface.drawn) {
+        for (const auto& d : Surface().drawn) {
             if (d.text != kTitle && d.text.rfind("*****", 0) != 0) body.push_back(d.text);
         }
         return body;
     }
 
     platform::FakePlatform fakes;
-    print_test::RecordingSurface surface;
+    platform::FakePrinter printer;
+    // The one job's drawing; empty before a job started.
+    const platform::RecordingSurface& Surface() const {
+        static const platform::RecordingSurface none;
+        return printer.jobs.empty() ? none : *printer.jobs.back();
+    }
     std::string pdfPath;
 };
 
@@ -145,13 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CliPrint, ColorsSwitchesTheHeadersColoursOn) {
     SetDateColour("&H00800080&");
     ASSERT_EQ(Run({"print", "--diary", "Ann Example", "--pdf", "o.pdf", "--current"}).code, 0);
-    for (const auto& d : surface.drawn) EXPECT_EQ(d.color, 0u) << d.text;
-    surface.drawn.clear();
+    for (const auto& d : Surface().drawn) EXPECT_EQ(d.color, 0u) << d.text;
     ASSERT_EQ(
         Run({"print", "--diary", "Ann Example", "--pdf", "o.pdf", "--current", "--colors"}).code,
         0);
-    ASSERT_EQ(surface.drawn.size(), 3u);
-    EXPECT_EQ(surface.drawn[1].color, 0x00800080u);
+    ASSERT_EQ(Surface().drawn.size(), 3u);
+    EXPECT_EQ(Surface().drawn[1].color, 0x00800080u);
 }
 
 struct Failing {
@@ -170,8 +156,8 @@ TEST_P(CliPrintRefusals, ExitWithTheirCode) {
     if (*GetParam().err != '\0') {
         EXPECT_EQ(r.err, GetParam().err);
     }
-    EXPECT_TRUE(surface.drawn.empty());
-    EXPECT_EQ(surface.ends, 0);
+    EXPECT_TRUE(Surface().drawn.empty());
+    EXPECT_EQ(Surface().ends, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,7 +188,7 @@ TEST_F(CliPrint, ProtectedDiaryNeedsItsPassword) {
     Outcome wrong = Run({"print", "--diary", "Bob", "--pdf", "o.pdf"}, "", "nope");
     EXPECT_EQ(wrong.code, 1);
     EXPECT_EQ(wrong.err, "Incorrect Password. Access Denied.\n");
-    EXPECT_TRUE(surface.drawn.empty());
+    EXPECT_TRUE(Surface().drawn.empty());
     EXPECT_EQ(Run({"print", "--diary", "Bob", "--pdf", "o.pdf"}, "", "Pass").code, 0);
 }
 

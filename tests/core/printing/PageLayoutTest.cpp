@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "core/printing/page_layout.h"
-#include "recording_surface.h"
+#include "platform/fake/fake_printer.h"
 
 namespace {
 
-using print_test::Drawn;
-using print_test::RecordingSurface;
+using platform::Drawn;
+using platform::RecordingSurface;
 
 constexpr std::uint32_t kEntryColor = 0x00112233;
 constexpr std::uint32_t kDateColor = 0x00445566;

@@ -8,11 +8,11 @@
 #include "core/shell/diary_ref.h"
 #include "core/storage/messages.h"
 #include "core/storage/storage_fixture.h"
-#include "recording_surface.h"
+#include "platform/fake/fake_printer.h"
 
 namespace {
 
-using print_test::RecordingSurface;
+using platform::RecordingSurface;
 using namespace storage_test;
 
 const std::string kTitle = "The following has been printed from Ann Example's Diary:";

@@ -8,8 +8,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "core/printing/recording_surface.h"
-#include "platform/printer.h"
+#include "platform/fake/fake_printer.h"
 #include "ui/printing/frmPrint.h"
 #include "ui/shell/commands.h"
 #include "ui/support/modal_forms.h"
@@ -21,65 +20,18 @@ namespace {
 
 const std::string kTitle = "The following has been printed from Ann Example's Diary:";
 
-// A printer whose jobs draw on recording surfaces; it can decline (as a user
-// who picks no PDF file) or fail to start a job, and can press the printing
-// panel's Cancel after a given number of drawn texts.
-class FakePrinter final : public platform::Printer {
-  public:
-    void Setup() override { ++setups; }
-    std::unique_ptr<core::PageSurface> StartJob(bool& declined) override {
-        declined = decline;
-        if (decline || fail) return nullptr;
-        jobs.push_back(std::make_unique<print_test::RecordingSurface>());
-        return std::make_unique<Job>(*this, *jobs.back());
+// The entry texts a job drew: neither titles nor date lines.
+std::vector<std::string> Body(const platform::FakePrinter& printer, std::size_t job = 0) {
+    std::vector<std::string> body;
+    if (job >= printer.jobs.size()) return body;
+    for (const auto& d : printer.jobs[job]->drawn) {
+        if (d.text != kTitle && d.text.rfind("*****", 0) != 0) body.push_back(d.text);
     }
-
-    std::vector<std::string> Body(std::size_t job = 0) const {
-        std::vector<std::string> body;
-        if (job >= jobs.size()) return body;
-        for (const auto& d : jobs[job]->drawn) {
-            if (d.text != kTitle && d.text.rfind("*****", 0) != 0) body.push_back(d.text);
-        }
-        return body;
-    }
-
-    int setups = 0;
-    bool decline = false;
-    bool fail = false;
-    int cancelAfterPrints = -1;
-    QPushButton* cancelButton = nullptr;
-    std::vector<std::unique_ptr<print_test::RecordingSurface>> jobs;
-
-  private:
-    class Job final : public core::PageSurface {
-      public:
-        Job(FakePrinter& printer, print_test::RecordingSurface& to) : p_(printer), to_(to) {}
-        void SetFont(const core::PrintFont& f) override { to_.SetFont(f); }
-        void SetColor(std::uint32_t c) override { to_.SetColor(c); }
-        double TextWidth(std::string_view t) override { return to_.TextWidth(t); }
-        double TextHeight(std::string_view t) override { return to_.TextHeight(t); }
-        double PageHeight() const override { return to_.PageHeight(); }
-        double CurrentY() const override { return to_.CurrentY(); }
-        bool Print(std::string_view t, bool e) override {
-            if (++prints_ == p_.cancelAfterPrints && p_.cancelButton != nullptr) {
-                // The user's click, waiting until the dialog lets events run.
-                QTimer::singleShot(0, p_.cancelButton, &QPushButton::click);
-            }
-            return to_.Print(t, e);
-        }
-        bool NewPage() override { return to_.NewPage(); }
-        bool End() override { return to_.End(); }
-        void Discard() override { to_.Discard(); }
-
-      private:
-        FakePrinter& p_;
-        print_test::RecordingSurface& to_;
-        int prints_ = 0;
-    };
-};
+    return body;
+}
 
 struct PrintHarness : uitest::EntryWindowHarness {
-    FakePrinter printer;
+    platform::FakePrinter printer;
 
     PrintHarness() {
         MakeDiary("Ann Example", {{"03-01-1996", "first"},
@@ -231,7 +183,7 @@ void frmPrintTest::printsTheChosenEntries() {
     QVERIFY(!d->isVisible());
     QCOMPARE(h.printer.jobs.size(), 1u);
     QStringList body;
-    for (const std::string& s : h.printer.Body()) body << QString::fromStdString(s);
+    for (const std::string& s : Body(h.printer)) body << QString::fromStdString(s);
     QCOMPARE(body, printed);
     QCOMPARE(h.printer.jobs[0]->ends, 1);
     QCOMPARE(h.Texts(), std::vector<std::string>{"Finished printing."});
@@ -254,11 +206,15 @@ void frmPrintTest::cancelOnThePanelDiscardsTheWholeJob() {
     PrintHarness h;
     auto d = h.Dialog();
     d->show();
-    h.printer.cancelButton = d->cmdPrintingCancel;
-    h.printer.cancelAfterPrints = 2;  // while the first entry prints
+    QPushButton* cancel = d->cmdPrintingCancel;
+    h.printer.onPrint = [cancel](int prints) {
+        // The user's click while the first entry prints; it waits until the
+        // dialog lets events run.
+        if (prints == 2) QTimer::singleShot(0, cancel, &QPushButton::click);
+    };
     d->cmdPrintOK->click();
     QCOMPARE(h.printer.jobs.size(), 1u);
-    QCOMPARE(h.printer.Body(), std::vector<std::string>{"first"});
+    QCOMPARE(Body(h.printer), std::vector<std::string>{"first"});
     QCOMPARE(h.printer.jobs[0]->discards, 1);
     QCOMPARE(h.printer.jobs[0]->ends, 0);
     QCOMPARE(h.Texts(), std::vector<std::string>{"Printing canceled at your request."});
@@ -273,7 +229,7 @@ void frmPrintTest::searchResultsModeStartsByItself() {
     QVERIFY(d->pnlPrintingWait->isVisibleTo(d.get()));
     d->show();
     QTRY_VERIFY(!d->isVisible());
-    QCOMPARE(h.printer.Body(), (std::vector<std::string>{"fourth", "first"}));
+    QCOMPARE(Body(h.printer), (std::vector<std::string>{"fourth", "first"}));
     QCOMPARE(h.Texts(), std::vector<std::string>{"Finished printing."});
 }
 
@@ -284,7 +240,7 @@ void frmPrintTest::printSearchResultsAsksFirst() {
     QVERIFY(h.printer.jobs.empty());
     h.fake.messages.WillAnswer(platform::Answer::Yes);
     QVERIFY(ui::PrintSearchResults(h.ctx, {4, 3}));
-    QCOMPARE(h.printer.Body(), (std::vector<std::string>{"third", "second"}));
+    QCOMPARE(Body(h.printer), (std::vector<std::string>{"third", "second"}));
     const auto& shown = h.fake.messages.Shown();
     QCOMPARE(shown.size(), 3u);
     QCOMPARE(shown[0].text, std::string("Print the results of this search (2 entries)?"));
@@ -367,7 +323,7 @@ void frmPrintTest::menuCommandPrintsThroughTheDialog() {
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
     QCOMPARE(h.printer.jobs.size(), 1u);
     // Today's entry, appended by the opening, is empty and prints nothing.
-    QCOMPARE(h.printer.Body(), (std::vector<std::string>{"first", "second", "third", "fourth"}));
+    QCOMPARE(Body(h.printer), (std::vector<std::string>{"first", "second", "third", "fourth"}));
     QVERIFY(!h.Texts().empty());
     QCOMPARE(h.Texts().back(), std::string("Finished printing."));
 }

@@ -1,17 +1,18 @@
 #pragma once
 
-// A page surface that records what is drawn where, with simple metrics: every
-// character is `charWidth` inches wide (a blank too) and a line is
-// size / 60 inches high (a 10-point line one sixth of an inch).
-
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/printing/page_surface.h"
+#include "platform/printer.h"
 
-namespace print_test {
+namespace platform {
+
+// One text drawn on a recording surface, where and how.
 
 struct Drawn {
     int page = 0;
@@ -23,6 +24,9 @@ struct Drawn {
     std::uint32_t color = 0;
 };
 
+// A page surface that records what is drawn where, with simple metrics: every
+// character is `charWidth` inches wide (a blank too) and a line is
+// size / 60 inches high (a 10-point line one sixth of an inch).
 class RecordingSurface final : public core::PageSurface {
   public:
     explicit RecordingSurface(double pageHeight = 10.0, double charWidth = 0.1)
@@ -88,4 +92,52 @@ class RecordingSurface final : public core::PageSurface {
     int prints_ = 0;
 };
 
-}  // namespace print_test
+// A printer whose jobs draw on recording surfaces, kept for the test. It can
+// decline a job (as a user who picks no PDF file) or fail to start one, and
+// calls `onPrint` with the count of texts drawn so far in the job, so a test
+// can act in the middle of a run.
+class FakePrinter final : public Printer {
+  public:
+    void Setup() override { ++setups; }
+    std::unique_ptr<core::PageSurface> StartJob(bool& declined) override {
+        declined = decline;
+        if (decline || fail) return nullptr;
+        jobs.push_back(std::make_unique<RecordingSurface>(pageHeight, charWidth));
+        return std::make_unique<Job>(*this, *jobs.back());
+    }
+
+    int setups = 0;
+    bool decline = false;
+    bool fail = false;
+    double pageHeight = 10.0;
+    double charWidth = 0.1;
+    std::function<void(int prints)> onPrint;
+    std::vector<std::unique_ptr<RecordingSurface>> jobs;
+
+  private:
+    class Job final : public core::PageSurface {
+      public:
+        Job(FakePrinter& printer, RecordingSurface& to) : p_(printer), to_(to) {}
+        void SetFont(const core::PrintFont& f) override { to_.SetFont(f); }
+        void SetColor(std::uint32_t c) override { to_.SetColor(c); }
+        double TextWidth(std::string_view t) override { return to_.TextWidth(t); }
+        double TextHeight(std::string_view t) override { return to_.TextHeight(t); }
+        double PageHeight() const override { return to_.PageHeight(); }
+        double CurrentY() const override { return to_.CurrentY(); }
+        bool Print(std::string_view t, bool e) override {
+            const bool ok = to_.Print(t, e);
+            if (p_.onPrint) p_.onPrint(++prints_);
+            return ok;
+        }
+        bool NewPage() override { return to_.NewPage(); }
+        bool End() override { return to_.End(); }
+        void Discard() override { to_.Discard(); }
+
+      private:
+        FakePrinter& p_;
+        RecordingSurface& to_;
+        int prints_ = 0;
+    };
+};
+
+}  // namespace platform
