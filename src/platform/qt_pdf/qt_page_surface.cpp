@@ -223,7 +223,8 @@ bool EnsureFontSupport() {
     static char arg1[] = "-platform";
     static char arg2[] = "offscreen";
     static char* argv[] = {arg0, arg1, arg2, nullptr};
-    new QGuiApplication(argc, argv);
+    static QGuiApplication* application = new QGuiApplication(argc, argv);
+    (void)application;
     return true;
 }
 
