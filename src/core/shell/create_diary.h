@@ -14,7 +14,19 @@ std::string BuildNewHeader(std::string_view entryKey, std::string_view name,
 // "D" + the lowest free number "000000#" + ".qmd".
 std::string NextDataFileName(const platform::FileSystem& files, const std::string& storageDir);
 
-enum class CreateResult { Created, EmptyName, NameInUse, PasswordMismatch, Failed };
+// The name rule of every dialog that names a diary: the slot, other than
+// `exceptSlot`, whose OwnerName (trimmed) equals `name` (trimmed) without
+// regard to case; 0 when the name is free.
+int SlotWithOwnerName(const DiaryCatalog& catalog, std::string_view name, int exceptSlot = 0);
+
+enum class CreateResult {
+    Created,
+    EmptyName,
+    NameInUse,
+    PasswordMismatch,
+    CharacterNotStorable,
+    Failed
+};
 
 // The new-diary dialog's Make Diary: checks (with their messages), builds the
 // header, appends the slot, writes record 1 of a new private file of record

@@ -1,20 +1,28 @@
 #include "ui/shell/commands.h"
 
+#include <QCoreApplication>
 #include <memory>
 #include <optional>
 
+#include "core/admin/remove_diary.h"
 #include "core/printing/messages.h"
 #include "platform/qt_print/qt_printer.h"
+#include "ui/admin/frmBackup.h"
+#include "ui/admin/frmDirectory.h"
+#include "ui/admin/frmNamePassword.h"
+#include "ui/admin/frmRemoveDiary.h"
 #include "ui/printing/frmPrint.h"
 #include "ui/shell/frmAbout.h"
 #include "ui/shell/mdiQMMain.h"
 #include "ui/shell/ui_context.h"
+#include "ui/windows/frmTemplate.h"
 
 namespace ui {
 
 namespace {
 // A dialog that is not part of this program yet answers as if cancelled.
 void NotYetAvailable(UiContext& ctx) { ctx.state().WorkText = "Cancel"; }
+
 void ShowPrint(UiContext& ctx, std::optional<std::vector<long>> hits) {
     if (ctx.state().OpenSlot <= 0) return;
     std::unique_ptr<platform::QtPrinter> own;
@@ -48,11 +56,54 @@ void CloseScratchpad(UiContext&) {}
 void ShowExportDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowImportDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowConvertDialog(UiContext& ctx) { NotYetAvailable(ctx); }
-void ShowBackupDialog(UiContext& ctx) { NotYetAvailable(ctx); }
-void ShowDirectoryDialog(UiContext& ctx) { NotYetAvailable(ctx); }
-void ShowRemoveDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowSetDateCommand(UiContext&) {}
-void ShowNameAndPasswordDialog(UiContext& ctx) { NotYetAvailable(ctx); }
+
+void ShowBackupDialog(UiContext& ctx) {
+    if (ctx.state().OpenSlot < 1) return;
+    frmBackup backup(ctx, ctx.main);
+    backup.exec();
+}
+
+void ShowDirectoryDialog(UiContext& ctx) {
+    frmDirectory directory(ctx, ctx.main);
+    directory.exec();
+    if (directory.Result() != frmDirectory::Outcome::EndProgram) return;
+    if (ctx.main != nullptr)
+        ctx.main->CloseMainWindow();
+    else
+        QCoreApplication::quit();
+}
+
+bool ShowRemoveDialog(UiContext& ctx) {
+    const int slot = ctx.state().OpenSlot;
+    if (slot < 1) return false;
+    bool confirmed = false;
+    {
+        frmRemoveDiary remove(ctx, ctx.main);
+        remove.exec();
+        confirmed = remove.Confirmed();
+    }
+    if (!confirmed) return false;
+    // The diary is closed with its full closing work first: the entry may be
+    // saved and the backup copy made, which stays.
+    if (ctx.entry != nullptr) ctx.entry->CloseDiary();
+    ctx.state().OpenSlot = 0;
+    const core::Status removed =
+        core::RemoveDiary(ctx.platform.files, ctx.state().StorageDir, ctx.session.catalog, slot);
+    if (removed.HasMessage()) ctx.platform.messages.Show(removed.message);
+    if (ctx.main != nullptr) {
+        ctx.main->ShowNoDiary();
+        if (ctx.session.catalog.count < core::kMaxDiaries) ctx.main->SetNewDiaryEnabled(true);
+    }
+    return removed.Ok();
+}
+
+std::optional<core::NameAndPassword> ShowNameAndPasswordDialog(UiContext& ctx) {
+    if (ctx.state().OpenSlot < 1) return std::nullopt;
+    frmNamePassword dialog(ctx, ctx.main);
+    dialog.exec();
+    return dialog.Result();
+}
 
 void ShowAboutDialog(UiContext& ctx) {
     frmAbout about(ctx, ctx.main);

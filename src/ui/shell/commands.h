@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <vector>
+
+#include "core/admin/name_password.h"
 
 namespace ui {
 
@@ -21,6 +24,7 @@ void CloseScratchpad(UiContext& ctx);
 void ShowExportDialog(UiContext& ctx);
 void ShowImportDialog(UiContext& ctx);
 void ShowConvertDialog(UiContext& ctx);
+// Backup To Floppy of the open diary.
 void ShowBackupDialog(UiContext& ctx);
 void ShowPrintDialog(UiContext& ctx);
 // The matches viewer's Print: asks "Print the results of this search (n
@@ -28,10 +32,17 @@ void ShowPrintDialog(UiContext& ctx);
 // in hit order) through the print dialog, which starts by itself. Returns
 // whether the user said Yes.
 bool PrintSearchResults(UiContext& ctx, const std::vector<long>& hitRecords);
+// The storage directory; after a saved change the program ends (through the
+// main window's normal closing).
 void ShowDirectoryDialog(UiContext& ctx);
-void ShowRemoveDialog(UiContext& ctx);
+// Removes the open diary for good after its password and a confirmation:
+// the diary is closed with its closing work, its files are deleted and its
+// slot leaves the catalogue. True when it was removed.
+bool ShowRemoveDialog(UiContext& ctx);
 void ShowSetDateCommand(UiContext& ctx);
-void ShowNameAndPasswordDialog(UiContext& ctx);
+// The open diary's new name and password, checked; nothing when cancelled.
+// The caller stores them (core::ChangeNameAndPassword, or the preferences).
+std::optional<core::NameAndPassword> ShowNameAndPasswordDialog(UiContext& ctx);
 void ShowAboutDialog(UiContext& ctx);
 
 }  // namespace ui

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "core/admin/storage_dir.h"
 #include "core/common/text.h"
 #include "core/shell/catalogue.h"
 #include "core/shell/messages.h"
@@ -299,7 +300,9 @@ void mdiQMMain::BuildMenus() {
     ShowMainMenus();
 }
 
-std::string mdiQMMain::HelpFile() const { return ctx_.state().ProgramDir + texts::kHelpFile; }
+std::string mdiQMMain::HelpFile() const {
+    return ctx_.state().ProgramDir + std::string(core::windows_text::kHelpFile);
+}
 
 bool mdiQMMain::Load() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -321,8 +324,14 @@ bool mdiQMMain::Load() {
     // already in place and wins for this run.
     const std::string current = platform.files.CurrentDirectory();
     if (state.ProgramDir.empty()) state.ProgramDir = DirectoryWithSlash(current);
-    if (state.StorageDir.empty())
-        state.StorageDir = core::StorageDirFromSettings(platform.settings, platform.files);
+    // A stored directory that is not there (removed, or on a drive not
+    // mounted) is kept for a later run; this run uses the current one.
+    std::optional<platform::Message> storageNote;
+    if (state.StorageDir.empty()) {
+        core::StartDirectory start = core::StorageDirAtStart(platform.settings, platform.files);
+        state.StorageDir = start.dir;
+        storageNote = start.note;
+    }
     if (state.ProgramDir.empty() || state.StorageDir.empty() ||
         !platform.files.IsDirectory(state.StorageDir)) {
         FatalStart();
@@ -359,6 +368,7 @@ bool mdiQMMain::Load() {
     }
     if (startState_ == 2) setWindowState(Qt::WindowMaximized);
     QApplication::restoreOverrideCursor();
+    if (storageNote) platform.messages.Show(*storageNote);
     return true;
 }
 
@@ -607,11 +617,39 @@ core::Placement mdiQMMain::CurrentPlacement() const {
     placement.height = platform::PixelsToTwipsY(frame.height());
     placement.width = platform::PixelsToTwipsX(frame.width());
     placement.state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    if (isMaximized() && pendingNormal_) {
+        placement = *pendingNormal_;
+        placement.state = 2;
+    }
     return placement;
 }
 
+void mdiQMMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // A normal place set while maximised is taken when the window leaves
+    // that state.
+    if (event->type() == QEvent::WindowStateChange && !isMaximized() && pendingNormal_) {
+        const core::Placement normal = *pendingNormal_;
+        pendingNormal_.reset();
+        if (!isMinimized()) {
+            move(platform::TwipsToPixelsX(static_cast<int>(normal.left)),
+                 platform::TwipsToPixelsY(static_cast<int>(normal.top)));
+            resize(platform::TwipsToPixelsX(static_cast<int>(normal.width)),
+                   platform::TwipsToPixelsY(static_cast<int>(normal.height)));
+        }
+    }
+}
+
 void mdiQMMain::SetPlacement(const core::Placement& placement) {
-    setWindowState(Qt::WindowNoState);
+    // Qt's way: the normal state's geometry first, then the state. A window
+    // that is maximised and stays so is left alone: taking it out of that
+    // state and back in one go leaves a window manager drawing a stale frame.
+    if (placement.state == 2 && isMaximized()) {
+        pendingNormal_ = placement;
+        return;
+    }
+    pendingNormal_.reset();
+    if (windowState() != Qt::WindowNoState) setWindowState(Qt::WindowNoState);
     move(platform::TwipsToPixelsX(static_cast<int>(placement.left)),
          platform::TwipsToPixelsY(static_cast<int>(placement.top)));
     resize(platform::TwipsToPixelsX(static_cast<int>(placement.width)),
@@ -703,9 +741,20 @@ void mdiQMMain::ScrollChanged(int value) {
     pnlScroll->hide();
     RepaintBars();
     if (ctx_.entry != nullptr) ctx_.entry->SaveIfChanged();
+    const long before = state.ShownRecord;
     state.ShownRecord = value;
     state.TargetRecord = value;
-    core::ReadEntry(ctx_.session);
+    if (!core::ReadEntry(ctx_.session)) {
+        // The read failed (its message is shown): the entry on show stays the
+        // one it was, and so do the record it names and the scroll bar, so
+        // that nothing is ever saved into another record.
+        state.ShownRecord = state.TargetRecord = before;
+        IgnoreScrollChange = true;
+        scrEntries->setValue(static_cast<int>(before));
+        IgnoreScrollChange = false;
+        QApplication::restoreOverrideCursor();
+        return;
+    }
     if (ctx_.entry != nullptr) {
         ctx_.entry->UpdateNavigation();
         ctx_.entry->ShowEntry();

@@ -309,7 +309,14 @@ void frmTemplateTest::unchangedTextAsksNoSecondQuestion() {
     PutCaret(w->txtEntry, 0);
     QTest::keyClicks(w->txtEntry, "  ");
     w->mnuImport->trigger();
-    w->mnuBackUp->trigger();
+    {
+        testsupport::ModalForms forms;
+        forms.Expect("frmBackup", [](QWidget* f) {
+            QVERIFY(testsupport::ModalForms::Click(f, "cmdBackupCancel"));
+        });
+        w->mnuBackUp->trigger();
+        QVERIFY(forms.Problems().isEmpty());
+    }
     w->mnuCloseDiary->trigger();
     QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
     QCOMPARE(core::Mid(h.Record(5), 12), std::string("Hello!"));
