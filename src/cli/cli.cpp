@@ -26,7 +26,9 @@ constexpr const char* kUsageText =
     "commands: list | create NAME | write --diary D [--append]\n"
     "          show --diary D [--date mm-dd-yyyy | --record N | --all]\n"
     "          header FILE | verify | backup --diary D --to DIR\n"
-    "          spell (text on standard input) | learn WORD";
+    "          spell (text on standard input) | learn WORD\n"
+    "          print --diary D --pdf OUT.pdf [--all | --current | --from DATE --to DATE] "
+    "[--colors]";
 
 struct CommandInfo {
     const char* name;
@@ -47,14 +49,15 @@ const std::vector<CommandInfo>& Commands() {
         {"backup", CommandBackup, 0, {"--to"}, {}},
         {"spell", CommandSpell, 0, {}, {}},
         {"learn", CommandLearn, 1, {}, {}},
+        {"print", CommandPrint, 0, {"--pdf", "--from", "--to"}, {"--all", "--current", "--colors"}},
     };
     return commands;
 }
 
 // Commands of the desktop program that this tool does not offer yet.
 const std::set<std::string>& LaterCommands() {
-    static const std::set<std::string> later = {"find",   "details", "scratchpad", "export",
-                                                "import", "convert", "print"};
+    static const std::set<std::string> later = {"find",   "details", "scratchpad",
+                                                "export", "import",  "convert"};
     return later;
 }
 

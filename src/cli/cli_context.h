@@ -127,5 +127,6 @@ int CommandVerify(Context& c);
 int CommandBackup(Context& c);
 int CommandSpell(Context& c);
 int CommandLearn(Context& c);
+int CommandPrint(Context& c);
 
 }  // namespace cli

@@ -44,6 +44,15 @@ void TypeAtEnd(EntryWindowHarness& h, const QString& typed) {
     QTest::keyClicks(h.Entry()->txtEntry, typed);
 }
 
+// File Print: the save check runs, then the print dialog, which is cancelled.
+void CancelPrintDialog(ui::frmTemplate* w) {
+    testsupport::ModalForms forms;
+    forms.Expect("frmPrint",
+                 [](QWidget* form) { testsupport::ModalForms::Click(form, "cmdPrintCancel"); });
+    w->mnuPrint->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
+}
+
 // Typing characters that have no key of their own, as an input method gives them.
 void TypeChars(QWidget* w, const QString& chars) {
     for (QChar c : chars) {
@@ -290,7 +299,7 @@ void frmTemplateTest::unchangedTextAsksNoSecondQuestion() {
     QVERIFY(h.Open());
     ui::frmTemplate* w = h.Entry();
     QTest::keyClicks(w->txtEntry, "Hello");
-    w->mnuPrint->trigger();  // saved silently: the entry was empty
+    CancelPrintDialog(w);  // saved silently: the entry was empty
     TypeAtEnd(h, "!");
     h.fake.messages.WillAnswer(Answer::Yes);
     w->mnuExport->trigger();  // asked once, saved
@@ -349,7 +358,7 @@ void frmTemplateTest::closingFinishesTheDay() {
 
     if (!typed.isEmpty()) QTest::keyClicks(w->txtEntry, typed);
     if (!typedAfterSave.isEmpty()) {
-        w->mnuPrint->trigger();
+        CancelPrintDialog(w);
         TypeAtEnd(h, typedAfterSave);
     }
     if (answer >= 0) h.fake.messages.WillAnswer(static_cast<Answer>(answer));
