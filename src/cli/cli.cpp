@@ -24,7 +24,11 @@ constexpr const char* kUsageText =
     "                     [--settings FILE] [--password-stdin] COMMAND ...\n"
     "commands: list | create NAME | write --diary D [--append]\n"
     "          show --diary D [--date mm-dd-yyyy | --record N | --all]\n"
-    "          header FILE | verify | backup --diary D --to DIR";
+    "          header FILE | verify | backup --diary D --to DIR\n"
+    "          export --diary D --to FILE [--from DATE] [--until DATE] [--plain]\n"
+    "                 [--password-protect] [--text] [--overwrite]\n"
+    "          import --diary D --from FILE [--no-merge] [--plain] [--skip-too-long]\n"
+    "          convert FILE.qmu [--name NAME]";
 
 struct CommandInfo {
     const char* name;
@@ -43,14 +47,21 @@ const std::vector<CommandInfo>& Commands() {
         {"header", CommandHeader, 1, {}, {}},
         {"verify", CommandVerify, 0, {}, {}},
         {"backup", CommandBackup, 0, {"--to"}, {}},
+        {"export",
+         CommandExport,
+         0,
+         {"--to", "--from", "--until"},
+         {"--plain", "--password-protect", "--text", "--overwrite"}},
+        {"import", CommandImport, 0, {"--from"}, {"--no-merge", "--plain", "--skip-too-long"}},
+        {"convert", CommandConvert, 1, {"--name"}, {}},
     };
     return commands;
 }
 
 // Commands of the desktop program that this tool does not offer yet.
 const std::set<std::string>& LaterCommands() {
-    static const std::set<std::string> later = {
-        "find", "details", "scratchpad", "export", "import", "convert", "print", "spell", "learn"};
+    static const std::set<std::string> later = {"find",  "details", "scratchpad",
+                                                "print", "spell",   "learn"};
     return later;
 }
 
