@@ -45,14 +45,11 @@ class OverwriteAnswer final : public platform::MessageBoxes {
     bool yes_;
 };
 
-int ReportStatus(Context& c, const core::Status& status) {
-    if (status.HasMessage()) c.boxes.Show(status.message);
-    return core::ExitCodeFor(status);
-}
-
-void NoticeStoredPlain(Context& c, long count) {
-    if (count > 0)
-        c.err << core::Cp1252ToUtf8(text::StoredPlainText(static_cast<std::size_t>(count))) << '\n';
+// A notice, not a refusal: the entries are there, only unenciphered.
+void NoticeStoredPlain(Context& c, long count, const std::string& characters) {
+    if (count <= 0) return;
+    c.err << OneLine(text::StoredPlainNotice(static_cast<std::size_t>(count), characters).text)
+          << '\n';
 }
 
 // The diary of --diary, checked against its header, for a command that
@@ -95,14 +92,14 @@ int CommandExport(Context& c) {
     }
     if (!c.options.Has("--from") || !c.options.Has("--until")) {
         auto proposal = core::ProposeExport(c.platform.files, diary, header);
-        if (!proposal.Ok()) return ReportStatus(c, proposal.status());
+        if (!proposal.Ok()) return c.Report(proposal.status());
         request.from = proposal->from;
         request.to = proposal->to;
     }
     if (c.options.Has("--from")) request.from = c.options.Value("--from");
     if (c.options.Has("--until")) request.to = c.options.Value("--until");
     core::Status dates = core::CheckExportDates(request.from, request.to);
-    if (!dates.Ok()) return ReportStatus(c, dates);
+    if (!dates.Ok()) return c.Report(dates);
 
     OverwriteAnswer answer(c.options.Flag("--overwrite"));
     platform::NoProgress progress;
@@ -113,18 +110,15 @@ int CommandExport(Context& c) {
             return c.Refuse("The file \"" + c.options.Value("--to") +
                             "\" already exists; give --overwrite to replace it.");
         }
-        return ReportStatus(c, done.status());
+        return c.Report(done.status());
     }
-    NoticeStoredPlain(c, done->storedPlain);
+    NoticeStoredPlain(c, done->storedPlain, done->plainCharacters);
     if (done->outcome != core::ExportOutcome::Exported) {
         c.out << text::kNothingExported.text << '\n';
         return kDone;
     }
-    int result = kDone;
-    std::size_t mark = c.boxes.Shown().size();
-    if (!core::KeepLastExportDate(c.session, done->lastExportDate)) {
-        result = c.boxes.ExitCodeSince(mark) == kDone ? kFileFailure : c.boxes.ExitCodeSince(mark);
-    }
+    // A header that cannot be written is told, but the file is exported.
+    const int result = c.Report(core::KeepLastExportDate(c.session, done->lastExportDate));
     c.out << text::kExportDone.text << '\n';
     return result;
 }
@@ -138,7 +132,7 @@ int CommandImport(Context& c) {
     const std::string source = ToolPath(c.options.Value("--from"));
 
     auto info = core::ReadExportHeader(c.platform.files, source, table);
-    if (!info.Ok()) return ReportStatus(c, info.status());
+    if (!info.Ok()) return c.Report(info.status());
     if (info->Protected()) {
         std::optional<std::string> typed;
         if (c.env.exportPassword) {
@@ -154,14 +148,14 @@ int CommandImport(Context& c) {
                 "QUILLMARK_EXPORT_PASSWORD.");
         }
         core::Status s = core::CheckImportPassword(*info, typed);
-        if (!s.Ok()) return ReportStatus(c, s);
+        if (!s.Ok()) return c.Report(s);
     }
 
     core::ImportOptions options;
     options.encrypt = !c.options.Flag("--plain");
     options.merge = !c.options.Flag("--no-merge");
     auto measure = core::MeasureImport(c.platform.files, diary, source, *info, options);
-    if (!measure.Ok()) return ReportStatus(c, measure.status());
+    if (!measure.Ok()) return c.Report(measure.status());
     if (!measure->tooLong.empty() && !c.options.Flag("--skip-too-long")) {
         for (const std::string& date : measure->tooLong) c.out << date << '\n';
         return c.Refuse(std::string(text::kTooLongLabel) + " " +
@@ -171,9 +165,9 @@ int CommandImport(Context& c) {
     auto done =
         core::RebuildWithImport(c.platform.files, diary, c.session.Open().header, table,
                                 c.state.StorageDir, source, *info, options, *measure, progress);
-    if (!done.Ok()) return ReportStatus(c, done.status());
+    if (!done.Ok()) return c.Report(done.status());
     c.session.Open().header = done->header;
-    NoticeStoredPlain(c, done->storedPlain);
+    NoticeStoredPlain(c, done->storedPlain, done->plainCharacters);
     c.out << text::kImportDone.text << '\n';
     return kDone;
 }
@@ -183,7 +177,7 @@ int CommandConvert(Context& c) {
     if (!c.LoadCatalogue()) return kFileFailure;
     core::Status check = core::CheckConvertChoice(
         c.platform.files, path, std::string(text::kConvertType), c.catalog->count);
-    if (!check.Ok()) return ReportStatus(c, check);
+    if (!check.Ok()) return c.Report(check);
 
     std::optional<std::string> name;
     if (c.options.Has("--name")) {
@@ -201,8 +195,8 @@ int CommandConvert(Context& c) {
     platform::NoProgress progress;
     auto done = core::ConvertOldDiary(c.session, path, PlacementFromSettings(c.platform.settings),
                                       answer, progress);
-    if (!done.Ok()) return ReportStatus(c, done.status());
-    NoticeStoredPlain(c, done->storedPlain);
+    if (!done.Ok()) return c.Report(done.status());
+    NoticeStoredPlain(c, done->storedPlain, done->plainCharacters);
     c.out << done->fileName << '\n';
     return kDone;
 }

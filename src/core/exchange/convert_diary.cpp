@@ -293,6 +293,7 @@ Result<ConvertDone> ConvertOldDiary(Session& session, const std::string& path,
                 e = w.Append(entry.date + "1" + c.text);
             } else {
                 ++done.storedPlain;
+                AddUnique(done.plainCharacters, UnshiftableCharacters(entry.text, keyValues));
                 e = w.Append(entry.date + "0" + entry.text);
             }
         }

@@ -45,7 +45,8 @@ struct ConvertDone {
     std::string fileName;  // "D" + 7 digits + ".qmd"
     std::string ownerName;
     long entries = 0;
-    long storedPlain = 0;  // entries the new key cannot encipher, stored plain
+    long storedPlain = 0;         // entries the new key cannot encipher, stored plain
+    std::string plainCharacters;  // the characters that stood in the way, each once
 };
 
 // Converts the ".qmu" diary at `path` (after CheckConvertChoice): reads its

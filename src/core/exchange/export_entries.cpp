@@ -315,7 +315,10 @@ Result<ExportDone> RunExport(platform::FileSystem& files, const platform::Drives
             bool plain = false;
             e = OutputRecord(entry, diary, request.encrypted && !request.asText, flag, body, plain);
             if (e != FileError::None) break;
-            if (plain) ++done.storedPlain;
+            if (plain) {
+                ++done.storedPlain;
+                AddUnique(done.plainCharacters, UnshiftableCharacters(entry.text, diary.key));
+            }
             if (request.asText) {
                 e = stream.Append(TextExportBlock(entry.head.date, body, R));
             } else {
@@ -366,8 +369,8 @@ Result<ExportDone> RunExport(platform::FileSystem& files, const platform::Drives
     return done;
 }
 
-bool KeepLastExportDate(Session& session, const std::string& date) {
-    if (session.state.OpenSlot < 1) return false;
+Status KeepLastExportDate(Session& session, const std::string& date) {
+    if (session.state.OpenSlot < 1) return Status::Success();
     DiaryHeader(session.Open().header).Set(field::LastExportDate, date);
     return WriteHeader(session);
 }

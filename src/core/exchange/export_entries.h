@@ -62,6 +62,7 @@ struct ExportDone {
     long entries = 0;
     // Entries that the diary's key cannot encipher, written plain.
     long storedPlain = 0;
+    std::string plainCharacters;  // the characters that stood in the way, each once
     // The To date to keep as LastExportDate: set only by an export that ran
     // to its end and wrote at least one entry.
     std::string lastExportDate;
@@ -88,8 +89,8 @@ Result<ExportDone> RunExport(platform::FileSystem& files, const platform::Drives
                              std::string_view table, const ExportRequest& request,
                              platform::MessageBoxes& ask, platform::Progress& progress);
 
-// Sets the open diary's LastExportDate and writes its header (WriteHeader
-// shows its own failure).
-bool KeepLastExportDate(Session& session, const std::string& date);
+// Sets the open diary's LastExportDate and writes its header; the status is
+// the header write's.
+Status KeepLastExportDate(Session& session, const std::string& date);
 
 }  // namespace core

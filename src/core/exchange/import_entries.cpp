@@ -106,11 +106,12 @@ DiaryRef SourceRef(const std::string& path, const ExportHeaderInfo& source) {
 
 // The encryption choice for an imported or merged record whose text is plain.
 std::string Chosen(const std::string& date, const std::string& plain, const DiaryRef& diary,
-                   bool encrypt, long& storedPlain) {
+                   bool encrypt, ImportDone& done) {
     if (encrypt) {
         CipherResult c = EntryEncipherText(plain, diary.key);
         if (c.ok) return date + "1" + c.text;
-        ++storedPlain;
+        ++done.storedPlain;
+        AddUnique(done.plainCharacters, UnshiftableCharacters(plain, diary.key));
         return date + "0" + Trim(plain);
     }
     return date + "0" + plain;
@@ -225,8 +226,7 @@ Result<ImportDone> RebuildWithImport(platform::FileSystem& files, const DiaryRef
             [&](const Item& y) {
                 FileError r = plainOf(y, plain);
                 if (r != FileError::None) return r;
-                return put(
-                    Chosen(y.entry.head.date, plain, diary, options.encrypt, done.storedPlain));
+                return put(Chosen(y.entry.head.date, plain, diary, options.encrypt, done));
             },
             [&](const Item& x, const Item& y) {
                 progress.Step(static_cast<int>(x.entry.record));
@@ -247,7 +247,7 @@ Result<ImportDone> RebuildWithImport(platform::FileSystem& files, const DiaryRef
                 // diary): the entry stays as it is.
                 if (mine.find(plain) != std::string::npos) return put(unchanged);
                 return put(Chosen(x.entry.head.date, mine + "\r\n\r\n" + plain, diary,
-                                  options.encrypt, done.storedPlain));
+                                  options.encrypt, done));
             });
         if (e == FileError::None) e = w.Flush();
     }

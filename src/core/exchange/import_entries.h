@@ -54,6 +54,7 @@ struct ImportDone {
     int recordLength = 0;
     // Imported or merged entries the diary's key cannot encipher, stored plain.
     long storedPlain = 0;
+    std::string plainCharacters;  // the characters that stood in the way, each once
 };
 
 // The rebuilding pass: a merge of the two date-ordered files into a complete

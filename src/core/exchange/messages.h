@@ -171,15 +171,24 @@ inline constexpr Text kCatalogueFull{
     "convert another.",
     "Cannot Convert", platform::Icon::Exclamation};
 
-// An entry the key cannot encipher is stored in plain text; the user is told.
-inline constexpr std::string_view kStoredPlainTitle = "Stored Without Encryption";
-inline std::string StoredPlainText(std::size_t count) {
-    return std::to_string(count) +
-           (count == 1 ? std::string(" entry holds") : std::string(" entries hold")) +
-           " characters that the diary's key cannot encrypt (accented letters and other "
-           "characters high in the character set), so " +
-           (count == 1 ? std::string("it was") : std::string("they were")) +
-           " stored without encryption. Nothing was lost.";
+// Entries the key cannot encipher are stored in plain text; the user is
+// told how many and which characters stood in the way.
+inline constexpr std::string_view kStoredPlainTitle = "Entries Stored Without Encryption";
+inline platform::Message StoredPlainNotice(std::size_t count, std::string_view characters) {
+    std::string names;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        if (i > 0) names += " ";
+        names += characters[i];
+    }
+    std::string t =
+        std::to_string(count) +
+        (count == 1 ? std::string(" entry was") : std::string(" entries were")) +
+        " stored without encryption: the diary's key cannot encrypt the " +
+        (characters.size() == 1 ? std::string("character ") : std::string("characters ")) + names +
+        ". " + (count == 1 ? std::string("It is") : std::string("They are")) +
+        " kept as plain text; nothing was lost.";
+    return platform::Message{t, std::string(kStoredPlainTitle), platform::Icon::Information,
+                             platform::Buttons::Ok};
 }
 
 // The error number of a text the cipher cannot decipher or encipher.

@@ -10,6 +10,12 @@ namespace {
 constexpr std::size_t kBufferBytes = 256 * 1024;
 }  // namespace
 
+void AddUnique(std::string& set, std::string_view more) {
+    for (char c : more) {
+        if (set.find(c) == std::string::npos) set += c;
+    }
+}
+
 std::string RecordImage(std::string_view text, int recordLength) {
     const auto width = static_cast<std::size_t>(recordLength - 2);
     std::string image;

@@ -41,6 +41,9 @@ class StreamWriter {
     std::string buffer_;
 };
 
+// Adds the characters of `more` that `set` lacks, in order.
+void AddUnique(std::string& set, std::string_view more);
+
 // The count-and-text form of one record, padded to recordLength - 2.
 std::string RecordImage(std::string_view text, int recordLength);
 

@@ -339,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Export, KeepingTheDateWritesOnlyThatFieldOfTheHeader) {
     const std::string before = catalog.Slot(slot).header;
-    ASSERT_TRUE(core::KeepLastExportDate(session, "06-10-1996"));
+    ASSERT_TRUE(core::KeepLastExportDate(session, "06-10-1996").Ok());
     std::string onDisk;
     ASSERT_EQ(
         core::ReadHeaderFile(fake.memoryFiles, Path(slot), core::BuiltInHeaderTable(), onDisk),
