@@ -22,6 +22,17 @@ min() { echo "if ($1 < $2) $1 else $2" | bc -l; }
 
 run() { "$cli" --storage "$work/s/" --settings "$work/settings.ini" "$@" >/dev/null; }
 
+# What every run of the tool costs before it touches an entry: starting the
+# process and reading the catalogue (list of the same two diaries).
+rm -rf "$work/s"; cp -r "$work/src" "$work/s"
+best_start=999
+for i in 1 2 3 4 5; do
+  t0=$(now); run list; t1=$(now)
+  best_start=$(min "$(elapsed "$t0" "$t1")" "$best_start")
+done
+printf 'start and catalogue (list): %.4f s, counted in the times below\n' "$best_start"
+net() { echo "$1 - $best_start" | bc -l; }
+
 # The export and the import flush what they write before they rename it
 # (the design's rule for every bulk write); cp does not. The second
 # reference, cp followed by a flush of the copy (sync FILE), does the same
@@ -40,6 +51,7 @@ for i in 1 2 3 4 5; do
 done
 printf 'cp: %.4f s   export: %.4f s   ratio %s (goal <= 2)\n' "$best_cp" "$best_ex" "$(ratio "$best_ex" "$best_cp")"
 printf 'cp+sync: %.4f s   export: %.4f s   ratio %s\n' "$best_cps" "$best_ex" "$(ratio "$best_ex" "$best_cps")"
+printf 'without the start: %.4f s   ratio to cp %s, to cp+sync %s\n' "$(net "$best_ex")" "$(ratio "$(net "$best_ex")" "$best_cp")" "$(ratio "$(net "$best_ex")" "$best_cps")"
 
 echo "== Import of 10,000 entries into 10,000, half the dates equal, against cp of both files"
 best_cp=999; best_cps=999; best_im=999
@@ -56,3 +68,4 @@ for i in 1 2 3 4 5; do
 done
 printf 'cp x2: %.4f s   import: %.4f s   ratio %s (goal <= 3)\n' "$best_cp" "$best_im" "$(ratio "$best_im" "$best_cp")"
 printf 'cp+sync x2: %.4f s   import: %.4f s   ratio %s\n' "$best_cps" "$best_im" "$(ratio "$best_im" "$best_cps")"
+printf 'without the start: %.4f s   ratio to cp %s, to cp+sync %s\n' "$(net "$best_im")" "$(ratio "$(net "$best_im")" "$best_cp")" "$(ratio "$(net "$best_im")" "$best_cps")"
