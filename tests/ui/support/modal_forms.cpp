@@ -41,6 +41,7 @@ void ModalForms::Poll() {
     // A form is acted on once each time it becomes the active one.
     if (form == last_) return;
     last_ = form;
+    if (again_.contains(form->objectName()) && actedOn_.contains(QPointer<QWidget>(form))) return;
     seen_ << form->objectName();
     if (steps_.empty() || steps_.front().objectName != form->objectName()) {
         unexpected_ << QStringLiteral("unexpected: ") + form->objectName() +
@@ -54,6 +55,7 @@ void ModalForms::Poll() {
     }
     Action action = std::move(steps_.front().action);
     steps_.pop_front();
+    actedOn_ << QPointer<QWidget>(form);
     // Acted on from a fresh turn of the event loop, so that a form the
     // action opens runs its own loop outside this timer's call.
     QPointer<QWidget> target = form;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -24,6 +25,10 @@ class ModalForms : public QObject {
     ModalForms();
 
     void Expect(const QString& objectName, Action action);
+    // A form acted on that becomes the active one again (a form of ours
+    // opened from it closed, and it goes on working) is left alone instead
+    // of being taken for an unexpected form.
+    void AllowAgain(const QString& objectName) { again_ << objectName; }
 
     // Steps never reached and forms that came unexpected; empty when the
     // flow went as listed.
@@ -52,6 +57,8 @@ class ModalForms : public QObject {
     std::deque<Step> steps_;
     QStringList seen_;
     QStringList unexpected_;
+    QStringList again_;
+    QList<QPointer<QWidget>> actedOn_;
     QPointer<QWidget> last_;
     QTimer timer_;
 };
