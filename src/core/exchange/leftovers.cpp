@@ -6,11 +6,16 @@
 
 namespace core {
 
-void RepairExchangeLeftovers(platform::FileSystem& files, const std::string& dir,
-                             std::string_view table) {
-    namespace text = exchange_text;
+namespace text = exchange_text;
+
+void RemoveExportScratch(platform::FileSystem& files, const std::string& dir) {
     const std::string scratch = dir + std::string(text::kScratchName);
     if (files.Exists(scratch)) (void)files.Remove(scratch);
+}
+
+void RepairExchangeLeftovers(platform::FileSystem& files, const std::string& dir,
+                             std::string_view table) {
+    RemoveExportScratch(files, dir);
 
     const std::string swapped = dir + std::string(text::kSwapName);
     if (files.Exists(swapped)) {

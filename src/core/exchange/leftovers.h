@@ -15,6 +15,9 @@ namespace core {
 // - "Rename.qmx" holding a valid diary header is a diary's previous data left
 //   by an interrupted swap: it is never deleted, but takes the first free
 //   data-file name so that it is catalogued again.
+// Deletes an export's unfinished "dummyqmp.dmy" in `dir`.
+void RemoveExportScratch(platform::FileSystem& files, const std::string& dir);
+
 void RepairExchangeLeftovers(platform::FileSystem& files, const std::string& dir,
                              std::string_view table);
 

@@ -77,6 +77,13 @@ bool ScanDiaries(Session& session) {
     RepairGrowthNames(files, dir);
     const std::string table = HeaderTable(session.platform.settings);
     RepairExchangeLeftovers(files, dir, table);
+    // An export to the floppy drive (its default target) may have left its
+    // unfinished file there.
+    std::string floppy;
+    if (session.platform.drives.Directory("A:", floppy) == platform::FileError::None &&
+        floppy != dir) {
+        RemoveExportScratch(files, floppy);
+    }
 
     // One listing, in name order as the classic directory search gave it (a
     // POSIX listing comes in no defined order); files are only read here,

@@ -300,12 +300,17 @@ TEST(Leftovers, AreRemovedOrRestoredAtTheNextStart) {
     fake.memoryFiles.Put(std::string(kDir) + "TmpDiary.tmp", "half a diary");
     fake.memoryFiles.Put(std::string(kDir) + "dummyqmp.dmy", "half an export");
     fake.memoryFiles.Put(std::string(kDir) + "Rename.qmx", diary);
+    fake.memoryFiles.AddDirectory("/floppy");
+    fake.drives.Insert("A:", "/floppy/");
+    fake.memoryFiles.Put("/floppy/dummyqmp.dmy", "half an export to the floppy");
+    fake.memoryFiles.Put("/floppy/Exported.qmx", "a finished export");
     ASSERT_TRUE(core::ScanDiaries(session));
     EXPECT_EQ(catalog.count, 2);
     EXPECT_EQ(catalog.Slot(2).fileName, "D0000002.qmd");
     EXPECT_EQ(fake.memoryFiles.Get(std::string(kDir) + "D0000002.qmd"), diary);
     EXPECT_EQ(fake.memoryFiles.AllPaths(),
-              (std::vector<std::string>{"/diaries/D0000001.qmd", "/diaries/D0000002.qmd"}));
+              (std::vector<std::string>{"/diaries/D0000001.qmd", "/diaries/D0000002.qmd",
+                                        "/floppy/Exported.qmx"}));
 
     // A "Rename.qmx" that is no diary (an exported file of that name) stays.
     fake.memoryFiles.Put(std::string(kDir) + "Rename.qmx", "not a diary");
