@@ -1,5 +1,6 @@
 #include "core/exchange/export_entries.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -239,6 +240,21 @@ Result<ExportDone> RunExport(platform::FileSystem& files, const platform::Drives
     const std::string typed = Trim(request.target);
     std::string target;
     const FileError driveError = ResolveDrivePath(drives, typed, target);
+
+    // A diary's data file is never the target: the overwrite would delete it.
+    auto same = [](const std::string& a, const std::string& b) {
+        return std::filesystem::path(a).lexically_normal() ==
+               std::filesystem::path(b).lexically_normal();
+    };
+    const std::string diaryDir = diary.path.substr(0, diary.path.find_last_of('/') + 1);
+    const std::string targetDir = target.substr(0, target.find_last_of('/') + 1);
+    const std::string targetName = FileNameOf(target);
+    if (driveError == FileError::None &&
+        (same(target, diary.path) ||
+         (same(targetDir, diaryDir) && targetName.size() > 4 &&
+          EqualsNoCase(targetName.substr(targetName.size() - 4), ".qmd")))) {
+        return Status::Refusal(ExportCode::TargetIsDiary, text::Box(text::kTargetIsDiary));
+    }
 
     // Overwrite? The old file goes at once, before anything else is checked.
     if (driveError == FileError::None && !target.empty() && files.Exists(target) &&

@@ -21,6 +21,7 @@ enum class ExportCode {
     CannotErase,
     InvalidRange,
     InvalidFileName,
+    TargetIsDiary,
     ReadOnly,
     Analyse,
     DiskFull,

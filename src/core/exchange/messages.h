@@ -70,6 +70,12 @@ inline platform::Message InvalidRange(std::string_view first, std::string_view l
                              std::string(kInvalidRangeTitle), platform::Icon::Exclamation,
                              platform::Buttons::Ok};
 }
+// Our own refusal: a target that is a diary's data file would be deleted by
+// the overwrite.
+inline constexpr Text kTargetIsDiary{
+    "The file you have chosen is a diary's own data file. Please choose another name for the "
+    "exported entries.",
+    "Cannot Export", platform::Icon::Exclamation};
 inline constexpr Text kInvalidFileName{"Invalid file name. Error.", "Invalid File Name",
                                        platform::Icon::Exclamation};
 inline constexpr Text kExportDone{"Export Proceedure Successful.", "Complete",

@@ -216,6 +216,26 @@ TEST_F(Export, OverwriteConfirmedDeletesTheOldFileBeforeTheRangeIsChecked) {
     EXPECT_FALSE(Exists(kTarget));
 }
 
+TEST_F(Export, ADiarysDataFileIsNeverTheTarget) {
+    AddDiary("Other", Key(3), {});
+    for (const std::string& target :
+         {Path(slot), std::string(kDir) + "./D0000001.qmd", std::string(kDir) + "D0000002.QMD"}) {
+        const std::string before = Bytes(target == Path(slot) ? Path(slot) : Path(2));
+        core::ExportRequest r;
+        r.from = "06-01-1996";
+        r.to = "06-10-1996";
+        r.target = target;
+        auto done = Run(r);
+        ASSERT_FALSE(done.Ok()) << target;
+        EXPECT_EQ(done.status().message.text,
+                  "The file you have chosen is a diary's own data file. Please choose another name "
+                  "for the exported entries.");
+        EXPECT_TRUE(fake.messages.Shown().empty());  // not even asked
+    }
+    EXPECT_TRUE(Exists(Path(slot)));
+    EXPECT_TRUE(Exists(Path(2)));
+}
+
 TEST_F(Export, AnOldFileThatCannotBeErasedStopsTheExport) {
     fake.memoryFiles.Put(kTarget, "old");
     fake.memoryFiles.FailPath(kTarget, FileError::PathFileAccess);
