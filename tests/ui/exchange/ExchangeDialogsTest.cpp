@@ -99,6 +99,7 @@ class ExchangeDialogsTest : public QObject {
 
   private slots:
     void exportFromTheToolbar();
+    void exportCancelledOnThePanelLeavesNothing();
     void importAProtectedFileFromTheMenu();
     void tooLongListsTheDatesInTheDiarysFormat();
     void convertFromTheWelcomeDialog();
@@ -147,6 +148,48 @@ void ExchangeDialogsTest::exportFromTheToolbar() {
     QCOMPARE(static_cast<long>(file.tellg()), 3000L);
     QCOMPARE(core::Mid(w.HeaderOnDisk("D0000001.qmd"), 61, 10), std::string("12-16-2026"));
     QVERIFY(!QFile::exists(QString::fromStdString(w.state.StorageDir + "dummyqmp.dmy")));
+}
+
+void ExchangeDialogsTest::exportCancelledOnThePanelLeavesNothing() {
+    ShellWorld w;
+    QVERIFY(DiaryOnDays(w, "Ann", "", {13, 14, 15}, "Ann wrote"));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    OpenDiary(main, "Ann");
+    if (QTest::currentTestFailed()) return;
+    const std::string header = w.HeaderOnDisk("D0000001.qmd");
+
+    const std::string target = w.state.StorageDir + "ann.qmx";
+    ModalForms forms;
+    forms.Expect("frmExport", [&](QWidget* f) {
+        // Enter in the date boxes moves on: From to To, To to the "..." of
+        // the target; it never starts the export.
+        auto* from = ModalForms::Child<QLineEdit>(f, "txtExportDateFrom");
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), ModalForms::Child<QWidget>(f, "txtExportDateTo"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), ModalForms::Child<QWidget>(f, "cmdExportTo"));
+        QVERIFY(w.fake.messages.Shown().empty());
+        SetLabel(f, "lblExportTo", target);
+        // The panel's Cancel, pressed as soon as the panel lets events run.
+        auto* cancel = ModalForms::Child<QPushButton>(f, "cmdExportingCancel");
+        QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
+        QVERIFY(ModalForms::Click(f, "cmdExportOK"));
+    });
+    w.fake.messages.WillAnswer(platform::Answer::Ok);
+    w.fake.messages.WillAnswer(platform::Answer::Ok);
+    main.ToolbarClick("Export");
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    const auto& shown = w.fake.messages.Shown();
+    QCOMPARE(shown.size(), std::size_t{2});
+    QCOMPARE(shown[0].text, std::string("Export canceled at your request."));
+    QCOMPARE(shown[0].title, std::string("Canceled"));
+    QCOMPARE(shown[1].text, std::string("Nothing exported."));
+    QCOMPARE(shown[1].title, std::string("No Export"));
+    QVERIFY(!QFile::exists(QString::fromStdString(target)));
+    QVERIFY(!QFile::exists(QString::fromStdString(w.state.StorageDir + "dummyqmp.dmy")));
+    QCOMPARE(w.HeaderOnDisk("D0000001.qmd"), header);  // LastExportDate unchanged
 }
 
 void ExchangeDialogsTest::importAProtectedFileFromTheMenu() {
