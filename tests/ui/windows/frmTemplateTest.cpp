@@ -14,6 +14,7 @@
 #include "core/storage/companion_files.h"
 #include "core/windows/messages.h"
 #include "platform/qt/twips.h"
+#include "ui/support/modal_forms.h"
 #include "ui/windows/entry_window_harness.h"
 #include "ui/windows/frmCalendar.h"
 
@@ -287,6 +288,13 @@ void frmTemplateTest::unchangedTextAsksNoSecondQuestion() {
     QVERIFY(h.MakeDiary("Mary", kThreePast));
     QVERIFY(h.Open());
     ui::frmTemplate* w = h.Entry();
+    // The export and import dialogs come up after the save check; they are
+    // left with Cancel.
+    testsupport::ModalForms forms;
+    forms.Expect("frmExport",
+                 [](QWidget* f) { QVERIFY(testsupport::ModalForms::Click(f, "cmdExportCancel")); });
+    forms.Expect("frmImport",
+                 [](QWidget* f) { QVERIFY(testsupport::ModalForms::Click(f, "cmdImportCancel")); });
     QTest::keyClicks(w->txtEntry, "Hello");
     w->mnuPrint->trigger();  // saved silently: the entry was empty
     TypeAtEnd(h, "!");
@@ -301,6 +309,7 @@ void frmTemplateTest::unchangedTextAsksNoSecondQuestion() {
     w->mnuImport->trigger();
     w->mnuBackUp->trigger();
     w->mnuCloseDiary->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
     QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
     QCOMPARE(core::Mid(h.Record(5), 12), std::string("Hello!"));
 }
