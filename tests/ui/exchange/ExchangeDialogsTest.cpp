@@ -221,7 +221,6 @@ void ExchangeDialogsTest::importAProtectedFileFromTheMenu() {
         SetLabel(f, "lblImportFrom", source);
         QVERIFY(ModalForms::Click(f, "cmdImportOK"));
     });
-    forms.AllowAgain("frmImport");
     forms.Expect("frmPassword", [](QWidget* f) {
         QCOMPARE(ModalForms::Child<QLabel>(f, "lblPassword")->text(),
                  QString("This Exported Entries file is password protected. Please enter "

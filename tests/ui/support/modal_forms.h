@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -25,10 +27,6 @@ class ModalForms : public QObject {
     ModalForms();
 
     void Expect(const QString& objectName, Action action);
-    // A form acted on that becomes the active one again (a form of ours
-    // opened from it closed, and it goes on working) is left alone instead
-    // of being taken for an unexpected form.
-    void AllowAgain(const QString& objectName) { again_ << objectName; }
 
     // Steps never reached and forms that came unexpected; empty when the
     // flow went as listed.
@@ -46,6 +44,9 @@ class ModalForms : public QObject {
     // Replaces the text of the named line edit as if typed.
     static bool Type(QWidget* form, const QString& fieldName, const QString& text);
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void Poll();
     static void Dismiss(QWidget* form);
@@ -57,9 +58,11 @@ class ModalForms : public QObject {
     std::deque<Step> steps_;
     QStringList seen_;
     QStringList unexpected_;
-    QStringList again_;
-    QList<QPointer<QWidget>> actedOn_;
     QPointer<QWidget> last_;
+    // Forms acted on and not hidden since: a form that becomes the active one
+    // again after a form it opened closes is the same appearance, not a new one.
+    QList<QPointer<QWidget>> handled_;
+    QElapsedTimer lingering_;
     QTimer timer_;
 };
 
