@@ -29,7 +29,8 @@ constexpr const char* kUsageText =
     "          export --diary D --to FILE [--from DATE] [--until DATE] [--plain]\n"
     "                 [--password-protect] [--text] [--overwrite]\n"
     "          import --diary D --from FILE [--no-merge] [--plain] [--skip-too-long]\n"
-    "          convert FILE.qmu [--name NAME]";
+    "          convert FILE.qmu [--name NAME]\n"
+    "          spell (text on standard input) | learn WORD";
 
 struct CommandInfo {
     const char* name;
@@ -55,14 +56,15 @@ const std::vector<CommandInfo>& Commands() {
          {"--plain", "--password-protect", "--text", "--overwrite"}},
         {"import", CommandImport, 0, {"--from"}, {"--no-merge", "--plain", "--skip-too-long"}},
         {"convert", CommandConvert, 1, {"--name"}, {}},
+        {"spell", CommandSpell, 0, {}, {}},
+        {"learn", CommandLearn, 1, {}, {}},
     };
     return commands;
 }
 
 // Commands of the desktop program that this tool does not offer yet.
 const std::set<std::string>& LaterCommands() {
-    static const std::set<std::string> later = {"find",  "details", "scratchpad",
-                                                "print", "spell",   "learn"};
+    static const std::set<std::string> later = {"find", "details", "scratchpad", "print"};
     return later;
 }
 

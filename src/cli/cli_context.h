@@ -133,5 +133,7 @@ int CommandBackup(Context& c);
 int CommandExport(Context& c);
 int CommandImport(Context& c);
 int CommandConvert(Context& c);
+int CommandSpell(Context& c);
+int CommandLearn(Context& c);
 
 }  // namespace cli

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "core/admin/storage_dir.h"
 #include "core/common/text.h"
 #include "core/shell/catalogue.h"
 #include "core/shell/messages.h"
@@ -323,8 +324,14 @@ bool mdiQMMain::Load() {
     // already in place and wins for this run.
     const std::string current = platform.files.CurrentDirectory();
     if (state.ProgramDir.empty()) state.ProgramDir = DirectoryWithSlash(current);
-    if (state.StorageDir.empty())
-        state.StorageDir = core::StorageDirFromSettings(platform.settings, platform.files);
+    // A stored directory that is not there (removed, or on a drive not
+    // mounted) is kept for a later run; this run uses the current one.
+    std::optional<platform::Message> storageNote;
+    if (state.StorageDir.empty()) {
+        core::StartDirectory start = core::StorageDirAtStart(platform.settings, platform.files);
+        state.StorageDir = start.dir;
+        storageNote = start.note;
+    }
     if (state.ProgramDir.empty() || state.StorageDir.empty() ||
         !platform.files.IsDirectory(state.StorageDir)) {
         FatalStart();
@@ -361,6 +368,7 @@ bool mdiQMMain::Load() {
     }
     if (startState_ == 2) setWindowState(Qt::WindowMaximized);
     QApplication::restoreOverrideCursor();
+    if (storageNote) platform.messages.Show(*storageNote);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "core/windows/messages.h"
 #include "platform/qt/twips.h"
 #include "ui/support/modal_forms.h"
+#include "ui/support/spelling_support.h"
 #include "ui/windows/entry_window_harness.h"
 #include "ui/windows/frmCalendar.h"
 
@@ -288,13 +289,15 @@ void frmTemplateTest::unchangedTextAsksNoSecondQuestion() {
     QVERIFY(h.MakeDiary("Mary", kThreePast));
     QVERIFY(h.Open());
     ui::frmTemplate* w = h.Entry();
-    // The export and import dialogs come up after the save check; they are
-    // left with Cancel.
+    // The export, import and backup dialogs come up after the save check;
+    // they are left with Cancel.
     testsupport::ModalForms forms;
     forms.Expect("frmExport",
                  [](QWidget* f) { QVERIFY(testsupport::ModalForms::Click(f, "cmdExportCancel")); });
     forms.Expect("frmImport",
                  [](QWidget* f) { QVERIFY(testsupport::ModalForms::Click(f, "cmdImportCancel")); });
+    forms.Expect("frmBackup",
+                 [](QWidget* f) { QVERIFY(testsupport::ModalForms::Click(f, "cmdBackupCancel")); });
     QTest::keyClicks(w->txtEntry, "Hello");
     w->mnuPrint->trigger();  // saved silently: the entry was empty
     TypeAtEnd(h, "!");
@@ -477,7 +480,12 @@ void frmTemplateTest::spellCheckRefusals() {
     TypeAtEnd(h, " bc");
     h.fake.clipboard.SetText("old clipboard");
     h.fake.messages.WillAnswer(Answer::Yes);
+    h.fake.memoryFiles.Put(std::string(uitest::kProgram) + "words.qms",
+                           testsupport::MainWordList({"bc"}));
+    testsupport::ModalForms forms;
+    forms.Expect("frmCheckSpelling", testsupport::FinishAndDone);
     w->mnuSpelling->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
     QCOMPARE(h.fake.messages.Shown().size(), std::size_t{3});
     QCOMPARE(h.fake.messages.Shown()[2].title, std::string("Save?"));
     QCOMPARE(Shown(h), QString("a bc"));
@@ -677,7 +685,12 @@ void frmTemplateTest::spellingAtClosing() {
     QTest::keyClicks(w->txtEntry, "Checked text");
     if (!onNewest) w->mnuBack1->trigger();
     h.fake.clipboard.SetText("left by the user");
+    h.fake.memoryFiles.Put(std::string(uitest::kProgram) + "words.qms",
+                           testsupport::MainWordList({"checked", "text"}));
+    testsupport::ModalForms forms;
+    if (handedOver) forms.Expect("frmCheckSpelling", testsupport::FinishAndDone);
     w->mnuCloseDiary->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
     // The hand-over leaves the clipboard cleared.
     QCOMPARE(h.fake.clipboard.Text().empty(), handedOver);
     QCOMPARE(core::Mid(h.Record(5), 12), std::string("Checked text"));
