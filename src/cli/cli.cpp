@@ -26,6 +26,10 @@ constexpr const char* kUsageText =
     "commands: list | create NAME | write --diary D [--append]\n"
     "          show --diary D [--date mm-dd-yyyy | --record N | --all]\n"
     "          header FILE | verify | backup --diary D --to DIR\n"
+    "          export --diary D --to FILE [--from DATE] [--until DATE] [--plain]\n"
+    "                 [--password-protect] [--text] [--overwrite]\n"
+    "          import --diary D --from FILE [--no-merge] [--plain] [--skip-too-long]\n"
+    "          convert FILE.qmu [--name NAME]\n"
     "          spell (text on standard input) | learn WORD\n"
     "          print --diary D --pdf OUT.pdf [--all | --current | --from DATE --to DATE] "
     "[--colors]";
@@ -47,6 +51,13 @@ const std::vector<CommandInfo>& Commands() {
         {"header", CommandHeader, 1, {}, {}},
         {"verify", CommandVerify, 0, {}, {}},
         {"backup", CommandBackup, 0, {"--to"}, {}},
+        {"export",
+         CommandExport,
+         0,
+         {"--to", "--from", "--until"},
+         {"--plain", "--password-protect", "--text", "--overwrite"}},
+        {"import", CommandImport, 0, {"--from"}, {"--no-merge", "--plain", "--skip-too-long"}},
+        {"convert", CommandConvert, 1, {"--name"}, {}},
         {"spell", CommandSpell, 0, {}, {}},
         {"learn", CommandLearn, 1, {}, {}},
         {"print", CommandPrint, 0, {"--pdf", "--from", "--to"}, {"--all", "--current", "--colors"}},
@@ -56,8 +67,7 @@ const std::vector<CommandInfo>& Commands() {
 
 // Commands of the desktop program that this tool does not offer yet.
 const std::set<std::string>& LaterCommands() {
-    static const std::set<std::string> later = {"find",   "details", "scratchpad",
-                                                "export", "import",  "convert"};
+    static const std::set<std::string> later = {"find", "details", "scratchpad"};
     return later;
 }
 

@@ -12,6 +12,7 @@
 #include "cli/cli.h"
 #include "cli/stream_messages.h"
 #include "core/common/status.h"
+#include "core/shell/catalogue.h"
 #include "core/shell/shared_state.h"
 
 namespace cli {
@@ -118,6 +119,10 @@ class Context {
     std::optional<std::string> stdinPassword_;
 };
 
+// The main window's placement as the settings store keeps it, for a new
+// diary's header.
+core::Placement PlacementFromSettings(const platform::SettingsStore& settings);
+
 int CommandList(Context& c);
 int CommandCreate(Context& c);
 int CommandWrite(Context& c);
@@ -125,6 +130,9 @@ int CommandShow(Context& c);
 int CommandHeader(Context& c);
 int CommandVerify(Context& c);
 int CommandBackup(Context& c);
+int CommandExport(Context& c);
+int CommandImport(Context& c);
+int CommandConvert(Context& c);
 int CommandSpell(Context& c);
 int CommandLearn(Context& c);
 int CommandPrint(Context& c);

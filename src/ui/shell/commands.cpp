@@ -6,11 +6,15 @@
 
 #include "core/admin/remove_diary.h"
 #include "core/printing/messages.h"
+#include "core/storage/entry_access.h"
 #include "platform/qt_print/qt_printer.h"
 #include "ui/admin/frmBackup.h"
 #include "ui/admin/frmDirectory.h"
 #include "ui/admin/frmNamePassword.h"
 #include "ui/admin/frmRemoveDiary.h"
+#include "ui/exchange/frmConvert.h"
+#include "ui/exchange/frmExport.h"
+#include "ui/exchange/frmImport.h"
 #include "ui/printing/frmPrint.h"
 #include "ui/shell/frmAbout.h"
 #include "ui/shell/mdiQMMain.h"
@@ -53,9 +57,39 @@ void ShowDetailsDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowPreferencesDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowScratchpad(UiContext&) {}
 void CloseScratchpad(UiContext&) {}
-void ShowExportDialog(UiContext& ctx) { NotYetAvailable(ctx); }
-void ShowImportDialog(UiContext& ctx) { NotYetAvailable(ctx); }
-void ShowConvertDialog(UiContext& ctx) { NotYetAvailable(ctx); }
+void ShowExportDialog(UiContext& ctx) {
+    if (ctx.state().OpenSlot < 1) return;
+    frmExport dialog(ctx, ctx.main);
+    dialog.exec();
+}
+void ShowImportDialog(UiContext& ctx) {
+    if (ctx.state().OpenSlot < 1) return;
+    bool imported = false;
+    {
+        frmImport dialog(ctx, ctx.main);
+        imported = dialog.exec() == QDialog::Accepted;
+    }
+    if (!imported) return;
+    // The entry window shows the diary's last entry of the rebuilt file.
+    core::SessionState& s = ctx.state();
+    s.ShownRecord = s.TargetRecord = s.LastRecord;
+    if (!core::ReadEntry(ctx.session) || ctx.entry == nullptr) return;
+    ctx.entry->ShowEntry();
+    ctx.entry->ApplyAppearance();
+    ctx.entry->UpdateNavigation();
+}
+void ShowConvertDialog(UiContext& ctx) {
+    bool converted = false;
+    {
+        frmConvert dialog(ctx, ctx.main);
+        converted = dialog.exec() == QDialog::Accepted;
+    }
+    if (!converted || ctx.main == nullptr) return;
+    ctx.main->ShowNoDiary();
+    if (ctx.session.catalog.count >= core::kMaxDiaries) ctx.main->SetNewDiaryEnabled(false);
+    ctx.main->RunOpenFlow();
+}
+void ShowPrintDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowSetDateCommand(UiContext&) {}
 
 void ShowBackupDialog(UiContext& ctx) {

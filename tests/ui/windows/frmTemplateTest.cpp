@@ -298,6 +298,15 @@ void frmTemplateTest::unchangedTextAsksNoSecondQuestion() {
     QVERIFY(h.MakeDiary("Mary", kThreePast));
     QVERIFY(h.Open());
     ui::frmTemplate* w = h.Entry();
+    // The export, import and backup dialogs come up after the save check;
+    // they are left with Cancel.
+    testsupport::ModalForms forms;
+    forms.Expect("frmExport",
+                 [](QWidget* f) { QVERIFY(testsupport::ModalForms::Click(f, "cmdExportCancel")); });
+    forms.Expect("frmImport",
+                 [](QWidget* f) { QVERIFY(testsupport::ModalForms::Click(f, "cmdImportCancel")); });
+    forms.Expect("frmBackup",
+                 [](QWidget* f) { QVERIFY(testsupport::ModalForms::Click(f, "cmdBackupCancel")); });
     QTest::keyClicks(w->txtEntry, "Hello");
     CancelPrintDialog(w);  // saved silently: the entry was empty
     TypeAtEnd(h, "!");
@@ -310,15 +319,9 @@ void frmTemplateTest::unchangedTextAsksNoSecondQuestion() {
     PutCaret(w->txtEntry, 0);
     QTest::keyClicks(w->txtEntry, "  ");
     w->mnuImport->trigger();
-    {
-        testsupport::ModalForms forms;
-        forms.Expect("frmBackup", [](QWidget* f) {
-            QVERIFY(testsupport::ModalForms::Click(f, "cmdBackupCancel"));
-        });
-        w->mnuBackUp->trigger();
-        QVERIFY(forms.Problems().isEmpty());
-    }
+    w->mnuBackUp->trigger();
     w->mnuCloseDiary->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
     QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
     QCOMPARE(core::Mid(h.Record(5), 12), std::string("Hello!"));
 }
