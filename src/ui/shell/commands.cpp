@@ -89,7 +89,6 @@ void ShowConvertDialog(UiContext& ctx) {
     if (ctx.session.catalog.count >= core::kMaxDiaries) ctx.main->SetNewDiaryEnabled(false);
     ctx.main->RunOpenFlow();
 }
-void ShowPrintDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowSetDateCommand(UiContext&) {}
 
 void ShowBackupDialog(UiContext& ctx) {
