@@ -24,7 +24,8 @@ constexpr const char* kUsageText =
     "                     [--settings FILE] [--password-stdin] COMMAND ...\n"
     "commands: list | create NAME | write --diary D [--append]\n"
     "          show --diary D [--date mm-dd-yyyy | --record N | --all]\n"
-    "          header FILE | verify | backup --diary D --to DIR";
+    "          header FILE | verify | backup --diary D --to DIR\n"
+    "          scratchpad --diary D [--set]";
 
 struct CommandInfo {
     const char* name;
@@ -43,14 +44,15 @@ const std::vector<CommandInfo>& Commands() {
         {"header", CommandHeader, 1, {}, {}},
         {"verify", CommandVerify, 0, {}, {}},
         {"backup", CommandBackup, 0, {"--to"}, {}},
+        {"scratchpad", CommandScratchpad, 0, {}, {"--set"}},
     };
     return commands;
 }
 
 // Commands of the desktop program that this tool does not offer yet.
 const std::set<std::string>& LaterCommands() {
-    static const std::set<std::string> later = {
-        "find", "details", "scratchpad", "export", "import", "convert", "print", "spell", "learn"};
+    static const std::set<std::string> later = {"find",    "details", "export", "import",
+                                                "convert", "print",   "spell",  "learn"};
     return later;
 }
 

@@ -48,9 +48,9 @@ class FixedClock final : public platform::Clock {
   public:
     explicit FixedClock(std::chrono::year_month_day day) : day_(day) {}
     std::chrono::year_month_day Today() const override { return day_; }
-    platform::FileError SetToday(std::chrono::year_month_day day) override {
+    platform::DateSetting SetToday(std::chrono::year_month_day day) override {
         day_ = day;
-        return platform::FileError::None;
+        return platform::DateSetting::Done;
     }
 
   private:
@@ -118,5 +118,6 @@ int CommandShow(Context& c);
 int CommandHeader(Context& c);
 int CommandVerify(Context& c);
 int CommandBackup(Context& c);
+int CommandScratchpad(Context& c);
 
 }  // namespace cli

@@ -7,6 +7,7 @@ namespace ui {
 class mdiQMMain;
 class frmTemplate;
 class frmCalendar;
+class frmScratchpad;
 
 // What every window of the program shares: the core's state, the platform,
 // and the long-lived windows. Owned by main() (or a test).
@@ -16,6 +17,7 @@ struct UiContext {
     mdiQMMain* main = nullptr;
     frmTemplate* entry = nullptr;  // while a diary is open
     frmCalendar* calendar = nullptr;
+    frmScratchpad* scratchpad = nullptr;  // while it is open
 
     core::SessionState& state() { return session.state; }
 };
