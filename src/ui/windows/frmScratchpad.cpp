@@ -120,19 +120,34 @@ void frmScratchpad::ShowPlaced() {
 }
 
 core::PadPlacement frmScratchpad::CurrentPlacement() const {
-    core::PadPlacement p;
+    core::PadPlacement p = placement_;
     p.state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    QRect frame(pos(), size());
-    if (p.state != 0) {
-        // Where it stands when normal.
-        const QPoint margin = geometry().topLeft() - pos();
-        frame = QRect(normalGeometry().topLeft() - margin, normalGeometry().size());
+    if (p.state == 0) {
+        p.left = platform::PixelsToTwipsX(pos().x());
+        p.top = platform::PixelsToTwipsY(pos().y());
+        p.height = platform::PixelsToTwipsY(height());
+        p.width = platform::PixelsToTwipsX(width());
     }
-    p.left = platform::PixelsToTwipsX(frame.x());
-    p.top = platform::PixelsToTwipsY(frame.y());
-    p.height = std::max<long>(platform::PixelsToTwipsY(frame.height()), core::kPadMinHeight);
-    p.width = platform::PixelsToTwipsX(frame.width());
+    p.height = std::max(p.height, core::kPadMinHeight);
     return p;
+}
+
+void frmScratchpad::NoteNormalPlacement() {
+    if (!isVisible() || isMinimized() || isMaximized()) return;
+    placement_.left = platform::PixelsToTwipsX(pos().x());
+    placement_.top = platform::PixelsToTwipsY(pos().y());
+    placement_.height = platform::PixelsToTwipsY(height());
+    placement_.width = platform::PixelsToTwipsX(width());
+}
+
+void frmScratchpad::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    NoteNormalPlacement();
+}
+
+void frmScratchpad::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    NoteNormalPlacement();
 }
 
 void frmScratchpad::TextChanged() {

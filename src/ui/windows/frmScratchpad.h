@@ -35,13 +35,18 @@ class frmScratchpad : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void TextChanged();
     bool Store();
+    // Keeps where the window stands while normal, the placement a
+    // maximised or minimised window is stored with.
+    void NoteNormalPlacement();
 
     UiContext& ctx_;
-    core::PadPlacement placement_;
+    core::PadPlacement placement_;  // the normal placement
     QString accepted_;
     bool reverting_ = false;
     bool stored_ = false;
