@@ -204,6 +204,17 @@ std::array<std::uint32_t, 2> HeaderColours(const DiaryHeader& header, ColourItem
             ColourOr(header.Raw(cf.text), fallback.text)};
 }
 
+std::uint32_t HeaderColour(const DiaryHeader& header, FieldPos colourField) {
+    for (std::size_t i = 0; i < kColourFields.size(); ++i) {
+        const ColourPair fallback = DefaultColours(static_cast<ColourItem>(i));
+        if (kColourFields[i].back.start == colourField.start)
+            return ColourOr(header.Raw(colourField), fallback.back);
+        if (kColourFields[i].text.start == colourField.start)
+            return ColourOr(header.Raw(colourField), fallback.text);
+    }
+    return ColourOr(header.Raw(colourField), t::kBlack);
+}
+
 Preferences LoadPreferences(const DiaryHeader& header) {
     Preferences p;
     for (std::size_t i = 0; i < kSwitchFields.size(); ++i)

@@ -94,5 +94,8 @@ FontLook HeaderFontLook(const DiaryHeader& header, FontItem item);
 // The pair of colours of an item read from a header, with the item's
 // defaults for fields that make no sense: {background, text}.
 std::array<std::uint32_t, 2> HeaderColours(const DiaryHeader& header, ColourItem item);
+// One colour field of a header, its default standing in when it makes no
+// sense (so that a damaged field never gives black text on black paper).
+std::uint32_t HeaderColour(const DiaryHeader& header, FieldPos colourField);
 
 }  // namespace core

@@ -112,24 +112,14 @@ Status CheckPadNote(std::string_view note, const EntryKeyValues& key) {
         }
         return Status::Success();
     }
-    // The cipher works on the text as it will be stored, so the place of
-    // a character is counted from the first one kept.
-    const std::string& stored = enciphered.text;
-    int k = 0;
-    for (char c : stored) {
-        k = k >= 30 ? 1 : k + 1;
-        if (static_cast<unsigned char>(c) + key[static_cast<std::size_t>(k)] > 255) {
-            std::string text = std::string(t::kPadCharacterBefore) + c +
-                               std::string(t::kPadCharacterMiddle) + UnicodeName(c) +
-                               std::string(t::kPadCharacterAfter);
-            return Status::Refusal(
-                PadCode::Unencipherable,
-                PadMessage(text, t::kPadCharacterTitle, platform::Icon::Exclamation));
-        }
-    }
-    return Status::Refusal(
-        PadCode::Unencipherable,
-        PadMessage(t::kPadCharacterAfter, t::kPadCharacterTitle, platform::Icon::Exclamation));
+    // The first character that cannot be kept at its place is named.
+    const std::string unshiftable = UnshiftableCharacters(note, key);
+    const char c = unshiftable.empty() ? '?' : unshiftable[0];
+    std::string text = std::string(t::kPadCharacterBefore) + c +
+                       std::string(t::kPadCharacterMiddle) + UnicodeName(c) +
+                       std::string(t::kPadCharacterAfter);
+    return Status::Refusal(PadCode::Unencipherable,
+                           PadMessage(text, t::kPadCharacterTitle, platform::Icon::Exclamation));
 }
 
 platform::Message PadDamagedMessage(const std::string& fileName) {

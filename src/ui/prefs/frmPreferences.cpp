@@ -430,9 +430,11 @@ void frmPreferences::Save() {
     const std::string before = header;
     core::DiaryHeader h(header);
     core::SavePreferences(Values(), h);
-    if (!core::WriteHeader(ctx_.session)) {
-        // Not stored (the message is shown): the catalogue keeps what the
-        // file holds, and the dialog stays for another try or Cancel.
+    const core::Status written = core::WriteHeader(ctx_.session);
+    if (!written.Ok()) {
+        // Not stored: the catalogue keeps what the file holds, and the
+        // dialog stays for another try or Cancel.
+        core::ShowIfAny(ctx_.platform.messages, written);
         header = before;
         return;
     }

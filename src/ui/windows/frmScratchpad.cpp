@@ -71,7 +71,7 @@ bool frmScratchpad::Open() {
     const core::PadOpening opening = core::OpenPadPlacement(
         header, platform::PixelsToTwipsX(area.width()), platform::PixelsToTwipsY(area.height()));
     placement_ = opening.placement;
-    if (opening.store) (void)core::WriteHeader(session);
+    if (opening.store) core::ShowIfAny(ctx_.platform.messages, core::WriteHeader(session));
 
     core::Result<std::string> note = core::ReadPadNote(session, true);
     if (!note.Ok() && note.status().code == static_cast<int>(core::PadCode::Damaged)) {
@@ -189,7 +189,7 @@ bool frmScratchpad::Store() {
     if (session.state.OpenSlot <= 0) return true;
     core::DiaryHeader header(session.Open().header);
     core::StorePadPlacement(header, CurrentPlacement());
-    (void)core::WriteHeader(session);
+    core::ShowIfAny(ctx_.platform.messages, core::WriteHeader(session));
 
     std::string text;
     if (!TypedText(ctx_, accepted_, text)) return false;

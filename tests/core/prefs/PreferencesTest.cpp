@@ -283,6 +283,9 @@ TEST(HeaderAppearance, NonsenseFieldsFallBackToEachItemsDefault) {
               (std::array<std::uint32_t, 2>{0x800080u, 0xFFFFFFu}));
     EXPECT_EQ(core::HeaderColours(h, ColourItem::Date),
               (std::array<std::uint32_t, 2>{0xC0C0C0u, 0xC0C0C0u}));
+    EXPECT_EQ(core::HeaderColour(h, field::BookmarkBackColor), 0x800080u);
+    EXPECT_EQ(core::HeaderColour(h, field::DateTextColor), 0xC0C0C0u);
+    EXPECT_EQ(core::HeaderColour(h, field::EntryBackColor), 0xFFFFFFu);
     EXPECT_EQ(core::HeaderFontLook(h, FontItem::Date), (core::FontLook{"Arial", 10, true, false}));
     EXPECT_EQ(core::HeaderFontLook(h, FontItem::Entry), (core::FontLook{"Arial", 10, false, true}));
     EXPECT_EQ(core::HeaderFontLook(h, FontItem::Bookmark),
