@@ -32,7 +32,8 @@ void ShowPreferencesDialog(UiContext& ctx) {
 void ShowScratchpad(UiContext& ctx) {
     if (ctx.state().OpenSlot <= 0) return;
     if (ctx.scratchpad != nullptr) {
-        if (ctx.scratchpad->isMinimized()) ctx.scratchpad->showNormal();
+        if (ctx.scratchpad->isMinimized() || !ctx.scratchpad->isVisible())
+            ctx.scratchpad->showNormal();
         ctx.scratchpad->raise();
         ctx.scratchpad->activateWindow();
         return;
