@@ -26,6 +26,7 @@ constexpr const char* kUsageText =
     "commands: list | create NAME | write --diary D [--append]\n"
     "          show --diary D [--date mm-dd-yyyy | --record N | --all]\n"
     "          header FILE | verify | backup --diary D --to DIR\n"
+    "          spell (text on standard input) | learn WORD\n"
     "          scratchpad --diary D [--set]";
 
 struct CommandInfo {
@@ -46,14 +47,16 @@ const std::vector<CommandInfo>& Commands() {
         {"verify", CommandVerify, 0, {}, {}},
         {"backup", CommandBackup, 0, {"--to"}, {}},
         {"scratchpad", CommandScratchpad, 0, {}, {"--set"}},
+        {"spell", CommandSpell, 0, {}, {}},
+        {"learn", CommandLearn, 1, {}, {}},
     };
     return commands;
 }
 
 // Commands of the desktop program that this tool does not offer yet.
 const std::set<std::string>& LaterCommands() {
-    static const std::set<std::string> later = {"find",    "details", "export", "import",
-                                                "convert", "print",   "spell",  "learn"};
+    static const std::set<std::string> later = {"find",   "details", "export",
+                                                "import", "convert", "print"};
     return later;
 }
 

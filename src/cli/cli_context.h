@@ -126,5 +126,7 @@ int CommandHeader(Context& c);
 int CommandVerify(Context& c);
 int CommandBackup(Context& c);
 int CommandScratchpad(Context& c);
+int CommandSpell(Context& c);
+int CommandLearn(Context& c);
 
 }  // namespace cli

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/admin/name_password.h"
 #include "core/common/text.h"
 #include "core/prefs/messages.h"
 #include "core/storage/diary_file.h"
@@ -55,12 +56,6 @@ void Paint(QWidget* w, const QColor& back, const QColor& text) {
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
-
-// The name and password dialog's answer: name in characters 1 to 55,
-// password in 56 to 70.
-constexpr std::size_t kNameChars = 55;
-constexpr std::size_t kPasswordFrom = 56;
-constexpr std::size_t kPasswordChars = 15;
 
 }  // namespace
 
@@ -367,14 +362,11 @@ void frmPreferences::ChangeFont() {
 }
 
 void frmPreferences::ChangeName() {
-    core::SessionState& state = ctx_.state();
-    state.WorkText.clear();
-    ShowNameAndPasswordDialog(ctx_);
-    const std::string answer = state.WorkText;
-    state.WorkText.clear();
-    if (answer.empty() || answer == "Cancel") return;
-    prefs_.ownerName = core::Trim(core::Mid(answer, 1, kNameChars));
-    prefs_.password = core::Trim(core::Mid(answer, kPasswordFrom, kPasswordChars));
+    // Nothing is stored until Save.
+    const std::optional<core::NameAndPassword> answer = ShowNameAndPasswordDialog(ctx_);
+    if (!answer) return;
+    prefs_.ownerName = core::Trim(answer->name);
+    prefs_.password = core::Trim(answer->password);
     lblName->setText(platform::ToQString(prefs_.ownerName));
     lblPassword->setText(QString(static_cast<qsizetype>(prefs_.password.size()), QLatin1Char('*')));
 }
