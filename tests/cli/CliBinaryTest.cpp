@@ -145,6 +145,22 @@ TEST_F(CliBinary, ListIsInFileNameOrder) {
 
 }  // namespace
 
+TEST_F(CliBinary, ScratchpadIsSetAndReadBackAndVerifies) {
+    ASSERT_EQ(Cli("create 'ann lee'", "", "Key").code, 0);
+    Outcome set = Cli("--password-stdin scratchpad --diary 'Ann Lee' --set",
+                      "key\n  Buy stamps\nCall Jo \xC2\xA3\n");
+    ASSERT_EQ(set.code, 0) << set.err;
+    EXPECT_EQ(set.out, "Buy stamps\nCall Jo \xC2\xA3\n");
+    EXPECT_EQ(ReadAll(Store() + "D0000001.qmp").size(), 2002u);
+    Outcome get = Cli("scratchpad --diary D0000001.qmd", "", "key");
+    EXPECT_EQ(get.code, 0);
+    EXPECT_EQ(get.out, "Buy stamps\nCall Jo \xC2\xA3\n");
+    EXPECT_EQ(Cli("verify").code, 0);
+    Outcome refused = Cli("scratchpad --diary 'Ann Lee' --set", "\xC3\xBF", "key");
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("(U+00FF)"), std::string::npos) << refused.err;
+    EXPECT_EQ(Cli("scratchpad --diary 'Ann Lee'", "", "key").out, "Buy stamps\nCall Jo \xC2\xA3\n");
+}
 namespace {
 
 // The real tool on the word list the build made from wamerican, in a copy of
