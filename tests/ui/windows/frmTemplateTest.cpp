@@ -298,9 +298,11 @@ void frmTemplateTest::unchangedTextAsksNoSecondQuestion() {
     QVERIFY(h.MakeDiary("Mary", kThreePast));
     QVERIFY(h.Open());
     ui::frmTemplate* w = h.Entry();
-    // The export, import and backup dialogs come up after the save check;
-    // they are left with Cancel.
+    // The print, export, import and backup dialogs come up after the save
+    // check; they are left with Cancel.
     testsupport::ModalForms forms;
+    forms.Expect("frmPrint",
+                 [](QWidget* f) { QVERIFY(testsupport::ModalForms::Click(f, "cmdPrintCancel")); });
     forms.Expect("frmExport",
                  [](QWidget* f) { QVERIFY(testsupport::ModalForms::Click(f, "cmdExportCancel")); });
     forms.Expect("frmImport",
@@ -308,7 +310,7 @@ void frmTemplateTest::unchangedTextAsksNoSecondQuestion() {
     forms.Expect("frmBackup",
                  [](QWidget* f) { QVERIFY(testsupport::ModalForms::Click(f, "cmdBackupCancel")); });
     QTest::keyClicks(w->txtEntry, "Hello");
-    CancelPrintDialog(w);  // saved silently: the entry was empty
+    w->mnuPrint->trigger();  // saved silently: the entry was empty
     TypeAtEnd(h, "!");
     h.fake.messages.WillAnswer(Answer::Yes);
     w->mnuExport->trigger();  // asked once, saved
