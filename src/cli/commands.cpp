@@ -50,8 +50,18 @@ core::Placement PlacementFromSettings(const platform::SettingsStore& settings) {
     return p;
 }
 
-// Reads the catalogue and picks the diary the options name; 0, with `code`
-// the exit code to give, when either fails.
+// Whether every message shown since `mark` is the entry cipher's failure.
+bool OnlyCipherFailure(const StreamMessageBoxes& boxes, std::size_t mark) {
+    const auto& shown = boxes.Shown();
+    if (shown.size() <= mark) return false;
+    for (std::size_t i = mark; i < shown.size(); ++i) {
+        if (shown[i].text != core::storage_messages::kEntryCipherFailed) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int CataloguedDiary(Context& c, int& code) {
     if (!c.LoadCatalogue()) {
         code = kFileFailure;
@@ -60,8 +70,6 @@ int CataloguedDiary(Context& c, int& code) {
     return c.ChooseDiary(code);
 }
 
-// Loads what the entry readers need for the diary in `slot`, as stored: no
-// entry is appended and nothing is written.
 bool PrepareReading(Context& c, int slot) {
     c.state.OpenSlot = slot;
     std::string& header = c.session.Open().header;
@@ -76,18 +84,6 @@ bool PrepareReading(Context& c, int slot) {
     }
     return true;
 }
-
-// Whether every message shown since `mark` is the entry cipher's failure.
-bool OnlyCipherFailure(const StreamMessageBoxes& boxes, std::size_t mark) {
-    const auto& shown = boxes.Shown();
-    if (shown.size() <= mark) return false;
-    for (std::size_t i = mark; i < shown.size(); ++i) {
-        if (shown[i].text != core::storage_messages::kEntryCipherFailed) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 int CommandList(Context& c) {
     if (!c.LoadCatalogue()) return kFileFailure;
