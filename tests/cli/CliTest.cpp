@@ -417,8 +417,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoCommand", {}, "quillmark-cli: no command given"},
         UsageCase{"Unknown", {"frobnicate"}, "quillmark-cli: unknown command \"frobnicate\""},
         UsageCase{"Later",
-                  {"find", "--diary", "Ann", "text"},
-                  "quillmark-cli: the command \"find\" is not available in this version of "
+                  {"spell"},
+                  "quillmark-cli: the command \"spell\" is not available in this version of "
                   "quillmark-cli"},
         UsageCase{
             "UnknownOption", {"list", "--all"}, "quillmark-cli: unknown option --all for \"list\""},
