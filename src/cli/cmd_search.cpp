@@ -11,6 +11,7 @@
 #include "core/search/find.h"
 #include "core/search/messages.h"
 #include "core/shell/diary_ref.h"
+#include "core/windows/messages.h"
 #include "platform/progress.h"
 
 namespace cli {
@@ -27,7 +28,7 @@ int ReportStatus(Context& c, const core::Status& status) {
 std::string Utf8(const std::string& cp1252) { return core::Cp1252ToUtf8(cp1252); }
 
 int FindNeedsTwo(Context& c) {
-    return ReportStatus(c, core::Status::Refusal(1, msg::Box(msg::kFindNeedsTwo)));
+    return ReportStatus(c, core::Status::Refusal(1, core::windows_text::FindNeedsTwo()));
 }
 
 }  // namespace

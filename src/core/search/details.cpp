@@ -211,6 +211,11 @@ DetailLists ReadDetailFiles(platform::FileSystem& files, const DetailFiles& path
     return lists;
 }
 
+DetailLists ReadOpenDiaryDetails(Session& session) {
+    return ReadDetailFiles(session.platform.files,
+                           DetailFilesOf(session.state.StorageDir, session.Open().fileName));
+}
+
 Status CreateMissingDetailFiles(platform::FileSystem& files, const DetailFiles& paths) {
     const std::pair<const std::string*, ListKind> order[] = {
         {&paths.bookmarks, ListKind::Bookmarks}, {&paths.keywords, ListKind::Keywords}};

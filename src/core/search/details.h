@@ -20,7 +20,7 @@ inline constexpr std::size_t kMaxKeywords = 10;
 inline constexpr std::size_t kKeywordSlotChars = kMaxKeywords * kMaxKeywordChars;
 
 // The bookmark and keyword lists of the open diary, one item per dated entry
-// at most, each in ascending date order (docs/formats/details-files.md):
+// at most, each in ascending date order (docs/formats/companion-files.md):
 // a bookmark item is the date "mm-dd-yyyy" and the bookmark text; a keyword
 // item is the date and ten keyword slots of 20 characters. These are the
 // entry window's hidden lists; every rule about their items lives here.
@@ -82,6 +82,9 @@ DetailFiles DetailFilesOf(const std::string& storageDir, const std::string& data
 // and the fault; the lists then hold what could be taken from the files
 // (nothing from a file whose count cannot be trusted).
 DetailLists ReadDetailFiles(platform::FileSystem& files, const DetailFiles& paths);
+
+// ReadDetailFiles for the open diary (state.OpenSlot).
+DetailLists ReadOpenDiaryDetails(Session& session);
 
 // Creates whichever of the two files is missing, holding only its count
 // record. Failures: the details files' messages (read-only, not ready, disk

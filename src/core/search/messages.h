@@ -107,9 +107,8 @@ inline constexpr std::string_view kSearchingCaption =
     "Quillmark is searching your diary, Please Wait...";
 inline constexpr std::string_view kSearchingCancelCaption = "Cance&l";
 
-inline constexpr Text kFindNeedsTwo{
-    "You must have more than one entry in your diary to perform a find.", "Must Have More Than One",
-    platform::Icon::Information};
+// The refusal of a find in a diary of fewer than two entries is the entry
+// window's (core/windows/messages.h: FindNeedsTwo), which its callers show.
 inline constexpr Text kEnterSomethingToFind{
     "You must enter something to find first. Then press 'Enter'", "Enter Something To Find",
     platform::Icon::Information};

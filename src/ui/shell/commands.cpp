@@ -1,8 +1,12 @@
 #include "ui/shell/commands.h"
 
+#include "core/storage/entry_access.h"
+#include "ui/search/frmDetails.h"
+#include "ui/search/frmFind.h"
 #include "ui/shell/frmAbout.h"
 #include "ui/shell/mdiQMMain.h"
 #include "ui/shell/ui_context.h"
+#include "ui/windows/frmTemplate.h"
 
 namespace ui {
 
@@ -11,8 +15,29 @@ namespace {
 void NotYetAvailable(UiContext& ctx) { ctx.state().WorkText = "Cancel"; }
 }  // namespace
 
-void ShowFindDialog(UiContext& ctx) { NotYetAvailable(ctx); }
-void ShowDetailsDialog(UiContext& ctx) { NotYetAvailable(ctx); }
+void ShowFindDialog(UiContext& ctx) {
+    if (ctx.entry == nullptr || ctx.state().OpenSlot <= 0) return;
+    frmFind find(ctx, ctx.entry->details, ctx.main);
+    const std::optional<long> record = find.Run();
+    if (!record) return;
+    // Goto: the entry window moves to the record found for the date.
+    core::SessionState& s = ctx.state();
+    const long before = s.ShownRecord;
+    s.ShownRecord = s.TargetRecord = *record;
+    if (!core::ReadEntry(ctx.session)) {
+        s.ShownRecord = s.TargetRecord = before;
+        return;
+    }
+    ctx.entry->ShowEntry();
+    ctx.entry->UpdateNavigation();
+}
+
+void ShowDetailsDialog(UiContext& ctx) {
+    if (ctx.entry == nullptr || ctx.state().OpenSlot <= 0) return;
+    frmDetails details(ctx, ctx.entry->details, ctx.main);
+    (void)details.Run();
+    ctx.entry->ShowDetailLists();
+}
 void ShowSpellingDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowPreferencesDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowScratchpad(UiContext&) {}
