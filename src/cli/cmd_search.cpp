@@ -170,14 +170,9 @@ int CommandDetails(Context& c) {
             c.state.EntryDate = dateText;
             c.state.EntryEnciphered = entry->head.enciphered ? 1 : 0;
             platform::NoProgress progress;
-            const std::size_t mark = c.boxes.Shown().size();
             core::Status switched =
                 core::SwitchEntryCipher(c.session, *encrypted, entry->text, progress);
-            if (!switched.Ok()) {
-                const int shown = c.boxes.ExitCodeSince(mark);
-                const int own = ReportStatus(c, switched);
-                return shown != kDone ? shown : own;
-            }
+            if (!switched.Ok()) return ReportStatus(c, switched);
         }
         details = core::DetailsOf(lists, dateText);
     }

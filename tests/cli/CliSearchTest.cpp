@@ -246,10 +246,9 @@ INSTANTIATE_TEST_SUITE_P(
         DetailsRefusal{"CannotEncipher",
                        {"--date", "03-01-1997", "--encrypted", "yes", "--bookmark", "x"},
                        1,
-                       "This entry cannot be stored encrypted: the character(s) \"\xC3\xA9\", "
-                       "\"\xC3\xBC\" cannot be encrypted with this diary's key at the place(s) "
-                       "where they stand. The entry stays stored without encryption; nothing was "
-                       "changed.\n"},
+                       "This entry cannot be encrypted: this diary's key cannot encrypt the "
+                       "characters \xC3\xA9 \xC3\xBC. The entry stays stored as plain text; "
+                       "nothing was changed.\n"},
         DetailsRefusal{"EncryptedMaybe",
                        {"--date", "01-02-1997", "--encrypted", "maybe"},
                        2,

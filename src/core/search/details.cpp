@@ -124,8 +124,6 @@ platform::Message DetailsFailure(FileError e) {
 
 enum class DetailFilesCode { Damaged = 1, CreateFailed, WriteFailed };
 
-bool IsEdgeCharacter(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
 }  // namespace
 
 int ItemIndexOf(const std::vector<std::string>& list, std::string_view date) {
@@ -242,35 +240,13 @@ Status WriteDetailFiles(platform::FileSystem& files, const DetailFiles& paths,
     return Status::Success();
 }
 
-std::string UnencipherableCharacters(std::string_view text, const EntryKeyValues& key) {
-    // The cipher works on the text without blanks or control characters at
-    // either end; key values repeat every 30 characters from its start.
-    std::size_t from = 0;
-    std::size_t to = text.size();
-    while (from < to && IsEdgeCharacter(text[from])) ++from;
-    while (to > from && IsEdgeCharacter(text[to - 1])) --to;
-    std::string bad;
-    for (std::size_t i = from; i < to; ++i) {
-        const auto code = static_cast<unsigned char>(text[i]);
-        const int value = key[(i - from) % 30 + 1];
-        if (code + value > 255 && bad.find(static_cast<char>(code)) == std::string::npos)
-            bad += static_cast<char>(code);
-    }
-    return bad;
-}
-
 Status CipherSwitchAllowed(bool enciphered, std::string_view text, const EntryKeyValues& key) {
     if (!enciphered) return Status::Success();
-    const std::string bad = UnencipherableCharacters(Trim(text), key);
+    const std::string bad = UnshiftableCharacters(Trim(text), key);
     if (bad.empty()) return Status::Success();
-    std::string named;
-    for (char c : bad) {
-        if (!named.empty()) named += ", ";
-        named += std::string("\"") + c + "\"";
-    }
     return Status::Refusal(
         CipherSwitchCode::CannotEncipher,
-        platform::Message{msg::CannotEncipherText(named), std::string(msg::kCannotEncipherTitle),
+        platform::Message{msg::CannotEncipherText(bad), std::string(msg::kCannotEncipherTitle),
                           platform::Icon::Exclamation, platform::Buttons::Ok});
 }
 
@@ -279,15 +255,12 @@ Status SwitchEntryCipher(Session& session, bool enciphered, const std::string& t
     SessionState& s = session.state;
     Status allowed = CipherSwitchAllowed(enciphered, text, s.EntryKeyValues);
     if (!allowed.Ok()) return allowed;
-    const int before = s.EntryEnciphered;
     s.TargetRecord = s.ShownRecord;
-    s.EntryEnciphered = enciphered ? 1 : 0;
-    if (!SaveEntry(session, text, progress)) {
-        s.EntryEnciphered = before;
-        // SaveEntry has shown its own message; nothing is left to show.
-        return Status::Failure(CipherSwitchCode::SaveFailed, FileError::Damaged, {});
-    }
-    return Status::Success();
+    auto saved =
+        SaveEntry(session, EntryToSave{s.ShownRecord, s.EntryDate, enciphered}, text, progress);
+    if (!saved.Ok()) return saved.status();
+    s.EntryEnciphered = saved->enciphered ? 1 : 0;
+    return saved->header;
 }
 
 }  // namespace core

@@ -99,12 +99,7 @@ Status WriteDetailFiles(platform::FileSystem& files, const DetailFiles& paths,
 
 // ---- the entry's cipher flag
 
-enum class CipherSwitchCode { CannotEncipher = 1, SaveFailed };
-
-// The distinct characters of `text` that the key cannot shift where they
-// stand, in order of first appearance; empty when the text can be stored
-// enciphered.
-std::string UnencipherableCharacters(std::string_view text, const EntryKeyValues& key);
+enum class CipherSwitchCode { CannotEncipher = 1 };
 
 // Whether an entry of `text` may be given the cipher flag `enciphered`:
 // refused (CannotEncipher, the characters named) when the text holds
@@ -114,8 +109,8 @@ Status CipherSwitchAllowed(bool enciphered, std::string_view text, const EntryKe
 // Stores the entry on show (state.ShownRecord, EntryDate, with `text`)
 // again with its cipher flag set to `enciphered`, through SaveEntry, and
 // sets state.EntryEnciphered. Refused (nothing changed) when the text cannot
-// be enciphered under the diary's key; SaveFailed when SaveEntry failed (it
-// has shown its own message).
+// be enciphered under the diary's key; otherwise SaveEntry's failures, or
+// the failed header write that followed the saved record.
 Status SwitchEntryCipher(Session& session, bool enciphered, const std::string& text,
                          platform::Progress& progress);
 

@@ -58,12 +58,15 @@ inline constexpr std::string_view kDetailsOther =
 // The entry's text holds characters that the diary's key cannot shift: the
 // switch is not turned on, so that the entry is never lost to a failed save.
 inline constexpr std::string_view kCannotEncipherTitle = "Cannot Encrypt Entry";
+// `characters` each once, as SaveEntry's notice names them.
 inline std::string CannotEncipherText(std::string_view characters) {
-    std::string s = "This entry cannot be stored encrypted: the character(s) ";
-    s.append(characters);
-    s.append(
-        " cannot be encrypted with this diary's key at the place(s) where they stand. The entry "
-        "stays stored without encryption; nothing was changed.");
+    std::string s = "This entry cannot be encrypted: this diary's key cannot encrypt the ";
+    s.append(characters.size() == 1 ? "character " : "characters ");
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        if (i > 0) s += ' ';
+        s += characters[i];
+    }
+    s.append(". The entry stays stored as plain text; nothing was changed.");
     return s;
 }
 

@@ -93,7 +93,7 @@ bool AppendTodayEntry(Session& session) {
     st.LoadedText.clear();
     ++st.LastRecord;
     st.ShownRecord = st.LastRecord;
-    WriteHeader(session);
+    ShowIfAny(session.platform.messages, WriteHeader(session));
     return true;
 }
 

@@ -229,9 +229,7 @@ void frmDetails::Save() {
                                            : static_cast<platform::Progress&>(none);
         core::Status switched =
             core::SwitchEntryCipher(ctx_.session, wanted, s.LoadedText, progress);
-        // A failed save has shown its own message.
-        if (!switched.Ok() && !switched.message.text.empty())
-            ctx_.platform.messages.Show(switched.message);
+        if (!switched.Ok()) ctx_.platform.messages.Show(switched.message);
     }
     while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
     accept();

@@ -317,14 +317,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the cipher switch
 
-TEST(UnencipherableCharacters, NamesEachCharacterTheKeyCannotShiftOnce) {
-    core::EntryKeyValues key{};
-    for (int k = 1; k <= 30; ++k) key[static_cast<std::size_t>(k)] = 60;
-    EXPECT_EQ(core::UnencipherableCharacters("plain text", key), "");
-    // 0xE9 (233) + 60 passes 255; 0xC0 (192) + 60 does not.
-    EXPECT_EQ(core::UnencipherableCharacters("  caf\xE9 \xE9t\xE9 \xC0 \xFC ", key), "\xE9\xFC");
-}
-
 class CipherSwitch : public DiaryFixture {};
 
 TEST_F(CipherSwitch, StoresTheEntryAgainEncipheredOrRefusesWithNothingChanged) {
@@ -346,9 +338,8 @@ TEST_F(CipherSwitch, StoresTheEntryAgainEncipheredOrRefusesWithNothingChanged) {
     EXPECT_EQ(s.message.title, "Cannot Encrypt Entry");
     EXPECT_EQ(
         s.message.text,
-        "This entry cannot be stored encrypted: the character(s) \"\xE9\", \"\xFC\" cannot be "
-        "encrypted with this diary's key at the place(s) where they stand. The entry stays "
-        "stored without encryption; nothing was changed.");
+        "This entry cannot be encrypted: this diary's key cannot encrypt the characters \xE9 \xFC. "
+        "The entry stays stored as plain text; nothing was changed.");
     EXPECT_EQ(state.EntryEnciphered, 0);
     EXPECT_EQ(File(), before);
     EXPECT_TRUE(fake.messages.Shown().empty());
