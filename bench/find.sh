@@ -17,31 +17,37 @@ cli="$build/src/cli/quillmark-cli"
 export QUILLMARK_PASSWORD=
 settings="$work/settings.ini"
 
-# Best wall time of seven runs of a command, in seconds.
+# Best wall time and least CPU time (user + system) of seven runs of a
+# command, in seconds: "wall cpu". The machine is shared, so both are shown.
 best() {
-  local b=999
+  local bw=999 bc=999
   for _ in 1 2 3 4 5 6 7; do
-    local t0 t1 d
+    local t0 t1 d c
     t0=$(date +%s.%N)
-    "$@" >/dev/null
+    c=$( { TIMEFORMAT='%3U %3S'; time "$@" >/dev/null 2>&1; } 2>&1 | awk '{print $1 + $2}')
     t1=$(date +%s.%N)
     d=$(echo "$t1 - $t0" | bc -l)
-    b=$(echo "if ($d < $b) $d else $b" | bc -l)
+    bw=$(echo "if ($d < $bw) $d else $bw" | bc -l)
+    bc=$(echo "if ($c < $bc) $c else $bc" | bc -l)
   done
-  echo "$b"
+  echo "$bw $bc"
 }
 find_cmd() { "$cli" --storage "$work/store" --settings "$settings" find --diary Finder "$@" || true; }
 grep_cmd() { grep -c -F "$1" "$work/store/plain.txt" || true; }
+list_cmd() { "$cli" --storage "$work/store" --settings "$settings" list; }
 
 hits=$(find_cmd garden | wc -l)
 lines=$(grep_cmd garden)
 echo "== find over 10,000 entries, half enciphered ($hits entries hold \"garden\" in any case; grep counts $lines lines with \"garden\")"
+read -r lw lc <<<"$(best list_cmd)"
+printf 'start-up alone (quillmark-cli list): wall %.4f s, cpu %.3f s\n' "$lw" "$lc"
+ratio() { if [ "$(echo "$2 > 0" | bc -l)" = 1 ]; then printf '%.2f' "$(echo "$1 / $2" | bc -l)"; else echo "n/a"; fi; }
 for word in garden zeppelin; do
   for mode in "" "--match-case"; do
     # shellcheck disable=SC2086
-    f=$(best find_cmd $mode "$word")
-    g=$(best grep_cmd "$word")
-    printf '%-9s %-13s find: %.4f s   grep -c -F: %.4f s   ratio %.2f (goal <= 1.5)\n' \
-      "$word" "${mode:-(any case)}" "$f" "$g" "$(echo "$f / $g" | bc -l)"
+    read -r fw fc <<<"$(best find_cmd $mode "$word")"
+    read -r gw gc <<<"$(best grep_cmd "$word")"
+    printf '%-9s %-13s find: wall %.4f s cpu %.3f s   grep -c -F: wall %.4f s cpu %.3f s   ratio wall %s, cpu %s (goal <= 1.5)\n' \
+      "$word" "${mode:-(any case)}" "$fw" "$fc" "$gw" "$gc" "$(ratio "$fw" "$gw")" "$(ratio "$fc" "$gc")"
   done
 done

@@ -36,10 +36,14 @@ const std::array<char, 256>& LowerTable() {
 }
 
 void LowerInto(std::string_view text, std::string& out) {
-    const auto& table = LowerTable();
     out.resize(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i)
-        out[i] = table[static_cast<unsigned char>(text[i])];
+    // Local pointers: a char store may alias anything reached through memory,
+    // and would make the loop reload them at every byte.
+    const char* table = LowerTable().data();
+    const char* in = text.data();
+    char* o = out.data();
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) o[i] = table[static_cast<unsigned char>(in[i])];
 }
 
 // The stored date of a record, by itself (nothing deciphered).
@@ -119,10 +123,10 @@ Result<SearchOutcome> SearchText(platform::FileSystem& files, const DiaryRef& di
     std::string plain;
     std::string lowered;
     for (;;) {
-        auto next = scanner.NextRaw();
+        auto next = scanner.NextView();
         if (!next.Ok()) return next.status();
         if (!next->has_value()) break;
-        const EntryRecord& entry = **next;
+        const EntryView& entry = **next;
 
         bool inRange = true;
         if (range) {
@@ -134,13 +138,11 @@ Result<SearchOutcome> SearchText(platform::FileSystem& files, const DiaryRef& di
         if (inRange) {
             std::string_view text = entry.text;
             if (entry.head.enciphered) {
-                CipherResult p = EntryDecipherText(entry.text, diary.key);
-                if (!p.ok) {
+                if (!EntryDecipherInto(entry.text, diary.key, plain)) {
                     return Status::Failure(FindFailure::ReadFailed, FileError::Damaged,
                                            NumberedError(storage_messages::kEntryCipherFailed,
                                                          storage_messages::kCipherErrorNumber));
                 }
-                plain = std::move(p.text);
                 text = plain;
             }
             if (!matchCase) {
