@@ -77,7 +77,11 @@ frmDetails::frmDetails(UiContext& ctx, core::DetailLists& lists, QWidget* parent
     cmdDetailCancel->setObjectName("cmdDetailCancel");
     picDetailOK = MakePictureButton(this, "picDetailOK", QStyle::SP_DialogSaveButton);
     picDetailCancel = MakePictureButton(this, "picDetailCancel", QStyle::SP_DialogCancelButton);
-    for (QPushButton* b : {cmdAddKeyword, cmdDetailOK, cmdDetailCancel}) b->setAutoDefault(false);
+    // Enter presses the button that has the focus, and no other.
+    for (QPushButton* b : {cmdAddKeyword, cmdDetailOK, cmdDetailCancel}) {
+        b->setAutoDefault(false);
+        b->installEventFilter(this);
+    }
 
     auto* grid = new QGridLayout;
     grid->addWidget(bookmarkLabel, 0, 0);
@@ -153,6 +157,10 @@ bool frmDetails::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    if (auto* button = qobject_cast<QPushButton*>(watched); button != nullptr && IsEnter(key)) {
+        button->click();
+        return true;
+    }
     if (watched == txtBookmark && IsEnter(key)) {
         txtKeyword->setFocus();
         return true;

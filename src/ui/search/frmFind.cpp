@@ -162,9 +162,12 @@ frmFind::frmFind(UiContext& ctx, const core::DetailLists& lists, QWidget* parent
     lstHits->setObjectName("lstHits");
     lstHits->hide();
 
+    // Enter presses the button that has the focus, and no other.
     for (QPushButton* b :
-         {cmdSearchFrom, cmdSearchTo, cmdFind, cmdGotoDate, cmdGoto, cmdFindCancel})
+         {cmdSearchFrom, cmdSearchTo, cmdFind, cmdGotoDate, cmdGoto, cmdFindCancel}) {
         b->setAutoDefault(false);
+        b->installEventFilter(this);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabFindGotoTab);
@@ -280,7 +283,9 @@ void frmFind::resizeEvent(QResizeEvent* event) {
 bool frmFind::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !IsEnter(static_cast<QKeyEvent*>(event)))
         return QDialog::eventFilter(watched, event);
-    if (watched == txtFind) {
+    if (auto* button = qobject_cast<QPushButton*>(watched)) {
+        button->click();
+    } else if (watched == txtFind) {
         if (core::Trim(Typed(txtFind)).empty()) {
             ctx_.platform.messages.Show(msg::Box(msg::kEnterSomethingToFind));
             txtFind->setFocus();
