@@ -56,9 +56,9 @@ int CommandFind(Context& c) {
         // The keyword search covers every item, whatever the dates say.
         core::DetailLists lists = core::ReadDetailFiles(
             c.platform.files, core::DetailFilesOf(c.state.StorageDir, c.session.Open().fileName));
-        if (lists.damage) {
+        if (lists.keywordsDamage) {
             return ReportStatus(
-                c, core::Status::Failure(1, platform::FileError::Damaged, *lists.damage));
+                c, core::Status::Failure(1, platform::FileError::Damaged, *lists.keywordsDamage));
         }
         found = core::SearchKeywords(lists.keywords, *term, matchCase,
                                      core::RecordOfDateIn(c.session), progress);

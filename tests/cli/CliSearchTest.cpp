@@ -283,24 +283,41 @@ TEST_F(CliSearch, EncryptedSwitchStoresTheEntryAgainAndItReadsTheSame) {
 }
 
 TEST_F(CliSearch, DamagedDetailsFileIsAFileFailureAndStaysAsItWas) {
-    const std::string damaged = RecordBytes("00009", 47) + RecordBytes("01-01-1997Frost", 47);
-    fakes.memoryFiles.Put(kBookmarks, damaged);
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"details", "--diary", "Ann Example", "--date", "01-01-1997",
-                                   "--bookmark", "New"},
-          std::vector<std::string>{"find", "--diary", "Ann Example", "--keyword", "x"}}) {
-        Outcome o = Run(args);
-        EXPECT_EQ(o.code, 3);
-        EXPECT_EQ(o.out, "");
-        EXPECT_EQ(o.err,
-                  "The file D0000001.qmb is damaged: its first record does not hold a count of "
-                  "items that fits the file. Your entries are not affected. Quillmark leaves this "
-                  "file as it is, so bookmarks and keywords cannot be changed until it is "
-                  "repaired, restored from a backup or removed.\n");
-        EXPECT_EQ(fakes.memoryFiles.Get(kBookmarks), damaged);
-    }
+    auto damagedText = [](const char* file) {
+        return std::string("The file ") + file +
+               " is damaged: its first record does not hold a count of items that fits the "
+               "file. Your entries are not affected. Quillmark leaves this file as it is, so "
+               "bookmarks and keywords cannot be changed until it is repaired, restored from a "
+               "backup or removed.\n";
+    };
+    const std::string bookmarks = RecordBytes("00009", 47) + RecordBytes("01-01-1997Frost", 47);
+    fakes.memoryFiles.Put(kBookmarks, bookmarks);
+    Outcome edit =
+        Run({"details", "--diary", "Ann Example", "--date", "01-01-1997", "--keyword", "frost"});
+    EXPECT_EQ(edit.code, 3);
+    EXPECT_EQ(edit.out, "");
+    EXPECT_EQ(edit.err, damagedText("D0000001.qmb"));
+    EXPECT_EQ(fakes.memoryFiles.Get(kBookmarks), bookmarks);
+    EXPECT_FALSE(fakes.memoryFiles.Exists(kKeywords));
+    // A keyword search needs only the keyword file.
+    Outcome keyword = Run({"find", "--diary", "Ann Example", "--keyword", "frost"});
+    EXPECT_EQ(keyword.code, 0);
+    EXPECT_EQ(keyword.out, "");
+
+    const std::string keywords = RecordBytes("00002", 212) + "short";
+    fakes.memoryFiles.Put(kKeywords, keywords);
+    keyword = Run({"find", "--diary", "Ann Example", "--keyword", "frost"});
+    EXPECT_EQ(keyword.code, 3);
+    EXPECT_EQ(keyword.err,
+              "The file D0000001.qmk is damaged: its length is not a whole number of "
+              "records. Your entries are not affected. Quillmark leaves this file as "
+              "it is, so bookmarks and keywords cannot be changed until it is "
+              "repaired, restored from a backup or removed.\n");
+    EXPECT_EQ(fakes.memoryFiles.Get(kKeywords), keywords);
     // The entries stay readable and searchable by text.
     EXPECT_EQ(Run({"find", "--diary", "Ann Example", "frost"}).out, "01-01-1997\t2\n");
+    EXPECT_EQ(Run({"show", "--diary", "Ann Example", "--record", "2"}).out,
+              "01-01-1997\nThe garden is white with frost.\n\n");
 }
 
 }  // namespace

@@ -204,7 +204,8 @@ DetailLists ReadDetailFiles(platform::FileSystem& files, const DetailFiles& path
     if (auto fault = ReadCheckedList(files, paths.bookmarks, ListKind::Bookmarks, lists.bookmarks))
         lists.damage = DamageMessage(paths.bookmarks, *fault);
     if (auto fault = ReadCheckedList(files, paths.keywords, ListKind::Keywords, lists.keywords)) {
-        if (!lists.damage) lists.damage = DamageMessage(paths.keywords, *fault);
+        lists.keywordsDamage = DamageMessage(paths.keywords, *fault);
+        if (!lists.damage) lists.damage = lists.keywordsDamage;
     }
     return lists;
 }

@@ -27,9 +27,12 @@ inline constexpr std::size_t kKeywordSlotChars = kMaxKeywords * kMaxKeywordChars
 struct DetailLists {
     std::vector<std::string> bookmarks;
     std::vector<std::string> keywords;
-    // Set when a file could not be read as laid out. Such a file is never
-    // written back: the lists are then for reading only.
+    // Set when a file could not be read as laid out (the bookmark file's
+    // fault first). Such a file is never written back: the lists are then
+    // for reading only.
     std::optional<platform::Message> damage;
+    // The keyword file's own fault, for what reads only the keywords.
+    std::optional<platform::Message> keywordsDamage;
 };
 
 // The index of the item of `date` (compared as dates), -1 when there is none.

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "core/storage/companion_files.h"
+#include "platform/qt/twips.h"
 #include "ui/search/frmFind.h"
 #include "ui/search/frmMatchesFound.h"
 #include "ui/support/modal_forms.h"
@@ -151,7 +152,15 @@ void SearchDialogsTest::findShowsHitsWithoutMovingTheEntryThenGotoBookmark() {
         QCOMPARE(viewer->lblFoundDate->text(), QString("Thursday, December 10, 2026"));
         // The first occurrence, as long as the find text as typed.
         QCOMPARE(viewer->txtFoundEntry->textCursor().selectedText(), QString("garden "));
+        QCOMPARE(viewer->minimumSize(),
+                 QSize(platform::TwipsToPixelsX(7050), platform::TwipsToPixelsY(3840)));
+        // Dragging shows the date under the thumb; the entry changes on release.
+        emit viewer->scrDates->sliderMoved(1);
+        QVERIFY(!viewer->pnlDate->isHidden());
+        QCOMPARE(viewer->lblDragDate->text(), QString("12-14-2026"));
+        QCOMPARE(viewer->txtFoundEntry->toPlainText(), QString("The garden at dawn"));
         viewer->scrDates->setValue(1);
+        QVERIFY(viewer->pnlDate->isHidden());
         QCOMPARE(viewer->txtFoundEntry->toPlainText(), QString("Back in the GARDEN, garden again"));
         QCOMPARE(viewer->txtFoundEntry->textCursor().selectedText(), QString("GARDEN,"));
         QTest::keyClicks(viewer->txtFoundEntry, "x");
@@ -213,13 +222,15 @@ void SearchDialogsTest::cancelledSearchShowsHitsSoFarAndRangeRefusals() {
     // A swapped range is put right and searched.
     find.txtSearchFrom->setText("12-13-2026");
     find.txtSearchTo->setText("12-09-2026");
-    ModalForms ranged;
-    ranged.Expect("frmMatchesFound", [&](QWidget* v) {
-        QCOMPARE(v->windowTitle(), QString("Matches Found - 1"));
-        ModalForms::Click(v, "cmdDone");
-    });
-    find.cmdFind->click();
-    QVERIFY2(ranged.Problems().isEmpty(), qPrintable(ranged.Problems().join("; ")));
+    {  // one helper at a time watches the modal forms
+        ModalForms ranged;
+        ranged.Expect("frmMatchesFound", [&](QWidget* v) {
+            QCOMPARE(v->windowTitle(), QString("Matches Found - 1"));
+            ModalForms::Click(v, "cmdDone");
+        });
+        find.cmdFind->click();
+        QVERIFY2(ranged.Problems().isEmpty(), qPrintable(ranged.Problems().join("; ")));
+    }
     QCOMPARE(find.txtSearchFrom->text(), QString("12-09-2026"));
     QCOMPARE(find.txtSearchTo->text(), QString("12-13-2026"));
     QCOMPARE(h.fake.messages.Shown().size(), 2u);
