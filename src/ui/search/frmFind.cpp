@@ -214,15 +214,20 @@ frmFind::frmFind(UiContext& ctx, const core::DetailLists& lists, QWidget* parent
     connect(picFindCancel, &QToolButton::clicked, this, &QDialog::reject);
     connect(cmdFindingCancel, &QPushButton::clicked, this, [this] { cancelMark_ = true; });
     connect(optSearchDiary, &QRadioButton::clicked, this, [this] {
-        RangeEnabling();
+        RangeEnabling(false);
         cmdFind->setFocus();
     });
     connect(optSearchDates, &QRadioButton::clicked, this, [this] {
-        RangeEnabling();
+        RangeEnabling(true);
         txtSearchFrom->selectAll();
         txtSearchFrom->setFocus();
     });
-    connect(chkKeywordsONLY, &QCheckBox::toggled, this, [this] { RangeEnabling(); });
+    // Unchecking gives back all five, whichever option is selected; the
+    // range counts only with "Search Dates:" all the same.
+    connect(chkKeywordsONLY, &QCheckBox::toggled, this, [this](bool on) {
+        optSearchDates->setEnabled(!on);
+        RangeEnabling(!on);
+    });
     connect(cmdSearchFrom, &QPushButton::clicked, this,
             [this] { PickInto(txtSearchFrom, txtSearchTo); });
     connect(cmdSearchTo, &QPushButton::clicked, this, [this] { PickInto(txtSearchTo, cmdFind); });
@@ -241,7 +246,7 @@ frmFind::frmFind(UiContext& ctx, const core::DetailLists& lists, QWidget* parent
         txtSearchTo->setText(platform::ToQString(span->last));
     }
     if (lists_.keywords.empty()) chkKeywordsONLY->setEnabled(false);
-    RangeEnabling();
+    RangeEnabling(false);
     PrepareDialog(this, ctx_.state().ProgramDir);
 }
 
@@ -265,13 +270,10 @@ std::optional<long> frmFind::Run() {
 
 bool frmFind::GotoShowing() const { return tabFindGotoTab->currentIndex() == 1; }
 
-void frmFind::RangeEnabling() {
-    const bool keyword = chkKeywordsONLY->isChecked();
-    const bool dates = optSearchDates->isChecked() && !keyword;
-    optSearchDates->setEnabled(!keyword);
+void frmFind::RangeEnabling(bool enabled) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{txtSearchFrom, cmdSearchFrom, txtSearchTo, cmdSearchTo}) {
-        w->setEnabled(dates);
+        w->setEnabled(enabled);
     }
 }
 

@@ -72,7 +72,8 @@ class frmFind : public QDialog {
     bool GotoShowing() const;
     void Find();
     void Goto();
-    void RangeEnabling();
+    // The two range fields and their "..." buttons.
+    void RangeEnabling(bool enabled);
     void PickInto(QLineEdit* field, QWidget* then);
     void GotoCalendar();
     void BookmarkChosen();

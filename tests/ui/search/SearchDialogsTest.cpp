@@ -202,6 +202,18 @@ void SearchDialogsTest::cancelledSearchShowsHitsSoFarAndRangeRefusals() {
     QVERIFY(h.MakeDiary("Mary", kPast));
     QVERIFY(h.Open());
     ui::frmFind find(h.ctx, h.Entry()->details);
+    // Keyword search takes the range away; unchecking it gives back all
+    // five controls, whichever option is selected.
+    QVERIFY(!find.chkKeywordsONLY->isEnabled());  // this diary has no keywords
+    find.chkKeywordsONLY->setEnabled(true);
+    find.chkKeywordsONLY->setChecked(true);
+    QVERIFY(!find.optSearchDates->isEnabled());
+    QVERIFY(!find.txtSearchTo->isEnabled());
+    find.chkKeywordsONLY->setChecked(false);
+    QVERIFY(find.optSearchDates->isEnabled());
+    QVERIFY(find.cmdSearchTo->isEnabled());
+    QVERIFY(find.optSearchDiary->isChecked());
+
     // Out of the diary's span, then a To that is no date.
     find.optSearchDates->click();
     QVERIFY(find.txtSearchFrom->isEnabled());
