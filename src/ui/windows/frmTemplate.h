@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/search/details.h"
+#include "core/storage/diary_file.h"
 #include "core/windows/entry_rules.h"
 #include "platform/progress.h"
 
@@ -102,7 +103,9 @@ class frmTemplate : public QWidget {
     void SaveIfChanged();
     void ShowEntry();
     void UpdateNavigation();
-    void ApplyAppearance();
+    // Applies the diary's fonts, colours, caption and graphic; when a diary
+    // opens, also the main window's placement from the header.
+    void ApplyAppearance(bool placeMainWindow = false);
     void LayoutEntryWindow();
     // The closing of the entry window with its closing work (unless
     // SkipSaveOnClose); ends with the main window's no-diary state. The
@@ -127,6 +130,7 @@ class frmTemplate : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void ShowCaption(const core::DiaryHeader& header);
     class AdjustPanel;
 
     core::SessionState& State();
