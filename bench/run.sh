@@ -49,3 +49,5 @@ if [ -x "$root/bench/launch.sh" ]; then
   echo "== Launch to ready of the desktop program"
   bash "$root/bench/launch.sh"
 fi
+
+BUILD="$build" bash "$root/bench/spell.sh"

@@ -28,7 +28,8 @@ constexpr const char* kUsageText =
     "          find --diary D TEXT [--match-case] [--keyword] [--from DATE --to DATE]\n"
     "          details --diary D --date DATE [--bookmark TEXT] [--keyword WORD]...\n"
     "                  [--clear-keywords] [--encrypted yes|no]\n"
-    "          header FILE | verify | backup --diary D --to DIR";
+    "          header FILE | verify | backup --diary D --to DIR\n"
+    "          spell (text on standard input) | learn WORD";
 
 struct CommandInfo {
     const char* name;
@@ -55,6 +56,8 @@ const std::vector<CommandInfo>& Commands() {
          {"--date", "--bookmark", "--encrypted"},
          {"--clear-keywords"},
          {"--keyword"}},
+        {"spell", CommandSpell, 0, {}, {}},
+        {"learn", CommandLearn, 1, {}, {}},
     };
     return commands;
 }
@@ -62,7 +65,7 @@ const std::vector<CommandInfo>& Commands() {
 // Commands of the desktop program that this tool does not offer yet.
 const std::set<std::string>& LaterCommands() {
     static const std::set<std::string> later = {"scratchpad", "export", "import", "convert",
-                                                "print",      "spell",  "learn"};
+                                                "print"};
     return later;
 }
 

@@ -141,5 +141,7 @@ int CommandVerify(Context& c);
 int CommandBackup(Context& c);
 int CommandFind(Context& c);
 int CommandDetails(Context& c);
+int CommandSpell(Context& c);
+int CommandLearn(Context& c);
 
 }  // namespace cli

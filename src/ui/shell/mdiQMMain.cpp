@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "core/admin/storage_dir.h"
 #include "core/common/text.h"
 #include "core/shell/catalogue.h"
 #include "core/shell/messages.h"
@@ -308,7 +309,7 @@ bool mdiQMMain::Load() {
     core::SessionState& state = ctx_.state();
     platform::Platform& platform = ctx_.platform;
 
-    // 1. Placement.
+    // Placement.
     QScreen* screen = QApplication::primaryScreen();
     const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const StartPlacement start =
@@ -319,32 +320,38 @@ bool mdiQMMain::Load() {
     placement.state = 0;
     SetPlacement(placement);
 
-    // 2. and 3. The directories; a directory given on the command line is
+    // The directories; a directory given on the command line is
     // already in place and wins for this run.
     const std::string current = platform.files.CurrentDirectory();
     if (state.ProgramDir.empty()) state.ProgramDir = DirectoryWithSlash(current);
-    if (state.StorageDir.empty())
-        state.StorageDir = core::StorageDirFromSettings(platform.settings, platform.files);
+    // A stored directory that is not there (removed, or on a drive not
+    // mounted) is kept for a later run; this run uses the current one.
+    std::optional<platform::Message> storageNote;
+    if (state.StorageDir.empty()) {
+        core::StartDirectory start = core::StorageDirAtStart(platform.settings, platform.files);
+        state.StorageDir = start.dir;
+        storageNote = start.note;
+    }
     if (state.ProgramDir.empty() || state.StorageDir.empty() ||
         !platform.files.IsDirectory(state.StorageDir)) {
         FatalStart();
         return false;
     }
 
-    // 4. to 6. Repairs and the scan.
+    // Repairs and the scan.
     if (!core::ScanDiaries(ctx_.session)) {
         FatalStart();
         return false;
     }
     state.OpenSlot = 0;
 
-    // 7. The margin graphics. Listing the directory once gives every name
+    // The margin graphics. Listing the directory once gives every name
     // once, so the old renaming trick is not needed.
     lstFiles->clear();
     for (const std::string& name : ListGraphics(platform.files, state.ProgramDir))
         lstFiles->addItem(platform::ToQString(name));
 
-    // 8. and 9. The bars for the number of diaries.
+    // The bars for the number of diaries.
     const NoDiaryButtons buttons = NoDiaryState(ctx_.session.catalog.count);
     if (!buttons.openEnabled) {
         for (int position = 2; position <= 10; ++position) SetToolbarButtonEnabled(position, false);
@@ -352,7 +359,7 @@ bool mdiQMMain::Load() {
     }
     SetNewDiaryEnabled(buttons.newEnabled);
 
-    // 10. to 12.
+    // The caption, the state with no diary in use, the calendar built once.
     setWindowTitle(texts::kAppCaption);
     ShowNoDiary();
     if (ctx_.calendar == nullptr) {
@@ -361,6 +368,7 @@ bool mdiQMMain::Load() {
     }
     if (startState_ == 2) setWindowState(Qt::WindowMaximized);
     QApplication::restoreOverrideCursor();
+    if (storageNote) platform.messages.Show(*storageNote);
     return true;
 }
 
@@ -497,7 +505,7 @@ void mdiQMMain::ShowMainMenus() { ShowMenus({mnuMDIFile, mnuMDIHelp}); }
 
 void mdiQMMain::RunOpenFlow() {
     core::SessionState& state = ctx_.state();
-    // 1. Choose the diary.
+    // Choose the diary.
     if (state.ReopenRequested) {
         state.ReopenRequested = false;
         if (state.ReopenSlot > 0) state.OpenSlot = state.ReopenSlot;
@@ -528,7 +536,7 @@ void mdiQMMain::RunOpenFlow() {
         return;
     }
 
-    // 2. to 8. The files: key, today's entry, the newest entry.
+    // The files: key, today's entry, the newest entry.
     for (int position = 2; position <= 10; ++position) SetToolbarButtonEnabled(position, true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!core::OpenDiaryFiles(ctx_.session)) {
@@ -544,7 +552,7 @@ void mdiQMMain::RunOpenFlow() {
         IgnoreScrollChange = false;
     }
 
-    // 9. to 12. The entry window, prepared while a closing would do no work.
+    // The entry window, prepared while a closing would do no work.
     state.SkipSaveOnClose = true;
     auto* entry = new frmTemplate(ctx_);
     ctx_.entry = entry;
@@ -552,7 +560,7 @@ void mdiQMMain::RunOpenFlow() {
     state.SkipSaveOnClose = false;
     entry->ShowForOpen();
 
-    // 13.
+    // Done: the pointer back, and New off when the catalogue is full.
     QApplication::restoreOverrideCursor();
     state.ReopenSlot = 0;
     if (ctx_.session.catalog.count > core::kMaxDiaries - 1 && ctx_.entry != nullptr)
