@@ -451,8 +451,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoCommand", {}, "quillmark-cli: no command given"},
         UsageCase{"Unknown", {"frobnicate"}, "quillmark-cli: unknown command \"frobnicate\""},
         UsageCase{"Later",
-                  {"spell"},
-                  "quillmark-cli: the command \"spell\" is not available in this version of "
+                  {"scratchpad", "--diary", "Ann"},
+                  "quillmark-cli: the command \"scratchpad\" is not available in this version of "
                   "quillmark-cli"},
         UsageCase{
             "UnknownOption", {"list", "--all"}, "quillmark-cli: unknown option --all for \"list\""},
