@@ -6,6 +6,7 @@
 //   ratio_bench make-small DIR     one diary of 10 entries
 //   ratio_bench make-find DIR      one diary of 10,000 entries, half enciphered, for
 //                                  bench/find.sh, and their plain texts in DIR/plain.txt
+//   ratio_bench make-print DIR     one diary of 1,000 entries (owner "Print")
 //   ratio_bench grow DIR           GrowRecordLength 1000 -> 1082; prints seconds
 //   ratio_bench scan DIR           the start-up scan; prints seconds
 
@@ -51,7 +52,8 @@ std::string Dir(const char* arg) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: ratio_bench make-grow|make-small|make-scan|grow|scan DIR\n");
+        std::fprintf(
+            stderr, "usage: ratio_bench make-grow|make-small|make-scan|make-print|grow|scan DIR\n");
         return 2;
     }
     std::string mode = argv[1];
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
                    : 1;
     }
     if (mode == "make-small") return bench::MakeDiary(dir + "D0000001.qmd", "Small", 10) ? 0 : 1;
+    if (mode == "make-print") return bench::MakeDiary(dir + "D0000001.qmd", "Print", 1000) ? 0 : 1;
     if (mode == "make-scan") {
         for (int i = 1; i <= 50; ++i) {
             std::string name = "D" + core::ZeroPad(i, 7) + ".qmd";

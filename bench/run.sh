@@ -51,3 +51,7 @@ if [ -x "$root/bench/launch.sh" ]; then
 fi
 
 BUILD="$build" bash "$root/bench/spell.sh"
+if [ -x "$root/bench/print.sh" ]; then
+  echo "== Printing to PDF, 1,000 entries"
+  bash "$root/bench/print.sh"
+fi

@@ -10,7 +10,8 @@ set(QM_TEST_ENV
     "HOME=${QM_TEST_HOME}"
     "XDG_CONFIG_HOME=${QM_TEST_HOME}/config"
     "XDG_RUNTIME_DIR=${QM_TEST_HOME}/runtime"
-    "QM_PROGRAM_DIR=${CMAKE_BINARY_DIR}/progdir")
+    "QM_PROGRAM_DIR=${CMAKE_BINARY_DIR}/progdir"
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0")
 
 include(GoogleTest)
 

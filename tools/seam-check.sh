@@ -8,7 +8,7 @@ if grep -rn -E '#include\s*<Q' src/core src/platform/*.h src/platform/fake src/p
   echo "Qt include outside the Qt side"; fail=1
 fi
 if grep -rn -E '\b(QMessageBox|QSettings|QClipboard|QPrinter|QPrintDialog|QDate::currentDate|QDateTime::currentDateTime)\b' src --include='*.cpp' --include='*.h' \
-     | grep -v '^src/platform/qt/'; then
+     | grep -v -E '^src/platform/qt(_pdf|_print)?/'; then
   echo "platform service named outside src/platform/qt"; fail=1
 fi
 exit $fail

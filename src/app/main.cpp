@@ -8,6 +8,7 @@
 #include "core/common/date.h"
 #include "core/shell/shared_state.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt_print/qt_printer.h"
 #include "ui/shell/frmHello.h"
 #include "ui/shell/mdiQMMain.h"
 #include "ui/shell/shell_rules.h"
@@ -56,6 +57,9 @@ int main(int argc, char* argv[]) {
     core::DiaryCatalog catalog;
     core::Session session{state, catalog, qtPlatform.Get()};
     ui::UiContext ctx{session, qtPlatform.Get()};
+    // One printer for the run, so the choice of Printer Setup holds.
+    platform::QtPrinter printer;
+    ctx.printer = &printer;
     if (parser.isSet(programDir))
         state.ProgramDir =
             ui::DirectoryWithSlash(QDir(parser.value(programDir)).absolutePath().toStdString());

@@ -29,7 +29,13 @@ constexpr const char* kUsageText =
     "          details --diary D --date DATE [--bookmark TEXT] [--keyword WORD]...\n"
     "                  [--clear-keywords] [--encrypted yes|no]\n"
     "          header FILE | verify | backup --diary D --to DIR\n"
-    "          spell (text on standard input) | learn WORD";
+    "          export --diary D --to FILE [--from DATE] [--until DATE] [--plain]\n"
+    "                 [--password-protect] [--text] [--overwrite]\n"
+    "          import --diary D --from FILE [--no-merge] [--plain] [--skip-too-long]\n"
+    "          convert FILE.qmu [--name NAME]\n"
+    "          spell (text on standard input) | learn WORD\n"
+    "          print --diary D --pdf OUT.pdf [--all | --current | --from DATE --to DATE] "
+    "[--colors]";
 
 struct CommandInfo {
     const char* name;
@@ -56,16 +62,23 @@ const std::vector<CommandInfo>& Commands() {
          {"--date", "--bookmark", "--encrypted"},
          {"--clear-keywords"},
          {"--keyword"}},
+        {"export",
+         CommandExport,
+         0,
+         {"--to", "--from", "--until"},
+         {"--plain", "--password-protect", "--text", "--overwrite"}},
+        {"import", CommandImport, 0, {"--from"}, {"--no-merge", "--plain", "--skip-too-long"}},
+        {"convert", CommandConvert, 1, {"--name"}, {}},
         {"spell", CommandSpell, 0, {}, {}},
         {"learn", CommandLearn, 1, {}, {}},
+        {"print", CommandPrint, 0, {"--pdf", "--from", "--to"}, {"--all", "--current", "--colors"}},
     };
     return commands;
 }
 
 // Commands of the desktop program that this tool does not offer yet.
 const std::set<std::string>& LaterCommands() {
-    static const std::set<std::string> later = {"scratchpad", "export", "import", "convert",
-                                                "print"};
+    static const std::set<std::string> later = {"scratchpad"};
     return later;
 }
 

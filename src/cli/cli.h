@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/printing/page_surface.h"
 #include "platform/platform.h"
 
 namespace cli {
@@ -14,6 +17,10 @@ struct Environment {
     std::optional<std::string> password;        // QUILLMARK_PASSWORD (UTF-8)
     std::optional<std::string> exportPassword;  // QUILLMARK_EXPORT_PASSWORD (UTF-8)
     std::string programDir;                     // the default of --program-dir
+    // Opens the PDF job of `print` (path in UTF-8); null with `error` set
+    // when it cannot. Empty: the print module beside the tool does it.
+    std::function<std::unique_ptr<core::PageSurface>(const std::string& path, std::string& error)>
+        pdfSurface;
 };
 
 // QUILLMARK_PASSWORD and QUILLMARK_EXPORT_PASSWORD of this process; the

@@ -12,6 +12,7 @@
 #include "cli/cli.h"
 #include "cli/stream_messages.h"
 #include "core/common/status.h"
+#include "core/shell/catalogue.h"
 #include "core/shell/shared_state.h"
 
 namespace cli {
@@ -131,6 +132,9 @@ int CataloguedDiary(Context& c, int& code);
 // entry is appended and nothing is written. False (message shown) when the
 // header does not fit the data file.
 bool PrepareReading(Context& c, int slot);
+// The main window's placement as the settings store keeps it, for a new
+// diary's header.
+core::Placement PlacementFromSettings(const platform::SettingsStore& settings);
 
 int CommandList(Context& c);
 int CommandCreate(Context& c);
@@ -141,7 +145,11 @@ int CommandVerify(Context& c);
 int CommandBackup(Context& c);
 int CommandFind(Context& c);
 int CommandDetails(Context& c);
+int CommandExport(Context& c);
+int CommandImport(Context& c);
+int CommandConvert(Context& c);
 int CommandSpell(Context& c);
 int CommandLearn(Context& c);
+int CommandPrint(Context& c);
 
 }  // namespace cli

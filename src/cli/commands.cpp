@@ -33,6 +33,8 @@ constexpr std::size_t kMaxEntryChars = core::kMaxRecordText - 11;
 
 std::string Utf8(const std::string& cp1252) { return core::Cp1252ToUtf8(cp1252); }
 
+}  // namespace
+
 // The main window's placement as the settings store keeps it; a tool has no
 // window of its own, so a new header takes the desktop's last placement.
 core::Placement PlacementFromSettings(const platform::SettingsStore& settings) {
@@ -51,8 +53,6 @@ core::Placement PlacementFromSettings(const platform::SettingsStore& settings) {
     p.state = settings.Get("Form", "WindowState", "2") == "2" ? 2 : 0;
     return p;
 }
-
-}  // namespace
 
 int CataloguedDiary(Context& c, int& code) {
     if (!c.LoadCatalogue()) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/common/text.h"
+#include "core/exchange/leftovers.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
 
@@ -74,11 +75,19 @@ bool ScanDiaries(Session& session) {
 
     RepairScanNames(files, dir);
     RepairGrowthNames(files, dir);
+    const std::string table = HeaderTable(session.platform.settings);
+    RepairExchangeLeftovers(files, dir, table);
+    // An export to the floppy drive (its default target) may have left its
+    // unfinished file there.
+    std::string floppy;
+    if (session.platform.drives.Directory("A:", floppy) == platform::FileError::None &&
+        floppy != dir) {
+        RemoveExportScratch(files, floppy);
+    }
 
     // One listing, in name order as the classic directory search gave it (a
     // POSIX listing comes in no defined order); files are only read here,
     // never renamed.
-    const std::string table = HeaderTable(session.platform.settings);
     std::vector<std::string> names = files.List(dir, ".qmd");
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return LowerCase(a) < LowerCase(b);

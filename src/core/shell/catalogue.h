@@ -25,7 +25,8 @@ std::string StorageDirFromSettings(platform::SettingsStore& settings,
 // Start-up repairs and the scan: ".qm1" names back to ".qmd" (never over an
 // existing ".qmd"); an ".adj"
 // beside its ".qmd" (an unfinished growth) removed, an ".adj" without its
-// ".qmd" renamed back; then every ".qmd" whose header is valid is catalogued
+// ".qmd" renamed back; what an interrupted export, import or conversion
+// left put right (RepairExchangeLeftovers); then every ".qmd" whose header is valid is catalogued
 // (50 at most), in the order the directory gives them (one listing; the
 // files are read, never renamed, while they are scanned). Files that are left
 // out keep their names. Returns false only when StorageDir is not a

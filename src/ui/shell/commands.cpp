@@ -1,13 +1,21 @@
 #include "ui/shell/commands.h"
 
 #include <QCoreApplication>
+#include <memory>
+#include <optional>
 
 #include "core/admin/remove_diary.h"
+#include "core/printing/messages.h"
 #include "core/storage/entry_access.h"
+#include "platform/qt_print/qt_printer.h"
 #include "ui/admin/frmBackup.h"
 #include "ui/admin/frmDirectory.h"
 #include "ui/admin/frmNamePassword.h"
 #include "ui/admin/frmRemoveDiary.h"
+#include "ui/exchange/frmConvert.h"
+#include "ui/exchange/frmExport.h"
+#include "ui/exchange/frmImport.h"
+#include "ui/printing/frmPrint.h"
 #include "ui/search/frmDetails.h"
 #include "ui/search/frmFind.h"
 #include "ui/shell/frmAbout.h"
@@ -21,7 +29,30 @@ namespace ui {
 namespace {
 // A dialog that is not part of this program yet answers as if cancelled.
 void NotYetAvailable(UiContext& ctx) { ctx.state().WorkText = "Cancel"; }
+
+void ShowPrint(UiContext& ctx, std::optional<std::vector<long>> hits) {
+    if (ctx.state().OpenSlot <= 0) return;
+    std::unique_ptr<platform::QtPrinter> own;
+    platform::Printer* printer = ctx.printer;
+    if (printer == nullptr) {
+        own = std::make_unique<platform::QtPrinter>();
+        printer = own.get();
+    }
+    frmPrint dialog(ctx, *printer, std::move(hits), ctx.main);
+    dialog.exec();
+}
+
 }  // namespace
+
+void ShowPrintDialog(UiContext& ctx) { ShowPrint(ctx, std::nullopt); }
+
+bool PrintSearchResults(UiContext& ctx, const std::vector<long>& hitRecords) {
+    const platform::Message question =
+        core::print_text::SearchQuestion(static_cast<long>(hitRecords.size()));
+    if (ctx.platform.messages.Show(question) != platform::Answer::Yes) return false;
+    ShowPrint(ctx, hitRecords);
+    return true;
+}
 
 void ShowFindDialog(UiContext& ctx) {
     if (ctx.entry == nullptr || ctx.state().OpenSlot <= 0) return;
@@ -49,10 +80,38 @@ void ShowDetailsDialog(UiContext& ctx) {
 void ShowPreferencesDialog(UiContext& ctx) { NotYetAvailable(ctx); }
 void ShowScratchpad(UiContext&) {}
 void CloseScratchpad(UiContext&) {}
-void ShowExportDialog(UiContext& ctx) { NotYetAvailable(ctx); }
-void ShowImportDialog(UiContext& ctx) { NotYetAvailable(ctx); }
-void ShowConvertDialog(UiContext& ctx) { NotYetAvailable(ctx); }
-void ShowPrintDialog(UiContext& ctx) { NotYetAvailable(ctx); }
+void ShowExportDialog(UiContext& ctx) {
+    if (ctx.state().OpenSlot < 1) return;
+    frmExport dialog(ctx, ctx.main);
+    dialog.exec();
+}
+void ShowImportDialog(UiContext& ctx) {
+    if (ctx.state().OpenSlot < 1) return;
+    bool imported = false;
+    {
+        frmImport dialog(ctx, ctx.main);
+        imported = dialog.exec() == QDialog::Accepted;
+    }
+    if (!imported) return;
+    // The entry window shows the diary's last entry of the rebuilt file.
+    core::SessionState& s = ctx.state();
+    s.ShownRecord = s.TargetRecord = s.LastRecord;
+    if (!core::ReadEntry(ctx.session) || ctx.entry == nullptr) return;
+    ctx.entry->ShowEntry();
+    ctx.entry->ApplyAppearance();
+    ctx.entry->UpdateNavigation();
+}
+void ShowConvertDialog(UiContext& ctx) {
+    bool converted = false;
+    {
+        frmConvert dialog(ctx, ctx.main);
+        converted = dialog.exec() == QDialog::Accepted;
+    }
+    if (!converted || ctx.main == nullptr) return;
+    ctx.main->ShowNoDiary();
+    if (ctx.session.catalog.count >= core::kMaxDiaries) ctx.main->SetNewDiaryEnabled(false);
+    ctx.main->RunOpenFlow();
+}
 void ShowSetDateCommand(UiContext&) {}
 
 void ShowBackupDialog(UiContext& ctx) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/admin/name_password.h"
 
@@ -33,6 +34,11 @@ void ShowConvertDialog(UiContext& ctx);
 // Backup To Floppy of the open diary.
 void ShowBackupDialog(UiContext& ctx);
 void ShowPrintDialog(UiContext& ctx);
+// The matches viewer's Print: asks "Print the results of this search (n
+// entries)?" and, on Yes, prints the entries of `hitRecords` (record numbers
+// in hit order) through the print dialog, which starts by itself. Returns
+// whether the user said Yes.
+bool PrintSearchResults(UiContext& ctx, const std::vector<long>& hitRecords);
 // The storage directory; after a saved change the program ends (through the
 // main window's normal closing).
 void ShowDirectoryDialog(UiContext& ctx);

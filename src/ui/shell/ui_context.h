@@ -2,6 +2,10 @@
 
 #include "core/shell/shared_state.h"
 
+namespace platform {
+class Printer;
+}
+
 namespace ui {
 
 class mdiQMMain;
@@ -16,6 +20,9 @@ struct UiContext {
     mdiQMMain* main = nullptr;
     frmTemplate* entry = nullptr;  // while a diary is open
     frmCalendar* calendar = nullptr;
+    // The printer the print dialog prints on; one is made for each dialog
+    // when none is given (the choice of Printer Setup then lasts one dialog).
+    platform::Printer* printer = nullptr;
 
     core::SessionState& state() { return session.state; }
 };

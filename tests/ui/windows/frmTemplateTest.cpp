@@ -44,6 +44,15 @@ void TypeAtEnd(EntryWindowHarness& h, const QString& typed) {
     QTest::keyClicks(h.Entry()->txtEntry, typed);
 }
 
+// File Print: the save check runs, then the print dialog, which is cancelled.
+void CancelPrintDialog(ui::frmTemplate* w) {
+    testsupport::ModalForms forms;
+    forms.Expect("frmPrint",
+                 [](QWidget* form) { testsupport::ModalForms::Click(form, "cmdPrintCancel"); });
+    w->mnuPrint->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
+}
+
 // Typing characters that have no key of their own, as an input method gives them.
 void TypeChars(QWidget* w, const QString& chars) {
     for (QChar c : chars) {
@@ -289,8 +298,17 @@ void frmTemplateTest::unchangedTextAsksNoSecondQuestion() {
     QVERIFY(h.MakeDiary("Mary", kThreePast));
     QVERIFY(h.Open());
     ui::frmTemplate* w = h.Entry();
+    // The export, import and backup dialogs come up after the save check;
+    // they are left with Cancel.
+    testsupport::ModalForms forms;
+    forms.Expect("frmExport",
+                 [](QWidget* f) { QVERIFY(testsupport::ModalForms::Click(f, "cmdExportCancel")); });
+    forms.Expect("frmImport",
+                 [](QWidget* f) { QVERIFY(testsupport::ModalForms::Click(f, "cmdImportCancel")); });
+    forms.Expect("frmBackup",
+                 [](QWidget* f) { QVERIFY(testsupport::ModalForms::Click(f, "cmdBackupCancel")); });
     QTest::keyClicks(w->txtEntry, "Hello");
-    w->mnuPrint->trigger();  // saved silently: the entry was empty
+    CancelPrintDialog(w);  // saved silently: the entry was empty
     TypeAtEnd(h, "!");
     h.fake.messages.WillAnswer(Answer::Yes);
     w->mnuExport->trigger();  // asked once, saved
@@ -301,15 +319,9 @@ void frmTemplateTest::unchangedTextAsksNoSecondQuestion() {
     PutCaret(w->txtEntry, 0);
     QTest::keyClicks(w->txtEntry, "  ");
     w->mnuImport->trigger();
-    {
-        testsupport::ModalForms forms;
-        forms.Expect("frmBackup", [](QWidget* f) {
-            QVERIFY(testsupport::ModalForms::Click(f, "cmdBackupCancel"));
-        });
-        w->mnuBackUp->trigger();
-        QVERIFY(forms.Problems().isEmpty());
-    }
+    w->mnuBackUp->trigger();
     w->mnuCloseDiary->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
     QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
     QCOMPARE(core::Mid(h.Record(5), 12), std::string("Hello!"));
 }
@@ -349,7 +361,7 @@ void frmTemplateTest::closingFinishesTheDay() {
 
     if (!typed.isEmpty()) QTest::keyClicks(w->txtEntry, typed);
     if (!typedAfterSave.isEmpty()) {
-        w->mnuPrint->trigger();
+        CancelPrintDialog(w);
         TypeAtEnd(h, typedAfterSave);
     }
     if (answer >= 0) h.fake.messages.WillAnswer(static_cast<Answer>(answer));

@@ -1,0 +1,33 @@
+#include "core/exchange/leftovers.h"
+
+#include "core/exchange/messages.h"
+#include "core/shell/create_diary.h"
+#include "core/storage/diary_file.h"
+
+namespace core {
+
+namespace text = exchange_text;
+
+void RemoveExportScratch(platform::FileSystem& files, const std::string& dir) {
+    const std::string scratch = dir + std::string(text::kScratchName);
+    if (files.Exists(scratch)) (void)files.Remove(scratch);
+}
+
+void RepairExchangeLeftovers(platform::FileSystem& files, const std::string& dir,
+                             std::string_view table) {
+    RemoveExportScratch(files, dir);
+
+    const std::string swapped = dir + std::string(text::kSwapName);
+    if (files.Exists(swapped)) {
+        std::string deciphered;
+        if (ReadHeaderFile(files, swapped, table, deciphered) == platform::FileError::None &&
+            IsValidHeader(deciphered)) {
+            (void)files.Rename(swapped, dir + NextDataFileName(files, dir));
+        }
+    }
+
+    const std::string temporary = dir + std::string(text::kImportTempName);
+    if (files.Exists(temporary)) (void)files.Remove(temporary);
+}
+
+}  // namespace core

@@ -1,0 +1,158 @@
+#pragma once
+
+// Diaries and exported files built byte by byte from their formats, and a
+// session over fakes holding any number of diaries.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../storage/storage_fixture.h"
+#include "core/common/text.h"
+#include "core/shell/diary_ref.h"
+#include "core/storage/ciphers.h"
+#include "core/storage/diary_file.h"
+#include "core/storage/open_diary.h"
+#include "platform/fake/fakes.h"
+
+namespace exchange_test {
+
+using storage_test::Entry;
+using storage_test::KeyText;
+using storage_test::RecordBytes;
+
+inline constexpr const char* kDir = "/diaries/";
+
+// 30 key values from `first`, rising by `step`, kept within 1..60.
+inline std::vector<int> Key(int first, int step = 1) {
+    std::vector<int> k;
+    for (int i = 0; i < 30; ++i) k.push_back((first - 1 + i * step) % 60 + 1);
+    return k;
+}
+
+// The stored form of an entry under `key`.
+inline std::string StoredEntry(const Entry& e, const core::EntryKeyValues& key) {
+    std::string text = core::Trim(e.text);
+    if (e.enciphered) text = core::EntryEncipherText(text, key).text;
+    return e.date + (e.enciphered ? "1" : "0") + text;
+}
+
+// A whole data file: header record and entry records.
+inline std::string DiaryBytes(const std::string& header, const std::vector<Entry>& entries,
+                              int recordLength) {
+    const core::EntryKeyValues key = core::KeyValuesFromHeader(header);
+    std::string bytes = RecordBytes(
+        *core::HeaderEncipher(core::Trim(header), core::BuiltInHeaderTable()), recordLength);
+    for (const Entry& e : entries) bytes += RecordBytes(StoredEntry(e, key), recordLength);
+    return bytes;
+}
+
+// An exported entries file from its parts: the plain header text as given
+// (any length), the entries stored under `key`.
+inline std::string ExportBytes(const std::string& plainHeader, const std::vector<Entry>& entries,
+                               int recordLength, const core::EntryKeyValues& key) {
+    std::string bytes =
+        RecordBytes(*core::HeaderEncipher(plainHeader, core::BuiltInHeaderTable()), recordLength);
+    for (const Entry& e : entries) bytes += RecordBytes(StoredEntry(e, key), recordLength);
+    return bytes;
+}
+
+// The plain header of an exported file, field by field.
+inline std::string ExportHeaderText(long last, const std::string& recordLength,
+                                    const std::string& key, const std::string& password = "") {
+    std::string h = core::ZeroPad(last, 5) + core::FitRight(recordLength, 5) + key;
+    if (!password.empty()) h += core::FitRight(password, 15);
+    return h;
+}
+
+// A session over fakes in a memory storage directory.
+class ExchangeFixture : public ::testing::Test {
+  protected:
+    ExchangeFixture() {
+        fake.memoryFiles.AddDirectory(kDir);
+        state.StorageDir = kDir;
+    }
+
+    // Adds a diary to the catalogue and the directory; its slot.
+    int AddDiary(const std::string& owner, const std::vector<int>& key,
+                 const std::vector<Entry>& entries, int recordLength = 1000,
+                 const std::string& password = "") {
+        std::string header = storage_test::NewHeaderText(
+            KeyText(key), core::ZeroPad(recordLength, 5), static_cast<long>(entries.size()) + 1);
+        core::DiaryHeader h(header);
+        h.Set(core::field::OwnerName, owner);
+        h.Set(core::field::Password, password);
+        const int slot = ++catalog.count;
+        const std::string name = "D000000" + std::to_string(slot) + ".qmd";
+        catalog.Slot(slot) = core::CatalogSlot{header, name};
+        fake.memoryFiles.Put(kDir + name, DiaryBytes(header, entries, recordLength));
+        return slot;
+    }
+
+    void Open(int slot) {
+        state.OpenSlot = slot;
+        std::string header = catalog.Slot(slot).header;
+        core::DiaryHeader h(header);
+        state.LastRecord = h.LastRecord();
+        state.RecordLength = h.RecordLength();
+        state.EntryKeyValues = core::KeyValuesFromHeader(header);
+    }
+
+    std::string Path(int slot) const { return kDir + catalog.Slot(slot).fileName; }
+    std::string Bytes(const std::string& path) const { return fake.memoryFiles.Get(path); }
+    bool Exists(const std::string& path) const { return fake.memoryFiles.Exists(path); }
+
+    core::DiaryRef Ref(int slot) {
+        const int was = state.OpenSlot;
+        state.OpenSlot = slot;
+        core::DiaryRef ref = core::DiaryRefOf(session);
+        state.OpenSlot = was;
+        return ref;
+    }
+
+    // Every entry of a diary file as stored: date, flag and text as the
+    // reader gives them (deciphered under the header's key when flagged).
+    std::vector<Entry> EntriesOf(int slot) {
+        std::vector<Entry> out;
+        core::EntryScanner scanner(fake.memoryFiles, Ref(slot));
+        EXPECT_TRUE(scanner.Open().Ok());
+        for (;;) {
+            auto next = scanner.Next();
+            EXPECT_TRUE(next.Ok());
+            if (!next.Ok() || !next->has_value()) break;
+            out.push_back(Entry{(*next)->head.date, (*next)->head.enciphered, (*next)->text});
+        }
+        (void)scanner.Close();
+        return out;
+    }
+
+    // Record n of a file as stored (the text its count says), by record length.
+    std::string StoredRecord(const std::string& path, long n, int recordLength) const {
+        std::string bytes = Bytes(path);
+        const std::size_t at =
+            static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(recordLength);
+        if (at + 2 > bytes.size()) return {};
+        const std::size_t count =
+            static_cast<unsigned char>(bytes[at]) |
+            (static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8);
+        return bytes.substr(at + 2, count);
+    }
+
+    platform::FakePlatform fake;
+    platform::Platform platform = fake.Get();
+    core::SessionState state;
+    core::DiaryCatalog catalog;
+    core::Session session{state, catalog, platform};
+};
+
+}  // namespace exchange_test
+
+namespace storage_test {
+inline bool operator==(const Entry& a, const Entry& b) {
+    return a.date == b.date && a.enciphered == b.enciphered && a.text == b.text;
+}
+inline std::ostream& operator<<(std::ostream& os, const Entry& e) {
+    return os << e.date << (e.enciphered ? " [1] " : " [0] ") << '"' << e.text << '"';
+}
+}  // namespace storage_test

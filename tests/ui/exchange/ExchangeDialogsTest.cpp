@@ -1,0 +1,321 @@
+// Export, import and conversion through the main window: the toolbar, the
+// File menu and the welcome dialog, with the dialogs driven as a user would.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <chrono>
+#include <fstream>
+
+#include "core/common/date.h"
+#include "core/common/text.h"
+#include "core/exchange/export_entries.h"
+#include "core/shell/diary_ref.h"
+#include "core/storage/entry_access.h"
+#include "core/storage/save_entry.h"
+#include "ui/exchange/frmTooLong.h"
+#include "ui/shell/mdiQMMain.h"
+#include "ui/shell/shell_world.h"
+#include "ui/support/modal_forms.h"
+#include "ui/windows/frmTemplate.h"
+
+using testsupport::ModalForms;
+
+namespace {
+
+QString Joined(const QStringList& problems) { return problems.join("; "); }
+
+void SetLabel(QWidget* form, const char* name, const std::string& text) {
+    auto* label = ModalForms::Child<QLabel>(form, name);
+    QVERIFY2(label != nullptr, name);
+    label->setText(QString::fromStdString(text));
+}
+
+std::chrono::year_month_day Day(unsigned d) {
+    return std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::December,
+                                       std::chrono::day{d}};
+}
+
+// A diary whose entries are the days given (December 2026), each holding
+// `text` and its day; the clock is left on the 16th.
+bool DiaryOnDays(ShellWorld& w, const std::string& name, const std::string& password,
+                 std::initializer_list<unsigned> days, const std::string& text) {
+    if (!w.MakeDiaries({{name, password}})) return false;
+    for (unsigned d : days) {
+        (void)w.fake.clock.SetToday(Day(d));
+        ShellWorld::EarlierRun run(w);
+        run.state.OpenSlot = core::FindDiary(run.catalog, name);
+        if (!core::OpenDiaryFiles(run.session)) return false;
+        core::EntryToSave entry{run.state.ShownRecord, core::Date(Day(d)).ToStored(), true};
+        platform::NoProgress none;
+        if (!core::SaveEntry(run.session, entry, text + " " + std::to_string(d), none).Ok())
+            return false;
+    }
+    (void)w.fake.clock.SetToday(Day(16));
+    return true;
+}
+
+// Every entry of a diary on disk: "date|text".
+QStringList Entries(ShellWorld& w, const std::string& name) {
+    ShellWorld::EarlierRun run(w);
+    run.state.OpenSlot = core::FindDiary(run.catalog, name);
+    QStringList out;
+    core::EntryScanner scanner(w.posix, core::DiaryRefOf(run.session));
+    if (!scanner.Open().Ok()) return {"<cannot open>"};
+    for (;;) {
+        auto next = scanner.Next();
+        if (!next.Ok() || !next->has_value()) break;
+        out << QString::fromStdString((*next)->head.date + "|" + (*next)->text);
+    }
+    (void)scanner.Close();
+    return out;
+}
+
+void OpenDiary(ui::mdiQMMain& main, const std::string& owner) {
+    ModalForms forms;
+    forms.Expect("frmOpenDiary", [owner](QWidget* f) {
+        auto* list = ModalForms::Child<QListWidget>(f, "lstOpenDiary");
+        if (list != nullptr) {
+            for (int i = 0; i < list->count(); ++i) {
+                if (list->item(i)->text().trimmed().startsWith(QString::fromStdString(owner)))
+                    list->setCurrentRow(i);
+            }
+        }
+        QVERIFY(ModalForms::Click(f, "cmdOpen"));
+    });
+    main.FirstActivation();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+}
+
+}  // namespace
+
+class ExchangeDialogsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void exportFromTheToolbar();
+    void exportCancelledOnThePanelLeavesNothing();
+    void importAProtectedFileFromTheMenu();
+    void tooLongListsTheDatesInTheDiarysFormat();
+    void convertFromTheWelcomeDialog();
+};
+
+void ExchangeDialogsTest::exportFromTheToolbar() {
+    ShellWorld w;
+    QVERIFY(DiaryOnDays(w, "Ann", "", {14, 15}, "Ann wrote"));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    OpenDiary(main, "Ann");
+    if (QTest::currentTestFailed()) return;
+
+    const std::string target = w.state.StorageDir + "ann.qmx";
+    ModalForms forms;
+    forms.Expect("frmExport", [&](QWidget* f) {
+        QCOMPARE(f->windowTitle(), QString("Export Entries"));
+        QCOMPARE(ModalForms::Child<QLabel>(f, "lblExportTo")->text(), QString("A:\\Exported.qmx"));
+        QCOMPARE(ModalForms::Child<QLineEdit>(f, "txtExportDateFrom")->text(),
+                 QString("12-14-2026"));
+        QCOMPARE(ModalForms::Child<QLineEdit>(f, "txtExportDateTo")->text(), QString("12-16-2026"));
+        auto* encrypted = ModalForms::Child<QCheckBox>(f, "chkExportAsEncrypted");
+        auto* password = ModalForms::Child<QCheckBox>(f, "chkExportPassword");
+        auto* asText = ModalForms::Child<QCheckBox>(f, "chkExportAsText");
+        QVERIFY(encrypted->isChecked());
+        QVERIFY(!password->isEnabled());  // the diary has no password
+        // The text form switches the other two off; leaving it enables
+        // "Export Encrypted" again, unchecked.
+        asText->setChecked(true);
+        QVERIFY(!encrypted->isEnabled() && !encrypted->isChecked());
+        asText->setChecked(false);
+        QVERIFY(encrypted->isEnabled() && !encrypted->isChecked());
+        encrypted->setChecked(true);
+        SetLabel(f, "lblExportTo", target);
+        // Dates in reverse order are exchanged.
+        ModalForms::Type(f, "txtExportDateFrom", "12-16-2026");
+        ModalForms::Type(f, "txtExportDateTo", "12-15-2026");
+        QVERIFY(ModalForms::Click(f, "cmdExportOK"));
+    });
+    w.fake.messages.WillAnswer(platform::Answer::Ok);
+    main.ToolbarClick("Export");
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    QCOMPARE(w.fake.messages.Shown().back().text, std::string("Export Proceedure Successful."));
+    // Two entries (the 15th and today's), one record each after the header.
+    std::ifstream file(target, std::ios::binary | std::ios::ate);
+    QCOMPARE(static_cast<long>(file.tellg()), 3000L);
+    QCOMPARE(core::Mid(w.HeaderOnDisk("D0000001.qmd"), 61, 10), std::string("12-16-2026"));
+    QVERIFY(!QFile::exists(QString::fromStdString(w.state.StorageDir + "dummyqmp.dmy")));
+}
+
+void ExchangeDialogsTest::exportCancelledOnThePanelLeavesNothing() {
+    ShellWorld w;
+    QVERIFY(DiaryOnDays(w, "Ann", "", {13, 14, 15}, "Ann wrote"));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    OpenDiary(main, "Ann");
+    if (QTest::currentTestFailed()) return;
+    const std::string header = w.HeaderOnDisk("D0000001.qmd");
+
+    const std::string target = w.state.StorageDir + "ann.qmx";
+    ModalForms forms;
+    forms.Expect("frmExport", [&](QWidget* f) {
+        // Enter in the date boxes moves on: From to To, To to the "..." of
+        // the target; it never starts the export.
+        auto* from = ModalForms::Child<QLineEdit>(f, "txtExportDateFrom");
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), ModalForms::Child<QWidget>(f, "txtExportDateTo"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), ModalForms::Child<QWidget>(f, "cmdExportTo"));
+        QVERIFY(w.fake.messages.Shown().empty());
+        SetLabel(f, "lblExportTo", target);
+        // The panel's Cancel, pressed as soon as the panel lets events run.
+        auto* cancel = ModalForms::Child<QPushButton>(f, "cmdExportingCancel");
+        QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
+        QVERIFY(ModalForms::Click(f, "cmdExportOK"));
+    });
+    w.fake.messages.WillAnswer(platform::Answer::Ok);
+    w.fake.messages.WillAnswer(platform::Answer::Ok);
+    main.ToolbarClick("Export");
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    const auto& shown = w.fake.messages.Shown();
+    QCOMPARE(shown.size(), std::size_t{2});
+    QCOMPARE(shown[0].text, std::string("Export canceled at your request."));
+    QCOMPARE(shown[0].title, std::string("Canceled"));
+    QCOMPARE(shown[1].text, std::string("Nothing exported."));
+    QCOMPARE(shown[1].title, std::string("No Export"));
+    QVERIFY(!QFile::exists(QString::fromStdString(target)));
+    QVERIFY(!QFile::exists(QString::fromStdString(w.state.StorageDir + "dummyqmp.dmy")));
+    QCOMPARE(w.HeaderOnDisk("D0000001.qmd"), header);  // LastExportDate unchanged
+}
+
+void ExchangeDialogsTest::importAProtectedFileFromTheMenu() {
+    ShellWorld w;
+    QVERIFY(DiaryOnDays(w, "Ann", "", {10, 12}, "Ann wrote"));
+    QVERIFY(DiaryOnDays(w, "Bob", "Key", {11, 12}, "Bob wrote"));
+    const std::string source = w.state.StorageDir + "bob.qmx";
+    {
+        // Bob's entries exported, enciphered and protected.
+        ShellWorld::EarlierRun run(w);
+        run.state.OpenSlot = core::FindDiary(run.catalog, "Bob");
+        core::ExportRequest r{"12-01-2026", "12-31-2026", source, true, true, false};
+        platform::NoProgress none;
+        auto done = core::RunExport(w.posix, w.fake.drives, core::DiaryRefOf(run.session),
+                                    run.session.Open().header, core::BuiltInHeaderTable(), r,
+                                    w.fake.messages, none);
+        QVERIFY(done.Ok());
+    }
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    OpenDiary(main, "Ann");
+    if (QTest::currentTestFailed()) return;
+
+    ModalForms forms;
+    forms.Expect("frmImport", [&](QWidget* f) {
+        QCOMPARE(f->windowTitle(), QString("Import Entries"));
+        QVERIFY(ModalForms::Child<QCheckBox>(f, "chkImportOptions(0)")->isChecked());
+        QVERIFY(ModalForms::Child<QCheckBox>(f, "chkImportOptions(1)")->isChecked());
+        SetLabel(f, "lblImportFrom", source);
+        QVERIFY(ModalForms::Click(f, "cmdImportOK"));
+    });
+    forms.Expect("frmPassword", [](QWidget* f) {
+        QCOMPARE(ModalForms::Child<QLabel>(f, "lblPassword")->text(),
+                 QString("This Exported Entries file is password protected. Please enter "
+                         "password now."));
+        ModalForms::Type(f, "txtPassword", "KEY");
+        QVERIFY(ModalForms::Click(f, "cmdOK"));
+    });
+    w.fake.messages.WillAnswer(platform::Answer::Ok);
+    ui::frmTemplate* entry = w.ctx.entry;
+    QVERIFY(entry != nullptr);
+    entry->mnuImport->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    QCOMPARE(w.fake.messages.Shown().back().text, std::string("Import successful."));
+    QCOMPARE(Entries(w, "Ann"),
+             (QStringList{"12-10-2026|Ann wrote 10", "12-11-2026|Bob wrote 11",
+                          "12-12-2026|Ann wrote 12\r\n\r\nBob wrote 12", "12-16-2026|"}));
+    // The entry window shows the diary's last entry of the new file.
+    QCOMPARE(w.state.LastRecord, 5L);
+    QCOMPARE(w.state.ShownRecord, 5L);
+    QVERIFY(w.state.AuxText.empty());
+}
+
+void ExchangeDialogsTest::tooLongListsTheDatesInTheDiarysFormat() {
+    ShellWorld w;
+    QVERIFY(w.MakeDiaries({{"Ann", ""}}));
+    (void)core::ScanDiaries(w.session);
+    w.state.OpenSlot = 1;
+    core::DiaryHeader(w.session.Open().header).SetDateFormat("mmmm d, yyyy");
+    ui::frmTooLong dialog(w.ctx, {"06-03-1996", "12-25-1999"});
+    QCOMPARE(dialog.windowTitle(), QString("Too Long"));
+    QCOMPARE(dialog.lblTooLong->text(), QString("The following entry dates cannot be imported."));
+    QCOMPARE(dialog.lstTooLong2->count(), 2);
+    QCOMPARE(dialog.lstTooLong2->item(0)->text(), QString("June 3, 1996"));
+    QCOMPARE(dialog.lstTooLong2->item(1)->text(), QString("December 25, 1999"));
+    QCOMPARE(dialog.lstTooLong2->currentRow(), 0);
+    QCOMPARE(dialog.cmdTooLongOK->text(), QString("&Continue"));
+    QTimer::singleShot(0, dialog.cmdTooLongCancel, &QPushButton::click);
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+}
+
+void ExchangeDialogsTest::convertFromTheWelcomeDialog() {
+    ShellWorld w;
+    // A version 1.0 diary beside its "GenInfo.qmr", built from the format
+    // (key number k = k % 7, each line holding three times it).
+    QTemporaryDir old;
+    auto encode = [](std::string s) {
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = static_cast<char>(static_cast<unsigned char>(s[i]) -
+                                     static_cast<int>((i % 20 + 1) % 7));
+        return s;
+    };
+    auto record = [](const std::string& text) {
+        std::string padded = core::PadRight(text, 1014);
+        return std::string{static_cast<char>(padded.size() & 0xFF),
+                           static_cast<char>(padded.size() >> 8)} +
+               padded;
+    };
+    {
+        std::ofstream gen(old.filePath("GenInfo.qmr").toStdString(), std::ios::binary);
+        for (int k = 1; k <= 20; ++k) gen << (k % 7) * 3 << "\r\n";
+        gen << "\r\n" << encode("1") << "\r\n\r\n\r\n\r\n\r\n\r\n";
+        gen << encode("DORA.QMU") << "\r\n"
+            << encode("Dora Old") << "\r\n"
+            << encode("") << "\r\n"
+            << encode("125") << "\r\n";
+        std::ofstream qmu(old.filePath("dora.qmu").toStdString(), std::ios::binary);
+        qmu << record(encode("00002")) << record(encode("05-01-1995first"))
+            << record(encode("05-02-1995second"));
+    }
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    ModalForms forms;
+    forms.Expect("frmWelcome", [](QWidget* f) { QVERIFY(ModalForms::Click(f, "cmdConvert")); });
+    forms.Expect("frmConvert", [&](QWidget* f) {
+        QCOMPARE(f->windowTitle(), QString("Convert..."));
+        QCOMPARE(ModalForms::Child<QComboBox>(f, "cboConvertFormat")->currentText(),
+                 QString("From QM1.0 to QM2.0"));
+        SetLabel(f, "lblConvertFile", old.filePath("dora.qmu").toStdString());
+        QVERIFY(ModalForms::Click(f, "cmdConvertOK"));
+    });
+    forms.Expect("frmOpenDiary", [](QWidget* f) { QVERIFY(ModalForms::Click(f, "cmdOpen")); });
+    w.fake.messages.WillAnswer(platform::Answer::Ok);  // "Convertion Successful."
+    w.fake.messages.AnswerUnexpected();                // the clock message of an old diary, if any
+    main.FirstActivation();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    QCOMPARE(w.fake.messages.Shown().front().text, std::string("Convertion Successful."));
+    QCOMPARE(w.catalog.count, 1);
+    QCOMPARE(w.catalog.Slot(1).fileName, std::string("D0000001.qmd"));
+    QCOMPARE(w.state.OpenSlot, 1);
+    QVERIFY(main.mnuMDIOpen->isEnabled() || w.ctx.entry != nullptr);
+    const QStringList entries = Entries(w, "Dora Old");
+    QVERIFY(entries.size() >= 2);
+    QCOMPARE(entries[0], QString("05-01-1995|first"));
+    QCOMPARE(entries[1], QString("05-02-1995|second"));
+}
+
+QTEST_MAIN(ExchangeDialogsTest)
+#include "ExchangeDialogsTest.moc"
