@@ -35,7 +35,8 @@ constexpr const char* kUsageText =
     "          convert FILE.qmu [--name NAME]\n"
     "          spell (text on standard input) | learn WORD\n"
     "          print --diary D --pdf OUT.pdf [--all | --current | --from DATE --to DATE] "
-    "[--colors]";
+    "[--colors]\n"
+    "          scratchpad --diary D [--set]";
 
 struct CommandInfo {
     const char* name;
@@ -69,6 +70,7 @@ const std::vector<CommandInfo>& Commands() {
          {"--plain", "--password-protect", "--text", "--overwrite"}},
         {"import", CommandImport, 0, {"--from"}, {"--no-merge", "--plain", "--skip-too-long"}},
         {"convert", CommandConvert, 1, {"--name"}, {}},
+        {"scratchpad", CommandScratchpad, 0, {}, {"--set"}},
         {"spell", CommandSpell, 0, {}, {}},
         {"learn", CommandLearn, 1, {}, {}},
         {"print", CommandPrint, 0, {"--pdf", "--from", "--to"}, {"--all", "--current", "--colors"}},
@@ -78,7 +80,7 @@ const std::vector<CommandInfo>& Commands() {
 
 // Commands of the desktop program that this tool does not offer yet.
 const std::set<std::string>& LaterCommands() {
-    static const std::set<std::string> later = {"scratchpad"};
+    static const std::set<std::string> later = {};
     return later;
 }
 

@@ -60,9 +60,9 @@ class FixedClock final : public platform::Clock {
   public:
     explicit FixedClock(std::chrono::year_month_day day) : day_(day) {}
     std::chrono::year_month_day Today() const override { return day_; }
-    platform::FileError SetToday(std::chrono::year_month_day day) override {
+    platform::DateSetting SetToday(std::chrono::year_month_day day) override {
         day_ = day;
-        return platform::FileError::None;
+        return platform::DateSetting::Done;
     }
 
   private:
@@ -148,6 +148,7 @@ int CommandDetails(Context& c);
 int CommandExport(Context& c);
 int CommandImport(Context& c);
 int CommandConvert(Context& c);
+int CommandScratchpad(Context& c);
 int CommandSpell(Context& c);
 int CommandLearn(Context& c);
 int CommandPrint(Context& c);

@@ -168,6 +168,23 @@ TEST_F(CliBinary, DetailsAndFindOnADiaryOfOneEntry) {
     EXPECT_EQ(Cli("details --diary Ann --date 12-16-2026").out, "First day\ngarden\nSun\n");
 }
 
+TEST_F(CliBinary, ScratchpadIsSetAndReadBackAndVerifies) {
+    ASSERT_EQ(Cli("create 'ann lee'", "", "Key").code, 0);
+    Outcome set = Cli("--password-stdin scratchpad --diary 'Ann Lee' --set",
+                      "key\n  Buy stamps\nCall Jo \xC2\xA3\n");
+    ASSERT_EQ(set.code, 0) << set.err;
+    EXPECT_EQ(set.out, "Buy stamps\nCall Jo \xC2\xA3\n");
+    EXPECT_EQ(ReadAll(Store() + "D0000001.qmp").size(), 2002u);
+    Outcome get = Cli("scratchpad --diary D0000001.qmd", "", "key");
+    EXPECT_EQ(get.code, 0);
+    EXPECT_EQ(get.out, "Buy stamps\nCall Jo \xC2\xA3\n");
+    EXPECT_EQ(Cli("verify").code, 0);
+    Outcome refused = Cli("scratchpad --diary 'Ann Lee' --set", "\xC3\xBF", "key");
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("(U+00FF)"), std::string::npos) << refused.err;
+    EXPECT_EQ(Cli("scratchpad --diary 'Ann Lee'", "", "key").out, "Buy stamps\nCall Jo \xC2\xA3\n");
+}
+
 // The real tool on the word list the build made from wamerican, in a copy of
 // the program directory so the learned list is the test's own.
 TEST_F(CliBinary, SpellAndLearnWithTheBuiltWordList) {

@@ -115,10 +115,10 @@ TEST(FakeClock, MovesOnlyWhenAdvancedAcrossMonthsAndYears) {
 
 TEST(FakeClock, SettingTheDateCountsAndCanBeRefused) {
     FakeClock clock(Ymd(2026, 12, 16));
-    EXPECT_EQ(clock.SetToday(Ymd(2024, 2, 29)), FileError::None);
+    EXPECT_EQ(clock.SetToday(Ymd(2024, 2, 29)), DateSetting::Done);
     EXPECT_EQ(clock.Today(), Ymd(2024, 2, 29));
-    clock.RefuseSetting(FileError::PathFileAccess);
-    EXPECT_EQ(clock.SetToday(Ymd(2030, 1, 1)), FileError::PathFileAccess);
+    clock.RefuseSetting(DateSetting::NotPermitted);
+    EXPECT_EQ(clock.SetToday(Ymd(2030, 1, 1)), DateSetting::NotPermitted);
     EXPECT_EQ(clock.Today(), Ymd(2024, 2, 29));
     EXPECT_EQ(clock.SetCalls(), 2);
 }

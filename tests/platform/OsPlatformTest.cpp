@@ -182,7 +182,7 @@ TEST(SystemClock, FixedDayOverridesTheSystemAndIsWhatSettingChanges) {
     EXPECT_EQ(clock.Today(), day);
     const auto next = std::chrono::year_month_day{std::chrono::year{2000}, std::chrono::January,
                                                   std::chrono::day{1}};
-    EXPECT_EQ(clock.SetToday(next), FileError::None);
+    EXPECT_EQ(clock.SetToday(next), DateSetting::Done);
     EXPECT_EQ(clock.Today(), next);
 }
 

@@ -35,11 +35,11 @@ Answer FakeMessageBoxes::Show(const Message& message) {
 
 // ---- clock
 
-FileError FakeClock::SetToday(std::chrono::year_month_day day) {
+DateSetting FakeClock::SetToday(std::chrono::year_month_day day) {
     ++setCalls_;
-    if (refuse_ != FileError::None) return refuse_;
+    if (refuse_ != DateSetting::Done) return refuse_;
     today_ = day;
-    return FileError::None;
+    return DateSetting::Done;
 }
 
 void FakeClock::Advance(int days) {

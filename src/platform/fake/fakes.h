@@ -38,14 +38,14 @@ class FakeClock final : public Clock {
   public:
     explicit FakeClock(std::chrono::year_month_day today) : today_(today) {}
     std::chrono::year_month_day Today() const override { return today_; }
-    FileError SetToday(std::chrono::year_month_day day) override;
+    DateSetting SetToday(std::chrono::year_month_day day) override;
     void Advance(int days = 1);
-    void RefuseSetting(FileError e) { refuse_ = e; }
+    void RefuseSetting(DateSetting why) { refuse_ = why; }
     int SetCalls() const { return setCalls_; }
 
   private:
     std::chrono::year_month_day today_;
-    FileError refuse_ = FileError::None;
+    DateSetting refuse_ = DateSetting::Done;
     int setCalls_ = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/drives.h"
@@ -25,20 +27,34 @@ class PosixFileSystem final : public FileSystem {
     std::string CurrentDirectory() const override;
 };
 
-// The system clock. A fixed day (the tools' --today) overrides it.
+// The system clock. A fixed day (the tools' --today) overrides it. The date
+// is set by systemd's time service, asked through its command-line client
+// (which brings up the administrator's consent); `dateTool` names that
+// client and exists for tests, which give a stand-in that sets nothing.
 class SystemClock final : public Clock {
   public:
+    explicit SystemClock(std::string dateTool = "timedatectl") : dateTool_(std::move(dateTool)) {}
     std::chrono::year_month_day Today() const override;
-    FileError SetToday(std::chrono::year_month_day day) override;
+    DateSetting SetToday(std::chrono::year_month_day day) override;
     void FixToday(std::chrono::year_month_day day) {
         fixed_ = day;
         hasFixed_ = true;
     }
 
   private:
+    std::string dateTool_;
     std::chrono::year_month_day fixed_{};
     bool hasFixed_ = false;
 };
+
+// What the date service's answer means: the exit status of its client
+// (-1 when it could not be started) and what it printed.
+DateSetting ClassifyDateAnswer(int exitStatus, const std::string& output);
+
+// Runs a program found on the PATH with its arguments (no shell), standard
+// input empty, standard output and error collected in `output`. The exit
+// status, or -1 when the program could not be run.
+int RunProgram(const std::vector<std::string>& argv, std::string& output);
 
 class ClockSeededRandom final : public Random {
   public:

@@ -5,8 +5,10 @@
 #include <optional>
 
 #include "core/admin/remove_diary.h"
+#include "core/common/date.h"
 #include "core/printing/messages.h"
 #include "core/storage/entry_access.h"
+#include "core/windows/set_date.h"
 #include "platform/qt_print/qt_printer.h"
 #include "ui/admin/frmBackup.h"
 #include "ui/admin/frmDirectory.h"
@@ -15,6 +17,7 @@
 #include "ui/exchange/frmConvert.h"
 #include "ui/exchange/frmExport.h"
 #include "ui/exchange/frmImport.h"
+#include "ui/prefs/frmPreferences.h"
 #include "ui/printing/frmPrint.h"
 #include "ui/search/frmDetails.h"
 #include "ui/search/frmFind.h"
@@ -22,13 +25,13 @@
 #include "ui/shell/mdiQMMain.h"
 #include "ui/shell/ui_context.h"
 #include "ui/spelling/frmCheckSpelling.h"
+#include "ui/windows/frmCalendar.h"
+#include "ui/windows/frmScratchpad.h"
 #include "ui/windows/frmTemplate.h"
 
 namespace ui {
 
 namespace {
-// A dialog that is not part of this program yet answers as if cancelled.
-void NotYetAvailable(UiContext& ctx) { ctx.state().WorkText = "Cancel"; }
 
 void ShowPrint(UiContext& ctx, std::optional<std::vector<long>> hits) {
     if (ctx.state().OpenSlot <= 0) return;
@@ -77,9 +80,33 @@ void ShowDetailsDialog(UiContext& ctx) {
     (void)details.Run();
     ctx.entry->ShowDetailLists();
 }
-void ShowPreferencesDialog(UiContext& ctx) { NotYetAvailable(ctx); }
-void ShowScratchpad(UiContext&) {}
-void CloseScratchpad(UiContext&) {}
+void ShowPreferencesDialog(UiContext& ctx) {
+    if (ctx.state().OpenSlot <= 0) return;
+    frmPreferences dialog(ctx, ctx.main);
+    dialog.exec();
+}
+
+void ShowScratchpad(UiContext& ctx) {
+    if (ctx.state().OpenSlot <= 0) return;
+    if (ctx.scratchpad != nullptr) {
+        if (ctx.scratchpad->isMinimized() || !ctx.scratchpad->isVisible())
+            ctx.scratchpad->showNormal();
+        ctx.scratchpad->raise();
+        ctx.scratchpad->activateWindow();
+        return;
+    }
+    auto* pad = new frmScratchpad(ctx, ctx.main);
+    if (!pad->Open()) {
+        delete pad;
+        return;
+    }
+    ctx.scratchpad = pad;
+    pad->ShowPlaced();
+}
+
+void CloseScratchpad(UiContext& ctx) {
+    if (ctx.scratchpad != nullptr) ctx.scratchpad->close();
+}
 void ShowExportDialog(UiContext& ctx) {
     if (ctx.state().OpenSlot < 1) return;
     frmExport dialog(ctx, ctx.main);
@@ -112,7 +139,45 @@ void ShowConvertDialog(UiContext& ctx) {
     if (ctx.session.catalog.count >= core::kMaxDiaries) ctx.main->SetNewDiaryEnabled(false);
     ctx.main->RunOpenFlow();
 }
-void ShowSetDateCommand(UiContext&) {}
+namespace {
+
+// The calendar on today's month; the picked date, nothing after Cancel.
+std::optional<core::Date> PickDate(UiContext& ctx) {
+    core::SessionState& state = ctx.state();
+    state.CalendarStartDate = core::Date(ctx.platform.clock.Today()).ToStored();
+    std::unique_ptr<frmCalendar> own;
+    frmCalendar* calendar = ctx.calendar;
+    if (calendar == nullptr) {
+        own = std::make_unique<frmCalendar>(ctx, ctx.main);
+        calendar = own.get();
+    }
+    calendar->Pick();
+    return core::Date::Parse(state.PickedDate);
+}
+
+void ConfirmDate(UiContext& ctx, const core::Date& picked) {
+    const core::Status status =
+        core::ConfirmAndSetDate(ctx.platform.messages, ctx.platform.clock, picked);
+    if (status.HasMessage()) ctx.platform.messages.Show(status.message);
+}
+
+}  // namespace
+
+void ShowSetDateCommand(UiContext& ctx) {
+    core::SessionState& state = ctx.state();
+    if (ctx.entry == nullptr || state.OpenSlot <= 0) {
+        if (std::optional<core::Date> picked = PickDate(ctx)) ConfirmDate(ctx, *picked);
+        return;
+    }
+    // The diary closes with its whole closing work, and opens again on the
+    // (possibly new) date whatever the answers were.
+    const int slot = state.OpenSlot;
+    ctx.entry->CloseDiary();
+    if (std::optional<core::Date> picked = PickDate(ctx)) ConfirmDate(ctx, *picked);
+    state.ReopenRequested = true;
+    state.ReopenSlot = slot;
+    if (ctx.main != nullptr) ctx.main->RunOpenFlow();
+}
 
 void ShowBackupDialog(UiContext& ctx) {
     if (ctx.state().OpenSlot < 1) return;

@@ -11,6 +11,7 @@ namespace ui {
 class mdiQMMain;
 class frmTemplate;
 class frmCalendar;
+class frmScratchpad;
 
 // What every window of the program shares: the core's state, the platform,
 // and the long-lived windows. Owned by main() (or a test).
@@ -23,6 +24,7 @@ struct UiContext {
     // The printer the print dialog prints on; one is made for each dialog
     // when none is given (the choice of Printer Setup then lasts one dialog).
     platform::Printer* printer = nullptr;
+    frmScratchpad* scratchpad = nullptr;  // while it is open
 
     core::SessionState& state() { return session.state; }
 };

@@ -21,6 +21,7 @@
 #include "core/common/cp1252.h"
 #include "core/common/date.h"
 #include "core/common/text.h"
+#include "core/prefs/preferences.h"
 #include "core/shell/close_diary.h"
 #include "core/shell/open_diary.h"
 #include "core/storage/diary_file.h"
@@ -659,10 +660,12 @@ void frmTemplate::SetEntryColours(bool past) {
     using core::field::EntryBackColor, core::field::EntryTextColor, core::field::PastEntryBackColor,
         core::field::PastEntryTextColor;
     const QPalette& p = txtEntry->palette();
-    SetColours(txtEntry, QPalette::Base,
-               FromWindowsColor(header.Color(past ? PastEntryBackColor : EntryBackColor), p),
-               QPalette::Text,
-               FromWindowsColor(header.Color(past ? PastEntryTextColor : EntryTextColor), p));
+    SetColours(
+        txtEntry, QPalette::Base,
+        FromWindowsColor(core::HeaderColour(header, past ? PastEntryBackColor : EntryBackColor), p),
+        QPalette::Text,
+        FromWindowsColor(core::HeaderColour(header, past ? PastEntryTextColor : EntryTextColor),
+                         p));
 }
 
 void frmTemplate::ShowEntry() {
@@ -763,13 +766,14 @@ void frmTemplate::ApplyAppearance(bool placeMainWindow) {
         QLabel* date = ctx_.main->lblDate;
         QLabel* mark = ctx_.main->lblBookmark;
         SetColours(date, QPalette::Window,
-                   FromWindowsColor(header.Color(f::DateBackColor), date->palette()),
+                   FromWindowsColor(core::HeaderColour(header, f::DateBackColor), date->palette()),
                    QPalette::WindowText,
-                   FromWindowsColor(header.Color(f::DateTextColor), date->palette()));
-        SetColours(mark, QPalette::Window,
-                   FromWindowsColor(header.Color(f::BookmarkBackColor), mark->palette()),
-                   QPalette::WindowText,
-                   FromWindowsColor(header.Color(f::BookmarkTextColor), mark->palette()));
+                   FromWindowsColor(core::HeaderColour(header, f::DateTextColor), date->palette()));
+        SetColours(
+            mark, QPalette::Window,
+            FromWindowsColor(core::HeaderColour(header, f::BookmarkBackColor), mark->palette()),
+            QPalette::WindowText,
+            FromWindowsColor(core::HeaderColour(header, f::BookmarkTextColor), mark->palette()));
         date->setFont(HeaderFont(header, f::DateFontName, f::DateFontSize, f::DateFontBold,
                                  f::DateFontItalic, date->font()));
         mark->setFont(HeaderFont(header, f::BookmarkFontName, f::BookmarkFontSize,
