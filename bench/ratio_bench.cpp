@@ -4,6 +4,8 @@
 //   ratio_bench make-grow DIR      one diary of 10,000 entries
 //   ratio_bench make-scan DIR      50 diaries of 10,000 entries
 //   ratio_bench make-small DIR     one diary of 10 entries
+//   ratio_bench make-find DIR      one diary of 10,000 entries, half enciphered, for
+//                                  bench/find.sh, and their plain texts in DIR/plain.txt
 //   ratio_bench make-print DIR     one diary of 1,000 entries (owner "Print")
 //   ratio_bench grow DIR           GrowRecordLength 1000 -> 1082; prints seconds
 //   ratio_bench scan DIR           the start-up scan; prints seconds
@@ -59,6 +61,11 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     if (mode == "make-grow")
         return bench::MakeDiary(dir + "D0000001.qmd", "Grow", kEntries) ? 0 : 1;
+    if (mode == "make-find") {
+        return bench::MakeSearchDiary(dir + "D0000001.qmd", dir + "plain.txt", "Finder", kEntries)
+                   ? 0
+                   : 1;
+    }
     if (mode == "make-small") return bench::MakeDiary(dir + "D0000001.qmd", "Small", 10) ? 0 : 1;
     if (mode == "make-print") return bench::MakeDiary(dir + "D0000001.qmd", "Print", 1000) ? 0 : 1;
     if (mode == "make-scan") {

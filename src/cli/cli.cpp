@@ -25,6 +25,9 @@ constexpr const char* kUsageText =
     "                     [--settings FILE] [--password-stdin] COMMAND ...\n"
     "commands: list | create NAME | write --diary D [--append]\n"
     "          show --diary D [--date mm-dd-yyyy | --record N | --all]\n"
+    "          find --diary D TEXT [--match-case] [--keyword] [--from DATE --to DATE]\n"
+    "          details --diary D --date DATE [--bookmark TEXT] [--keyword WORD]...\n"
+    "                  [--clear-keywords] [--encrypted yes|no]\n"
     "          header FILE | verify | backup --diary D --to DIR\n"
     "          export --diary D --to FILE [--from DATE] [--until DATE] [--plain]\n"
     "                 [--password-protect] [--text] [--overwrite]\n"
@@ -41,6 +44,7 @@ struct CommandInfo {
     int operands;  // exact number of operands
     std::set<std::string> values;
     std::set<std::string> flags;
+    std::set<std::string> repeated = {};  // value options that may be given more than once
 };
 
 const std::vector<CommandInfo>& Commands() {
@@ -52,6 +56,13 @@ const std::vector<CommandInfo>& Commands() {
         {"header", CommandHeader, 1, {}, {}},
         {"verify", CommandVerify, 0, {}, {}},
         {"backup", CommandBackup, 0, {"--to"}, {}},
+        {"find", CommandFind, 1, {"--from", "--to"}, {"--match-case", "--keyword"}},
+        {"details",
+         CommandDetails,
+         0,
+         {"--date", "--bookmark", "--encrypted"},
+         {"--clear-keywords"},
+         {"--keyword"}},
         {"export",
          CommandExport,
          0,
@@ -69,7 +80,7 @@ const std::vector<CommandInfo>& Commands() {
 
 // Commands of the desktop program that this tool does not offer yet.
 const std::set<std::string>& LaterCommands() {
-    static const std::set<std::string> later = {"find", "details"};
+    static const std::set<std::string> later = {};
     return later;
 }
 
@@ -127,12 +138,18 @@ int Parse(const std::vector<std::string>& args, Options& options, const CommandI
         if (a.rfind("--", 0) == 0) {
             bool assigned = SplitAssignment(a, name, value);
             if (!assigned) name = a;
-            const bool takesValue = kGlobalValues.count(name) != 0 || info->values.count(name) != 0;
+            const bool repeatable = info->repeated.count(name) != 0;
+            const bool takesValue =
+                kGlobalValues.count(name) != 0 || info->values.count(name) != 0 || repeatable;
             const bool isFlag = kGlobalFlags.count(name) != 0 || info->flags.count(name) != 0;
             if (takesValue) {
                 if (!assigned) {
                     if (i + 1 >= args.size()) return UsageError(err, name + " needs a value");
                     value = args[++i];
+                }
+                if (repeatable) {
+                    options.repeated[name].push_back(value);
+                    continue;
                 }
                 if (options.values.count(name) != 0) {
                     return UsageError(err, name + " is given more than once");

@@ -39,6 +39,8 @@ struct Options {
     std::string command;
     std::vector<std::string> operands;
     std::map<std::string, std::string> values;
+    // Options a command takes more than once (details --keyword), in order.
+    std::map<std::string, std::vector<std::string>> repeated;
     std::set<std::string> flags;
 
     bool Has(const std::string& name) const { return values.count(name) != 0; }
@@ -46,6 +48,10 @@ struct Options {
     std::string Value(const std::string& name) const {
         auto it = values.find(name);
         return it == values.end() ? std::string() : it->second;
+    }
+    std::vector<std::string> Values(const std::string& name) const {
+        auto it = repeated.find(name);
+        return it == repeated.end() ? std::vector<std::string>() : it->second;
     }
 };
 
@@ -119,6 +125,13 @@ class Context {
     std::optional<std::string> stdinPassword_;
 };
 
+// Reads the catalogue and picks the diary the options name (password
+// checked); 0, with `code` the exit code to give, when either fails.
+int CataloguedDiary(Context& c, int& code);
+// Loads what the entry readers need for the diary in `slot`, as stored: no
+// entry is appended and nothing is written. False (message shown) when the
+// header does not fit the data file.
+bool PrepareReading(Context& c, int slot);
 // The main window's placement as the settings store keeps it, for a new
 // diary's header.
 core::Placement PlacementFromSettings(const platform::SettingsStore& settings);
@@ -130,6 +143,8 @@ int CommandShow(Context& c);
 int CommandHeader(Context& c);
 int CommandVerify(Context& c);
 int CommandBackup(Context& c);
+int CommandFind(Context& c);
+int CommandDetails(Context& c);
 int CommandExport(Context& c);
 int CommandImport(Context& c);
 int CommandConvert(Context& c);

@@ -54,10 +54,6 @@ core::Placement PlacementFromSettings(const platform::SettingsStore& settings) {
     return p;
 }
 
-namespace {
-
-// Reads the catalogue and picks the diary the options name; 0, with `code`
-// the exit code to give, when either fails.
 int CataloguedDiary(Context& c, int& code) {
     if (!c.LoadCatalogue()) {
         code = kFileFailure;
@@ -66,8 +62,6 @@ int CataloguedDiary(Context& c, int& code) {
     return c.ChooseDiary(code);
 }
 
-// Loads what the entry readers need for the diary in `slot`, as stored: no
-// entry is appended and nothing is written.
 bool PrepareReading(Context& c, int slot) {
     c.state.OpenSlot = slot;
     std::string& header = c.session.Open().header;
@@ -82,8 +76,6 @@ bool PrepareReading(Context& c, int slot) {
     }
     return true;
 }
-
-}  // namespace
 
 int CommandList(Context& c) {
     if (!c.LoadCatalogue()) return kFileFailure;

@@ -143,7 +143,30 @@ TEST_F(CliBinary, ListIsInFileNameOrder) {
     EXPECT_EQ(list.out, expected);
 }
 
-}  // namespace
+TEST_F(CliBinary, DetailsAndFindOnADiaryOfOneEntry) {
+    ASSERT_EQ(Cli("create Ann").code, 0);
+    ASSERT_EQ(Cli("write --diary Ann", "A day in the garden").code, 0);
+    const std::string data = ReadAll(Store() + "D0000001.qmd");
+
+    Outcome find = Cli("find --diary Ann garden");
+    EXPECT_EQ(find.code, 1);
+    EXPECT_EQ(find.out, "");
+    EXPECT_EQ(find.err, "You must have more than one entry in your diary to perform a find.\n");
+
+    Outcome details =
+        Cli("details --diary Ann --date 12-16-2026 --bookmark 'First day' --keyword garden "
+            "--keyword Sun --encrypted no");
+    EXPECT_EQ(details.code, 0) << details.err;
+    EXPECT_EQ(details.out, "First day\ngarden\nSun\n");
+    EXPECT_TRUE(fs::exists(Store() + "D0000001.qmb"));
+    EXPECT_TRUE(fs::exists(Store() + "D0000001.qmk"));
+    // A new diary enciphers its entries; this one is now stored plain.
+    EXPECT_NE(data.find("12-16-20261"), std::string::npos);
+    EXPECT_NE(ReadAll(Store() + "D0000001.qmd").find("12-16-20260A day in the garden"),
+              std::string::npos);
+    EXPECT_EQ(Cli("show --diary Ann").out, "12-16-2026\nA day in the garden\n\n");
+    EXPECT_EQ(Cli("details --diary Ann --date 12-16-2026").out, "First day\ngarden\nSun\n");
+}
 
 TEST_F(CliBinary, ScratchpadIsSetAndReadBackAndVerifies) {
     ASSERT_EQ(Cli("create 'ann lee'", "", "Key").code, 0);
@@ -161,7 +184,6 @@ TEST_F(CliBinary, ScratchpadIsSetAndReadBackAndVerifies) {
     EXPECT_NE(refused.err.find("(U+00FF)"), std::string::npos) << refused.err;
     EXPECT_EQ(Cli("scratchpad --diary 'Ann Lee'", "", "key").out, "Buy stamps\nCall Jo \xC2\xA3\n");
 }
-namespace {
 
 // The real tool on the word list the build made from wamerican, in a copy of
 // the program directory so the learned list is the test's own.

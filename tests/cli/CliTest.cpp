@@ -450,10 +450,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{"NoCommand", {}, "quillmark-cli: no command given"},
         UsageCase{"Unknown", {"frobnicate"}, "quillmark-cli: unknown command \"frobnicate\""},
-        UsageCase{"Later",
-                  {"find", "--diary", "Ann", "text"},
-                  "quillmark-cli: the command \"find\" is not available in this version of "
-                  "quillmark-cli"},
         UsageCase{
             "UnknownOption", {"list", "--all"}, "quillmark-cli: unknown option --all for \"list\""},
         UsageCase{"MissingValue", {"show", "--diary"}, "quillmark-cli: --diary needs a value"},

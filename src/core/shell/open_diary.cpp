@@ -7,7 +7,6 @@
 #include "core/common/text.h"
 #include "core/shell/messages.h"
 #include "core/storage/ciphers.h"
-#include "core/storage/companion_files.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/entry_access.h"
 
@@ -146,26 +145,6 @@ bool OpenDiaryFiles(Session& session) {
         session.platform.messages.Show(
             shellmsg::Box(shellmsg::ClockIncorrectText(today.ToStored(), newest->ToStored()),
                           std::string(shellmsg::kClockTitle), platform::Icon::Exclamation));
-    }
-    return true;
-}
-
-bool LoadDetailLists(Session& session, std::vector<std::string>& bookmarks,
-                     std::vector<std::string>& keywords) {
-    bookmarks.clear();
-    keywords.clear();
-    const std::string& fileName = session.Open().fileName;
-    const std::string dir = session.state.StorageDir;
-    platform::FileSystem& files = session.platform.files;
-    platform::FileError e =
-        ReadListFile(files, dir + CompanionName(fileName, "qmb"), ListKind::Bookmarks, bookmarks);
-    if (e == platform::FileError::None) {
-        e = ReadListFile(files, dir + CompanionName(fileName, "qmk"), ListKind::Keywords, keywords);
-    }
-    if (e != platform::FileError::None) {
-        bookmarks.clear();
-        keywords.clear();
-        return FailOpen(session);
     }
     return true;
 }

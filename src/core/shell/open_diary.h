@@ -39,10 +39,4 @@ bool AppendTodayEntry(Session& session);
 // EntryEnciphered) are the caller's to take from WorkText.
 bool OpenDiaryFiles(Session& session);
 
-// Reads the bookmark and keyword files of the open diary (missing = empty).
-// A damaged file is a failure of the open flow: "Cannot Open" is shown,
-// OpenSlot becomes 0 and the result is false.
-bool LoadDetailLists(Session& session, std::vector<std::string>& bookmarks,
-                     std::vector<std::string>& keywords);
-
 }  // namespace core

@@ -107,7 +107,27 @@ CipherResult EntryEncipherText(std::string_view text, const EntryKeyValues& key)
 }
 
 CipherResult EntryDecipherText(std::string_view text, const EntryKeyValues& key) {
-    return EntryTransform(TrimRight(text), key, -1);
+    CipherResult result;
+    result.ok = EntryDecipherInto(text, key, result.text);
+    return result;
+}
+
+bool EntryDecipherInto(std::string_view text, const EntryKeyValues& key, std::string& out) {
+    std::size_t n = text.size();
+    while (n > 0 && text[n - 1] == ' ') --n;
+    text = text.substr(0, n);
+    out.resize(n);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        k = k >= 30 ? 1 : k + 1;
+        const int shifted = static_cast<unsigned char>(text[i]) - key[k];
+        if (shifted < 0) {
+            out.assign(text);
+            return false;
+        }
+        out[i] = static_cast<char>(static_cast<unsigned char>(shifted));
+    }
+    return true;
 }
 
 std::string UnshiftableCharacters(std::string_view text, const EntryKeyValues& key) {

@@ -34,6 +34,10 @@ struct CipherResult {
 // blank keeps it.
 CipherResult EntryEncipherText(std::string_view text, const EntryKeyValues& key);
 CipherResult EntryDecipherText(std::string_view text, const EntryKeyValues& key);
+// EntryDecipherText into a buffer the caller keeps, for walks over many
+// records. False when a character falls below 0: `out` then holds the
+// (trimmed) input unchanged.
+bool EntryDecipherInto(std::string_view text, const EntryKeyValues& key, std::string& out);
 
 // The characters of `text` (trimmed as the encipher trims it) that the key
 // cannot shift at their position, each once, in order of first appearance.

@@ -24,6 +24,18 @@ Status ReadFailure(FileError e) {
         FileFailureMessage(e, FailureTexts{{}, {}, msg::kDiskNotReady, msg::kReadEntryUnexpected}));
 }
 
+// Trim without a copy, eight blanks at a time from the end: records are
+// mostly padding.
+std::string_view TrimmedView(std::string_view t) {
+    static constexpr char kEight[] = "        ";
+    std::size_t n = t.size();
+    while (n >= 8 && std::memcmp(t.data() + n - 8, kEight, 8) == 0) n -= 8;
+    while (n > 0 && t[n - 1] == ' ') --n;
+    std::size_t i = 0;
+    while (i < n && t[i] == ' ') ++i;
+    return t.substr(i, n - i);
+}
+
 // Splits a trimmed record into head and (deciphered) text.
 Result<EntryRecord> Decode(long record, const std::string& trimmed, const EntryKeyValues& key,
                            bool decipher) {
@@ -103,8 +115,8 @@ Status EntryScanner::Fill() {
     return Status::Success();
 }
 
-Result<std::optional<EntryRecord>> EntryScanner::NextRaw() {
-    if (!file_ || next_ > last_) return std::optional<EntryRecord>{};
+Result<std::optional<EntryView>> EntryScanner::NextView() {
+    if (!file_ || next_ > last_) return std::optional<EntryView>{};
     if (next_ < blockFirst_ || next_ >= blockFirst_ + blockCount_) {
         Status s = Fill();
         if (!s.Ok()) return s;
@@ -116,11 +128,21 @@ Result<std::optional<EntryRecord>> EntryScanner::NextRaw() {
     const auto* p = reinterpret_cast<const unsigned char*>(block_.data() + at);
     const std::size_t count = p[0] | (static_cast<std::size_t>(p[1]) << 8);
     if (count > length - 2 || count + 2 > available) return ReadFailure(FileError::Damaged);
-    const long record = next_++;
-    auto entry =
-        Decode(record, Trim(std::string_view(block_).substr(at + 2, count)), diary_.key, false);
-    if (!entry.Ok()) return entry.status();
-    return std::optional<EntryRecord>(std::move(*entry));
+    const std::string_view trimmed = TrimmedView(std::string_view(block_).substr(at + 2, count));
+    EntryView view;
+    view.record = next_++;
+    view.head = ParseEntryHead(trimmed);
+    // As for a single record: the text is not trimmed at its start.
+    view.text = trimmed.size() > 11 ? trimmed.substr(11) : std::string_view();
+    return std::optional<EntryView>(view);
+}
+
+Result<std::optional<EntryRecord>> EntryScanner::NextRaw() {
+    auto view = NextView();
+    if (!view.Ok()) return view.status();
+    if (!view->has_value()) return std::optional<EntryRecord>{};
+    const EntryView& v = **view;
+    return std::optional<EntryRecord>(EntryRecord{v.record, v.head, std::string(v.text)});
 }
 
 Result<std::optional<EntryRecord>> EntryScanner::Next() {

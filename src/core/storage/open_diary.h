@@ -36,6 +36,15 @@ struct EntryRecord {
     std::string text;  // deciphered when enciphered; trimmed at its end only
 };
 
+// One entry record as views into a reader's buffer, valid until its next
+// read: the head, and the text from character 12 on, trimmed as every reader
+// trims and not deciphered.
+struct EntryView {
+    long record = 0;
+    EntryHead head;
+    std::string_view text;
+};
+
 // Reads record `record` of the diary: opens, reads, closes. Failures give a
 // Status with the reader's message ("Error  n" titled, or disk not ready);
 // a text the key cannot decipher gives the cipher's message.
@@ -57,6 +66,9 @@ class EntryScanner {
     // The next record, raw (trimmed as every reader trims) with its head,
     // not deciphered: nullopt at the end. A failed read gives a Status.
     Result<std::optional<EntryRecord>> NextRaw();
+    // The next record as a view into the block read ahead, nothing copied:
+    // for walks that look at every record and keep few (search).
+    Result<std::optional<EntryView>> NextView();
     // The next record, deciphered when its flag says so.
     Result<std::optional<EntryRecord>> Next();
     // Closes the file; a failed close is reported.

@@ -19,6 +19,8 @@
 #include "ui/exchange/frmImport.h"
 #include "ui/prefs/frmPreferences.h"
 #include "ui/printing/frmPrint.h"
+#include "ui/search/frmDetails.h"
+#include "ui/search/frmFind.h"
 #include "ui/shell/frmAbout.h"
 #include "ui/shell/mdiQMMain.h"
 #include "ui/shell/ui_context.h"
@@ -30,8 +32,6 @@
 namespace ui {
 
 namespace {
-// A dialog that is not part of this program yet answers as if cancelled.
-void NotYetAvailable(UiContext& ctx) { ctx.state().WorkText = "Cancel"; }
 
 void ShowPrint(UiContext& ctx, std::optional<std::vector<long>> hits) {
     if (ctx.state().OpenSlot <= 0) return;
@@ -57,8 +57,29 @@ bool PrintSearchResults(UiContext& ctx, const std::vector<long>& hitRecords) {
     return true;
 }
 
-void ShowFindDialog(UiContext& ctx) { NotYetAvailable(ctx); }
-void ShowDetailsDialog(UiContext& ctx) { NotYetAvailable(ctx); }
+void ShowFindDialog(UiContext& ctx) {
+    if (ctx.entry == nullptr || ctx.state().OpenSlot <= 0) return;
+    frmFind find(ctx, ctx.entry->details, ctx.main);
+    const std::optional<long> record = find.Run();
+    if (!record) return;
+    // Goto: the entry window moves to the record found for the date.
+    core::SessionState& s = ctx.state();
+    const long before = s.ShownRecord;
+    s.ShownRecord = s.TargetRecord = *record;
+    if (!core::ReadEntry(ctx.session)) {
+        s.ShownRecord = s.TargetRecord = before;
+        return;
+    }
+    ctx.entry->ShowEntry();
+    ctx.entry->UpdateNavigation();
+}
+
+void ShowDetailsDialog(UiContext& ctx) {
+    if (ctx.entry == nullptr || ctx.state().OpenSlot <= 0) return;
+    frmDetails details(ctx, ctx.entry->details, ctx.main);
+    (void)details.Run();
+    ctx.entry->ShowDetailLists();
+}
 void ShowPreferencesDialog(UiContext& ctx) {
     if (ctx.state().OpenSlot <= 0) return;
     frmPreferences dialog(ctx, ctx.main);

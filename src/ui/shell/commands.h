@@ -14,7 +14,10 @@ struct UiContext;
 // Each is reached through one function here, so every dialog has one door.
 // Dialogs whose result travels in WorkText leave "Cancel" there until they
 // exist.
+// The find dialog; after a Goto the entry window shows the entry found.
 void ShowFindDialog(UiContext& ctx);
+// The details of the entry on show. The caller applies the appearance
+// afterwards, which shows the bookmark.
 void ShowDetailsDialog(UiContext& ctx);
 // The check dialog on `text` (the entry's text): the corrected text when the
 // user finished with Done and the text changed; nothing otherwise (cancelled,

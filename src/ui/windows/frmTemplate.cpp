@@ -36,6 +36,7 @@
 #include "ui/shell/mdiQMMain.h"
 #include "ui/shell/ui_context.h"
 #include "ui/windows/frmCalendar.h"
+#include "ui/windows/header_look.h"
 #include "ui/windows/locale_names.h"
 
 namespace ui {
@@ -43,48 +44,6 @@ namespace ui {
 namespace text = core::windows_text;
 
 namespace {
-
-// A Windows colour value 0x00BBGGRR. System colours (high bit set) take the
-// matching colour of the palette.
-QColor FromWindowsColor(std::uint32_t value, const QPalette& palette) {
-    if (value & 0x80000000u) {
-        switch (value & 0xFFu) {
-            case 5:  // window background
-                return palette.color(QPalette::Base);
-            case 8:  // window text
-                return palette.color(QPalette::Text);
-            case 15:  // button face
-                return palette.color(QPalette::Button);
-            case 18:  // button text
-                return palette.color(QPalette::ButtonText);
-            default:
-                return palette.color(QPalette::Window);
-        }
-    }
-    return QColor(static_cast<int>(value & 0xFFu), static_cast<int>((value >> 8) & 0xFFu),
-                  static_cast<int>((value >> 16) & 0xFFu));
-}
-
-QFont HeaderFont(const core::DiaryHeader& h, core::FieldPos name, core::FieldPos size,
-                 core::FieldPos bold, core::FieldPos italic, const QFont& base) {
-    QFont f = base;
-    std::string family = h.Trimmed(name);
-    if (!family.empty()) f.setFamily(platform::ToQString(family));
-    double points = h.FontSize(size);
-    if (points > 0 && points < 1000) f.setPointSizeF(points);
-    f.setBold(h.FontStyle(bold));
-    f.setItalic(h.FontStyle(italic));
-    return f;
-}
-
-void SetColours(QWidget* w, QPalette::ColorRole backRole, const QColor& back,
-                QPalette::ColorRole textRole, const QColor& fore) {
-    QPalette p = w->palette();
-    p.setColor(backRole, back);
-    p.setColor(textRole, fore);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
 
 // Length as the diary counts it: a line break is two characters.
 qsizetype StoredLength(const QString& s) { return s.size() + s.count(QLatin1Char('\n')); }
@@ -690,14 +649,10 @@ void frmTemplate::ShowBookmarkLabel() {
     QLabel* label = ctx_.main->lblBookmark;
     label->clear();
     label->hide();
-    for (int i = 0; i < lstBookmarks->count(); ++i) {
-        const QString item = lstBookmarks->item(i)->text();
-        if (!core::SameDay(item.left(10).toStdString(), State().EntryDate)) continue;
-        auto converted = platform::FromQString(item.mid(10));
-        label->setText(platform::ToQString(core::Trim(converted ? *converted : std::string())));
-        label->show();
-        return;
-    }
+    const std::string bookmark = core::DetailsOf(details, State().EntryDate).bookmark;
+    if (bookmark.empty()) return;
+    label->setText(platform::ToQString(bookmark));
+    label->show();
 }
 
 void frmTemplate::SetEntryColours(bool past) {
@@ -888,13 +843,18 @@ void frmTemplate::PrepareFromWorkText() {
     SetEntryText(s.LoadedText);
     CaretToEnd();
 
-    std::vector<std::string> bookmarks;
-    std::vector<std::string> keywords;
-    core::LoadDetailLists(ctx_.session, bookmarks, keywords);
+    // A damaged bookmark or keyword file does not keep the diary shut: it is
+    // named to the user, kept as it is, and the entries read as ever.
+    details = core::ReadOpenDiaryDetails(ctx_.session);
+    ShowDetailLists();
+    if (details.damage) ctx_.platform.messages.Show(*details.damage);
+}
+
+void frmTemplate::ShowDetailLists() {
     lstBookmarks->clear();
-    for (const auto& item : bookmarks) lstBookmarks->addItem(platform::ToQString(item));
+    for (const auto& item : details.bookmarks) lstBookmarks->addItem(platform::ToQString(item));
     lstKeywords->clear();
-    for (const auto& item : keywords) lstKeywords->addItem(platform::ToQString(item));
+    for (const auto& item : details.keywords) lstKeywords->addItem(platform::ToQString(item));
 }
 
 void frmTemplate::ShowForOpen() {

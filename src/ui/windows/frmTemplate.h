@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/search/details.h"
 #include "core/storage/diary_file.h"
 #include "core/windows/entry_rules.h"
 #include "platform/progress.h"
@@ -84,6 +85,12 @@ class frmTemplate : public QWidget {
     QAction* mnuAbout;
 
     QList<QMenu*> Menus() const;
+
+    // The open diary's bookmark and keyword lists, which lstBookmarks and
+    // lstKeywords show; the details and find dialogs work on these.
+    core::DetailLists details;
+    // Puts `details` into lstBookmarks and lstKeywords again.
+    void ShowDetailLists();
 
     // The open flow's preparation: the entry in WorkText, its text (as the
     // program's own change) and the bookmark and keyword lists.

@@ -211,22 +211,5 @@ TEST_F(OpenClose, FailedBackupOnClosingIsReported) {
     EXPECT_EQ(Field(StoredHeader("D0000001.qmd"), field::LastUsedMark), "1");
 }
 
-TEST_F(OpenClose, DetailListsAreEmptyWithoutCompanionFilesAndDamagedOnesCannotOpen) {
-    Diary({Today()});
-    std::vector<std::string> bookmarks{"x"}, keywords{"y"};
-    ASSERT_TRUE(LoadDetailLists(session, bookmarks, keywords));
-    EXPECT_TRUE(bookmarks.empty());
-    EXPECT_TRUE(keywords.empty());
-
-    // A count far beyond the records the file holds.
-    Files().Put(std::string(kDir) + "D0000001.qmb", RecordBytes("99999", 47));
-    WillShow();
-    EXPECT_FALSE(LoadDetailLists(session, bookmarks, keywords));
-    EXPECT_EQ(state.OpenSlot, 0);
-    ASSERT_EQ(fakes.messages.Shown().size(), 1u);
-    EXPECT_EQ(fakes.messages.Shown()[0].title, "Cannot Open");
-    EXPECT_EQ(fakes.messages.Shown()[0].icon, Icon::Critical);
-}
-
 }  // namespace
 }  // namespace core::testing

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include "../storage/storage_fixture.h"
+#include "core/search/find.h"
+#include "core/shell/diary_ref.h"
+
+namespace {
+
+using namespace storage_test;
+
+// Six entries, some enciphered, with the word "Garden" in various cases.
+const std::vector<Entry> kEntries{
+    {"01-01-1997", false, "The garden is white with frost."},
+    {"01-02-1997", true, "Worked in the GARDEN, then the garden shed. Garden again."},
+    {"01-05-1997", false, "Nothing much."},
+    {"02-01-1997", true, "Seeds for the Garden arrived."},
+    {"03-01-1997", false, "gardening club"},
+    {"04-01-1997", true, "Rain all day."},
+};
+
+class Find : public DiaryFixture {
+  protected:
+    Find() { MakeDiary(kEntries, 1000, std::vector<int>(30, 9)); }
+    core::DiaryRef Diary() { return core::DiaryRefOf(session); }
+
+    std::vector<core::SearchHit> Hits(const std::string& typed, bool matchCase,
+                                      std::optional<core::DateRange> range = std::nullopt) {
+        auto term = core::SearchTerm(typed, matchCase);
+        EXPECT_TRUE(term.Ok());
+        platform::FakeProgress progress;
+        auto found = core::SearchText(fake.memoryFiles, Diary(), *term, matchCase, range, progress);
+        EXPECT_TRUE(found.Ok()) << found.status().message.text;
+        EXPECT_FALSE(found->cancelled);
+        return found->hits;
+    }
+    static core::DateRange Range(const char* from, const char* to) {
+        return core::DateRange{*core::Date::Parse(from), *core::Date::Parse(to), false};
+    }
+};
+
+struct TextCase {
+    const char* name;
+    const char* typed;
+    bool matchCase;
+    std::vector<long> records;
+};
+
+class FindText : public Find, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(FindText, FindsEachEntryOnceWhetherEncipheredOrNot) {
+    const TextCase& c = GetParam();
+    std::vector<long> records;
+    for (const auto& hit : Hits(c.typed, c.matchCase)) records.push_back(hit.record);
+    EXPECT_EQ(records, c.records);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindText,
+    ::testing::Values(TextCase{"AnyCase", "  garden ", false, {2, 3, 5, 6}},
+                      TextCase{"MatchCaseSmall", "garden", true, {2, 3, 6}},
+                      TextCase{"MatchCaseCapital", "Garden", true, {3, 5}},
+                      TextCase{"MatchCaseAllCapitals", "GARDEN", true, {3}},
+                      TextCase{"TypedInCapitalsFindsAnyCase", "GARDEN", false, {2, 3, 5, 6}},
+                      TextCase{"EncipheredFoundByPlainText", "rain all", false, {7}},
+                      TextCase{"AcrossWords", "in the garden, then", false, {3}},
+                      TextCase{"Absent", "orchard", false, {}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Find, HitsCarryDateAndRecordAndMakeTheHitListItem) {
+    auto hits = Hits("seeds", false);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0], (core::SearchHit{"02-01-1997", 5}));
+    EXPECT_EQ(core::HitItem(hits[0]), "02-01-19975");
+    EXPECT_EQ(core::HitOfItem("02-01-1997 12"), (core::SearchHit{"02-01-1997", 12}));
+}
+
+TEST_F(Find, BlankTextIsRefused) {
+    auto term = core::SearchTerm("   ", false);
+    ASSERT_FALSE(term.Ok());
+    EXPECT_EQ(term.status().kind, core::StatusKind::Refused);
+    EXPECT_EQ(term.status().message.text, "Please enter a string to find, then click 'Find'.");
+    EXPECT_EQ(term.status().message.title, "Enter Something First");
+}
+
+TEST_F(Find, DateRangeLimitsTheHitsAndEndsTheReadingPastItsEnd) {
+    LoggingFileSystem logged(fake.memoryFiles, 1000);
+    platform::FakeProgress progress;
+    auto found = core::SearchText(logged, Diary(), "garden", false,
+                                  Range("01-02-1997", "02-01-1997"), progress);
+    ASSERT_TRUE(found.Ok());
+    std::vector<long> records;
+    for (const auto& hit : found->hits) records.push_back(hit.record);
+    EXPECT_EQ(records, (std::vector<long>{3, 5}));
+    // Record 6 (03-01-1997) is read and ends the search; record 7 never is.
+    // (The fake records the starting value as the first step.)
+    EXPECT_EQ(progress.Steps(), (std::vector<int>{2, 2, 3, 4, 5}));
+    EXPECT_EQ(progress.Minimum(), 2);
+    EXPECT_EQ(progress.Maximum(), 7);
+}
+
+TEST_F(Find, CancelTakesEffectAfterTheRecordInHandAndKeepsTheHits) {
+    platform::FakeProgress progress;
+    progress.CancelAt(3);
+    auto found =
+        core::SearchText(fake.memoryFiles, Diary(), "garden", false, std::nullopt, progress);
+    ASSERT_TRUE(found.Ok());
+    EXPECT_TRUE(found->cancelled);
+    ASSERT_EQ(found->hits.size(), 2u);
+    EXPECT_EQ(found->hits[1].record, 3);
+    EXPECT_EQ(progress.Steps(), (std::vector<int>{2, 2, 3}));
+}
+
+struct RangeCase {
+    const char* name;
+    const char* from;
+    const char* to;
+    int refusal;  // 0 = accepted
+    const char* text;
+    const char* title;
+    bool swapped;
+};
+
+class SearchRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(SearchRange, ChecksSwapsAndRefusesWithTheSpan) {
+    const RangeCase& c = GetParam();
+    auto range = core::CheckSearchRange(c.from, c.to, core::DiarySpan{"01-01-1997", "04-01-1997"});
+    if (c.refusal == 0) {
+        ASSERT_TRUE(range.Ok());
+        EXPECT_EQ(range->swapped, c.swapped);
+        EXPECT_LE(range->from, range->to);
+        return;
+    }
+    ASSERT_FALSE(range.Ok());
+    EXPECT_EQ(range.status().code, c.refusal);
+    EXPECT_EQ(range.status().message.text, c.text);
+    EXPECT_EQ(range.status().message.title, c.title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SearchRange,
+    ::testing::Values(
+        RangeCase{"Inside", "01-02-1997", "02-01-1997", 0, "", "", false},
+        RangeCase{"Swapped", "03-01-1997", "01-02-1997", 0, "", "", true},
+        RangeCase{"OverlapsStart", "06-01-1996", "01-01-1997", 0, "", "", false},
+        RangeCase{"OverlapsEnd", "03-01-1997", "12-31-1999", 0, "", "", false},
+        RangeCase{"CoversAll", "01-01-1990", "01-01-2000", 0, "", "", false},
+        RangeCase{"InvalidFrom", "13-01-1997", "01-01-1997", 2, "Please enter a valid date.",
+                  "Invalid Date", false},
+        RangeCase{"InvalidTo", "01-01-1997", "nonsense", 3, "Please enter a valid date.",
+                  "Invalid Date", false},
+        RangeCase{"WhollyBefore", "01-01-1990", "12-31-1996", 4,
+                  "Invalid date range. Please enter a range within this date range: 01-01-1997 - "
+                  "04-01-1997.",
+                  "Invalid Dates", false},
+        RangeCase{"WhollyAfterSwapped", "01-01-2000", "04-02-1997", 4,
+                  "Invalid date range. Please enter a range within this date range: 01-01-1997 - "
+                  "04-01-1997.",
+                  "Invalid Dates", false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Find, SpanIsTheDatesOfTheFirstAndLastEntry) {
+    auto span = core::ReadDiarySpan(fake.memoryFiles, Diary());
+    ASSERT_TRUE(span.Ok());
+    EXPECT_EQ(span->first, "01-01-1997");
+    EXPECT_EQ(span->last, "04-01-1997");
+}
+
+TEST_F(Find, UnreadableDiaryIsAFailure) {
+    fake.memoryFiles.FailPath(kDataPath, platform::FileError::DiskNotReady);
+    platform::FakeProgress progress;
+    auto found = core::SearchText(fake.memoryFiles, Diary(), "x", false, std::nullopt, progress);
+    ASSERT_FALSE(found.Ok());
+    EXPECT_EQ(found.status().kind, core::StatusKind::Failed);
+    EXPECT_EQ(found.status().message.title, "Disk Not Ready");
+}
+
+// ---- keywords
+
+std::string KeywordItem(const std::string& date, const std::vector<std::string>& words) {
+    std::string item = date;
+    for (const auto& w : words) item += core::FitRight(w, 20);
+    return core::Trim(item);
+}
+
+struct KeywordCase {
+    const char* name;
+    const char* typed;
+    bool matchCase;
+    std::vector<long> records;
+};
+
+class FindKeyword : public Find, public ::testing::WithParamInterface<KeywordCase> {};
+
+TEST_P(FindKeyword, FindsOnlyEqualKeywordsOncePerEntry) {
+    const KeywordCase& c = GetParam();
+    const std::vector<std::string> items{
+        KeywordItem("01-01-1997", {"Frost", "garden"}),
+        KeywordItem("01-02-1997", {"gardening", "Garden", "garden"}),
+        KeywordItem("01-03-1997", {"garden"}),  // no entry of that date
+        KeywordItem("02-01-1997", {"seeds", "GARDEN"}),
+    };
+    platform::FakeProgress progress;
+    auto found =
+        core::SearchKeywords(items, c.typed, c.matchCase, core::RecordOfDateIn(session), progress);
+    ASSERT_TRUE(found.Ok());
+    std::vector<long> records;
+    for (const auto& hit : found->hits) records.push_back(hit.record);
+    EXPECT_EQ(records, c.records);
+    EXPECT_EQ(progress.Maximum(), 4);
+    EXPECT_EQ(progress.Steps(), (std::vector<int>{0, 0, 1, 2, 3}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FindKeyword,
+                         ::testing::Values(KeywordCase{"AnyCase", " Garden ", false, {2, 3, 5}},
+                                           KeywordCase{"MatchCase", "garden", true, {2, 3}},
+                                           KeywordCase{"ContainedIsNoHit", "garde", false, {}},
+                                           KeywordCase{"LongerIsNoHit", "gardens", false, {}}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Find, KeywordCancelKeepsHitsFoundSoFar) {
+    const std::vector<std::string> items{KeywordItem("01-01-1997", {"x"}),
+                                         KeywordItem("01-02-1997", {"x"}),
+                                         KeywordItem("02-01-1997", {"x"})};
+    platform::FakeProgress progress;
+    progress.CancelAt(1);
+    auto found = core::SearchKeywords(items, "x", false, core::RecordOfDateIn(session), progress);
+    ASSERT_TRUE(found.Ok());
+    EXPECT_TRUE(found->cancelled);
+    EXPECT_EQ(found->hits.size(), 2u);
+}
+
+}  // namespace
