@@ -49,3 +49,6 @@ if [ -x "$root/bench/launch.sh" ]; then
   echo "== Launch to ready of the desktop program"
   bash "$root/bench/launch.sh"
 fi
+
+echo "== The command-line tool"
+BUILD="$build" bash "$root/bench/cli.sh"

@@ -7,8 +7,8 @@
 
 #include "cli/cli.h"
 #include "cli/stream_messages.h"
+#include "platform/os/ini_settings.h"
 #include "platform/os/os_platform.h"
-#include "platform/qt/qt_platform.h"
 
 namespace {
 
@@ -39,12 +39,14 @@ std::string DefaultProgramDir() {
 
 }  // namespace
 
+// The tool reads the settings store with a reader of its own rather than
+// QSettings, so that it loads no Qt library and starts as fast as a small
+// system tool.
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const std::string settingsFile = cli::SettingsFileOption(args);
-    platform::QtSettingsStore settings = settingsFile.empty()
-                                             ? platform::QtSettingsStore()
-                                             : platform::QtSettingsStore(settingsFile);
+    platform::IniSettingsStore settings(
+        settingsFile.empty() ? platform::IniSettingsStore::DefaultFile() : settingsFile);
     platform::PosixFileSystem files;
     platform::SystemClock clock;
     platform::ClockSeededRandom random;

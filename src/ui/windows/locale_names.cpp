@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "platform/qt/qstring_convert.h"
+#include "platform/qtcore/qstring_convert.h"
 
 namespace ui {
 namespace {
