@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         auto outcome = core::GrowRecordLength(session, 1080, "", progress);
         double s = Seconds(t0);
         std::printf("%.6f\n", s);
-        return outcome == core::GrowOutcome::Grown ? 0 : 1;
+        return outcome.Ok() ? 0 : 1;
     }
     return 2;
 }

@@ -248,6 +248,11 @@ int Context::Report(const platform::Message& message) {
     return boxes.ExitCodeSince(mark);
 }
 
+int Context::Report(const core::Status& status) {
+    core::ShowIfAny(boxes, status);
+    return core::ExitCodeFor(status);
+}
+
 std::string Context::StorageDir() const {
     if (options.Has("--storage")) return WithSlash(options.Value("--storage"));
     std::string dir = platform.settings.Get("FileAccess", "Directory", "");

@@ -11,6 +11,7 @@
 
 #include "cli/cli.h"
 #include "cli/stream_messages.h"
+#include "core/common/status.h"
 #include "core/shell/shared_state.h"
 
 namespace cli {
@@ -85,6 +86,8 @@ class Context {
     // Shows one of the program's messages (through the boxes) and returns the
     // exit code it stands for.
     int Report(const platform::Message& message);
+    // Shows a status's message and returns its exit code.
+    int Report(const core::Status& status);
 
     // StorageDir from --storage, else the settings store, else the current
     // directory; ends in "/".

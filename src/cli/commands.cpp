@@ -77,16 +77,6 @@ bool PrepareReading(Context& c, int slot) {
     return true;
 }
 
-// Whether every message shown since `mark` is the entry cipher's failure.
-bool OnlyCipherFailure(const StreamMessageBoxes& boxes, std::size_t mark) {
-    const auto& shown = boxes.Shown();
-    if (shown.size() <= mark) return false;
-    for (std::size_t i = mark; i < shown.size(); ++i) {
-        if (shown[i].text != core::storage_messages::kEntryCipherFailed) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int CommandList(Context& c) {
@@ -150,11 +140,9 @@ int CommandWrite(Context& c) {
         // text is not written into an earlier day.
         return kFileFailure;
     }
-    if (newest && *newest > today) {
-        // The computer's clock is behind the diary (the message is shown):
-        // there is no entry of today to write, and the later one is left alone.
-        return kRefused;
-    }
+    // When the computer's clock is behind the diary, the clock message has
+    // been shown as a notice and the newest entry, which may be changed, is
+    // the one written, as the desktop does.
 
     st.EntryDate = core::Mid(st.WorkText, 1, 10);
     st.EntryEnciphered = core::Mid(st.WorkText, 11, 1) == "1" ? 1 : 0;
@@ -174,15 +162,17 @@ int CommandWrite(Context& c) {
                               std::to_string(kMaxEntryChars) + " characters.");
         } else if (core::Trim(text) != core::Trim(st.LoadedText)) {
             st.LoadedText = text;
-            st.TargetRecord = st.ShownRecord;
             platform::NoProgress progress;
-            std::size_t saveMark = c.boxes.Shown().size();
-            if (!core::SaveEntry(c.session, text, progress)) {
-                result = c.boxes.ExitCodeSince(saveMark);
-                if (result == kDone) result = kFileFailure;
-                // A character the diary's key cannot shift is a refusal of the
-                // text, not a failed file operation.
-                if (OnlyCipherFailure(c.boxes, saveMark)) result = kRefused;
+            const core::EntryToSave entry{st.ShownRecord, st.EntryDate, st.EntryEnciphered == 1};
+            auto saved = core::SaveEntry(c.session, entry, text, progress);
+            if (!saved.Ok()) {
+                result = c.Report(saved.status());
+            } else {
+                if (!saved->unshiftable.empty()) {
+                    st.EntryEnciphered = 0;
+                    c.boxes.Show(core::StoredUnencryptedNotice(saved->unshiftable));
+                }
+                if (saved->header.HasMessage()) result = c.Report(saved->header);
             }
         }
     }

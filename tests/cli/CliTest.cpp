@@ -166,19 +166,21 @@ TEST_F(Cli, InputThatIsNotUtf8IsRefusedAndNeverEchoed) {
     EXPECT_EQ(Snapshot(), before);
 }
 
-TEST_F(Cli, ACharacterTheKeyCannotShiftIsARefusal) {
+TEST_F(Cli, Issue7ACharacterTheKeyCannotShiftIsStoredPlainWithANotice) {
     ASSERT_EQ(Run({"create", "Ann"}).code, 0);
     std::string key;
     for (int k = 0; k < 30; ++k) key += "60";
     SetHeaderField("D0000001.qmd", core::field::EntryKey, key);
     // y with diaeresis is code 255: no key value can be added to it.
     Result r = Run({"write", "--diary", "Ann"}, "na\xC3\xAFve \xC3\xBF");
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err,
-              "An unexpected error has occured while trying to Un-Encrypt your entry. Your diary "
-              "file is probably corrupted.\n");
-    // Nothing was written, so the closing dropped the new day again.
-    EXPECT_EQ(Field(StoredHeader("D0000001.qmd"), core::field::LastRecord), "00001");
+              "Your entry has been saved, but without encryption: this diary's key cannot encrypt "
+              "the characters \xC3\xAF \xC3\xBF. The entry is stored as plain text in your diary "
+              "file.\n");
+    EXPECT_EQ(Field(StoredHeader("D0000001.qmd"), core::field::LastRecord), "00002");
+    Result shown = Run({"show", "--diary", "Ann"});
+    EXPECT_EQ(shown.out, "12-16-2026\nna\xC3\xAFve \xC3\xBF\n\n");
 }
 
 TEST_F(Cli, WriteOpensWritesAndClosesLikeTheDesktop) {
@@ -263,16 +265,26 @@ TEST_F(Cli, WriteRefusalsChangeNothing) {
               "The character \"\xE2\x98\x83\" (U+2603) cannot be stored in a diary: diaries hold "
               "Windows-1252 text only.\n");
 
-    // The computer's clock behind the diary: the message, and no entry for today.
-    Result clock = Run({"--today", "12-10-2026", "write", "--diary", "Ann"}, "x", "Secret");
-    EXPECT_EQ(clock.code, 1);
-    EXPECT_EQ(clock.err,
-              "Your computer's system date is 12-10-2026. The last date in your diary is "
-              "12-16-2026.  Because the last date in your diary is later than today's date, "
-              "(according to your computer), Quillmark will not create a new entry date in your "
-              "diary.\n");
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(Run({"show", "--diary", "Ann"}, "", "secret").out, "12-16-2026\nkept\n\n");
+}
+
+TEST_F(Cli, Issue7ClockBehindTheDiaryWritesTheNewestEntryWithANotice) {
+    ASSERT_EQ(Run({"create", "Ann"}).code, 0);
+    ASSERT_EQ(Run({"write", "--diary", "Ann"}, "kept").code, 0);
+    const std::string clockNotice =
+        "Your computer's system date is 12-10-2026. The last date in your diary is "
+        "12-16-2026.  Because the last date in your diary is later than today's date, "
+        "(according to your computer), Quillmark will not create a new entry date in your "
+        "diary.\n";
+    Result replaced = Run({"--today", "12-10-2026", "write", "--diary", "Ann"}, "x");
+    EXPECT_EQ(replaced.code, 0);
+    EXPECT_EQ(replaced.err, clockNotice);
+    EXPECT_EQ(Run({"show", "--diary", "Ann", "--all"}).out, "12-16-2026\nx\n\n");
+    Result appended = Run({"--today", "12-10-2026", "write", "--diary", "Ann", "--append"}, "y");
+    EXPECT_EQ(appended.code, 0);
+    EXPECT_EQ(appended.err, clockNotice);
+    EXPECT_EQ(Run({"show", "--diary", "Ann", "--all"}).out, "12-16-2026\nx\ny\n\n");
 }
 
 TEST_F(Cli, PastEntriesCannotBeWrittenWhenTodaysRecordCannotBeAdded) {

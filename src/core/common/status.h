@@ -93,6 +93,11 @@ inline platform::Message FileFailureMessage(platform::FileError error, const Fai
     return NumberedError(texts.other, platform::ErrorNumber(error));
 }
 
+// Shows the status's message, when it has one (not for Ok or Cancelled).
+inline void ShowIfAny(platform::MessageBoxes& boxes, const Status& status) {
+    if (status.HasMessage()) boxes.Show(status.message);
+}
+
 // The command-line tool's exit code for a status.
 inline int ExitCodeFor(const Status& status) {
     switch (status.kind) {

@@ -27,15 +27,6 @@ void StorePlacement(DiaryHeader& header, const Placement& p) {
     header.Set(field::MainWindowState, std::to_string(std::clamp(p.state, 0, 2)));
 }
 
-// Writes another slot's header: WriteHeader acts on OpenSlot, so the slot is
-// lent for the call.
-void WriteHeaderOf(Session& session, int slot) {
-    const int open = session.state.OpenSlot;
-    session.state.OpenSlot = slot;
-    WriteHeader(session);
-    session.state.OpenSlot = open;
-}
-
 }  // namespace
 
 void CloseDiaryFiles(Session& session, const Placement* mainWindow) {
@@ -66,11 +57,11 @@ void CloseDiaryFiles(Session& session, const Placement* mainWindow) {
         DiaryHeader h(other);
         if (h.Raw(field::LastUsedMark) == "1") {
             h.Set(field::LastUsedMark, "0");
-            WriteHeaderOf(session, i);
+            ShowIfAny(session.platform.messages, WriteHeader(session, i));
         }
     }
     header.Set(field::LastUsedMark, "1");
-    WriteHeader(session);
+    ShowIfAny(session.platform.messages, WriteHeader(session));
 
     if (header.Flag(field::AutoBackupOnExit)) {
         if (CopyBackup(session, st.StorageDir) != platform::FileError::None) {

@@ -94,7 +94,7 @@ bool AppendTodayEntry(Session& session) {
     st.LoadedText.clear();
     ++st.LastRecord;
     st.ShownRecord = st.LastRecord;
-    WriteHeader(session);
+    ShowIfAny(session.platform.messages, WriteHeader(session));
     return true;
 }
 

@@ -100,6 +100,19 @@ CipherResult EntryDecipherText(std::string_view text, const EntryKeyValues& key)
     return EntryTransform(TrimRight(text), key, -1);
 }
 
+std::string UnshiftableCharacters(std::string_view text, const EntryKeyValues& key) {
+    const std::string trimmed = TrimBlanksAndControls(text);
+    std::string found;
+    int k = 0;
+    for (char c : trimmed) {
+        k = k >= 30 ? 1 : k + 1;
+        if (static_cast<unsigned char>(c) + key[static_cast<std::size_t>(k)] > 255 &&
+            found.find(c) == std::string::npos)
+            found += c;
+    }
+    return found;
+}
+
 CipherResult EntryEncipher(Session& session, std::string_view text) {
     return ReportIfFailed(session, EntryEncipherText(text, session.state.EntryKeyValues));
 }

@@ -32,6 +32,10 @@ struct CipherResult {
 CipherResult EntryEncipherText(std::string_view text, const EntryKeyValues& key);
 CipherResult EntryDecipherText(std::string_view text, const EntryKeyValues& key);
 
+// The characters of `text` (trimmed as the encipher trims it) that the key
+// cannot shift at their position, each once, in order of first appearance.
+std::string UnshiftableCharacters(std::string_view text, const EntryKeyValues& key);
+
 // The same, showing the cipher's failure message through the session's
 // message boxes.
 CipherResult EntryEncipher(Session& session, std::string_view text);

@@ -196,41 +196,45 @@ void ReportFileFailure(platform::MessageBoxes& boxes, FileError error, const Fai
     boxes.Show(FileFailureMessage(error, texts));
 }
 
-bool WriteHeader(Session& session) {
+namespace {
+enum class HeaderCode { WriteFailed = 1, CannotEncipher };
+}  // namespace
+
+Status WriteHeaderRecord(platform::FileSystem& files, const platform::SettingsStore& settings,
+                         const std::string& path, const std::string& headerText) {
     namespace msg = storage_messages;
     const FailureTexts texts{msg::kOutOfDiskSpace, msg::kTitleCannotExport, msg::kDiskNotReady,
                              msg::kWriteHeaderUnexpected};
-    platform::MessageBoxes& boxes = session.platform.messages;
-    CatalogSlot& slot = session.Open();
-    DiaryHeader header(slot.header);
-    const int recordLength = header.RecordLength();
-    if (!IsUsableRecordLength(recordLength)) {
-        ReportFileFailure(boxes, FileError::Damaged, texts);
-        return false;
-    }
-    auto enciphered = HeaderEncipher(Trim(slot.header), HeaderTable(session.platform.settings));
+    auto failed = [&](FileError e) {
+        return Status::Failure(HeaderCode::WriteFailed, e, FileFailureMessage(e, texts));
+    };
+    std::string text = headerText;
+    const int recordLength = DiaryHeader(text).RecordLength();
+    if (!IsUsableRecordLength(recordLength)) return failed(FileError::Damaged);
+    auto enciphered = HeaderEncipher(Trim(text), HeaderTable(settings));
     if (!enciphered) {
-        ReportError(boxes, msg::kWriteHeaderUnexpected, msg::kCipherErrorNumber);
-        return false;
+        return Status::Failure(HeaderCode::CannotEncipher, FileError::Damaged,
+                               NumberedError(msg::kWriteHeaderUnexpected, msg::kCipherErrorNumber));
     }
     // A header longer than its record would run into record 2.
     const auto capacity = static_cast<std::size_t>(recordLength - 2);
-    if (enciphered->size() > capacity) {
-        ReportFileFailure(boxes, FileError::Damaged, texts);
-        return false;
-    }
+    if (enciphered->size() > capacity) return failed(FileError::Damaged);
     std::string record = PadRight(*enciphered, capacity);
 
     std::unique_ptr<platform::ByteFile> file;
-    FileError e =
-        session.platform.files.Open(session.DataPath(), platform::OpenMode::ReadWrite, file);
+    FileError e = files.Open(path, platform::OpenMode::ReadWrite, file);
     if (e == FileError::None) e = WriteRecord(*file, recordLength, 1, record);
     e = CloseKeepingFirst(file, e);
-    if (e != FileError::None) {
-        ReportFileFailure(boxes, e, texts);
-        return false;
-    }
-    return true;
+    if (e != FileError::None) return failed(e);
+    return Status::Success();
 }
+
+Status WriteHeader(Session& session, int slot) {
+    return WriteHeaderRecord(session.platform.files, session.platform.settings,
+                             session.state.StorageDir + session.catalog.Slot(slot).fileName,
+                             session.catalog.Slot(slot).header);
+}
+
+Status WriteHeader(Session& session) { return WriteHeader(session, session.state.OpenSlot); }
 
 }  // namespace core

@@ -154,8 +154,15 @@ void ReportError(platform::MessageBoxes& boxes, std::string_view text, int numbe
 // "Error " followed by the number with a leading blank ("Error  5").
 std::string ErrorNumberTitle(int number);
 
-// Writes record 1 of the diary in state.OpenSlot from its catalogue header
-// text. Reports its own failures (messages below); returns whether it wrote.
-bool WriteHeader(Session& session);
+// Enciphers `headerText` and writes it as record 1 of the data file at
+// `path`, with the record length the header names. Failures: the header
+// write's messages (disk full, not ready, "Error  n"; a header the table
+// cannot encipher is "Error  5").
+Status WriteHeaderRecord(platform::FileSystem& files, const platform::SettingsStore& settings,
+                         const std::string& path, const std::string& headerText);
+// Writes record 1 of the diary in catalogue slot `slot` from its header text.
+Status WriteHeader(Session& session, int slot);
+// The same for the open diary (state.OpenSlot).
+Status WriteHeader(Session& session);
 
 }  // namespace core

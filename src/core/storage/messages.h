@@ -28,6 +28,16 @@ inline constexpr std::string_view kEntryCipherFailed =
     "probably corrupted.";
 inline constexpr int kCipherErrorNumber = 5;
 
+// An entry stored unenciphered because the key cannot shift some of its
+// characters: the start, "character"/"characters" and the names, the end.
+inline constexpr std::string_view kTitleStoredUnencrypted = "Entry Saved Without Encryption";
+inline constexpr std::string_view kStoredUnencryptedStart =
+    "Your entry has been saved, but without encryption: this diary's key cannot encrypt the ";
+inline constexpr std::string_view kStoredUnencryptedOne = "character ";
+inline constexpr std::string_view kStoredUnencryptedMany = "characters ";
+inline constexpr std::string_view kStoredUnencryptedEnd =
+    ". The entry is stored as plain text in your diary file.";
+
 // ReadEntry.
 inline constexpr std::string_view kReadEntryUnexpected =
     "An unexpected error has occured while trying to access your diary. Your diary may be "

@@ -28,9 +28,11 @@ std::string StoredDate(const std::string& entryDate) {
     return date ? date->ToStored() : FitRight(entryDate, 10);
 }
 
-std::string RecordText(const SessionState& s, const std::string& text) {
-    return StoredDate(s.EntryDate) + (s.EntryEnciphered == 1 ? "1" : "0") + Trim(text);
+std::string RecordText(const EntryToSave& entry, bool enciphered, const std::string& text) {
+    return StoredDate(entry.date) + (enciphered ? "1" : "0") + Trim(text);
 }
+
+enum class SaveCode { SaveFailed = 1, GrowRefused, GrowFailed };
 
 // Base name + ".adj": the rebuilt file while the record length grows.
 std::string AdjustPath(Session& session) {
@@ -118,15 +120,15 @@ FileError WriteAdjustedCopy(Session& session, int oldLength, int n, const std::s
 // entry that exists: a missing file is not created again, and a record that
 // would start past the end of the file (a LastRecord the file does not
 // hold) is damage, not a reason to extend the file.
-FileError OpenExistingRecord(Session& session, std::unique_ptr<platform::ByteFile>& file) {
-    const SessionState& s = session.state;
+FileError OpenExistingRecord(Session& session, long target, int recordLength,
+                             std::unique_ptr<platform::ByteFile>& file) {
     platform::FileSystem& files = session.platform.files;
     if (!files.Exists(session.DataPath())) return FileError::FileNotFound;
     FileError e = files.Open(session.DataPath(), platform::OpenMode::ReadWrite, file);
     std::uint64_t size = 0;
     if (e == FileError::None) e = file->Size(size);
     const auto start =
-        static_cast<std::uint64_t>(s.TargetRecord - 1) * static_cast<std::uint64_t>(s.RecordLength);
+        static_cast<std::uint64_t>(target - 1) * static_cast<std::uint64_t>(recordLength);
     if (e == FileError::None && start + 2 > size) e = FileError::Damaged;
     if (e != FileError::None) e = CloseKeepingFirst(file, e);
     return e;
@@ -134,8 +136,8 @@ FileError OpenExistingRecord(Session& session, std::unique_ptr<platform::ByteFil
 
 }  // namespace
 
-GrowOutcome GrowRecordLength(Session& session, int n, const std::string& entryText,
-                             platform::Progress& progress) {
+Status GrowRecordLength(Session& session, int n, const std::string& entryText,
+                        platform::Progress& progress) {
     SessionState& s = session.state;
     platform::FileSystem& files = session.platform.files;
     n = std::min(n, kMaxRecordText);
@@ -145,10 +147,10 @@ GrowOutcome GrowRecordLength(Session& session, int n, const std::string& entryTe
     const int oldLength = header.RecordLength();
     if (IsUsableRecordLength(oldLength) && oldLength >= n) {
         progress.Finish();
-        session.platform.messages.Show(
+        return Status::Refusal(
+            SaveCode::GrowRefused,
             platform::Message{std::string(msg::kAdjustRefused), std::string(msg::kTitleCantAdjust),
                               platform::Icon::Exclamation, platform::Buttons::Ok});
-        return GrowOutcome::Refused;
     }
 
     const std::string tmpPath = AdjustPath(session);
@@ -169,71 +171,92 @@ GrowOutcome GrowRecordLength(Session& session, int n, const std::string& entryTe
         progress.Finish();
         if (files.Exists(tmpPath)) (void)files.Remove(tmpPath);
         if (cipherFailure != 0) {
-            ReportError(session.platform.messages, msg::kAdjustUnexpected, cipherFailure);
-        } else {
-            ReportFileFailure(session.platform.messages, e, kGrowTexts);
+            return Status::Failure(SaveCode::GrowFailed, FileError::Damaged,
+                                   NumberedError(msg::kAdjustUnexpected, cipherFailure));
         }
-        return GrowOutcome::Failed;
+        return Status::Failure(SaveCode::GrowFailed, e, FileFailureMessage(e, kGrowTexts));
     }
 
     header.Set(field::RecordLength, std::to_string(n + 2));
     s.RecordLength = n + 2;
     // Record 1 of the new file already holds this header; writing it again
-    // also stores fields changed in memory since the last write.
-    (void)WriteHeader(session);
+    // also stores fields changed in memory since the last write. The new
+    // file is in place whatever this write gives.
+    Status written = WriteHeader(session);
     progress.Finish();
-    return GrowOutcome::Grown;
+    if (!written.Ok()) session.platform.messages.Show(written.message);
+    return Status::Success();
 }
 
-bool SaveEntry(Session& session, const std::string& text, platform::Progress& progress) {
+Result<SavedEntry> SaveEntry(Session& session, const EntryToSave& entry, const std::string& text,
+                             platform::Progress& progress) {
     SessionState& s = session.state;
-    platform::MessageBoxes& boxes = session.platform.messages;
-    if (s.OpenSlot <= 0) return false;
+    auto failed = [](FileError e) {
+        return Status::Failure(SaveCode::SaveFailed, e, FileFailureMessage(e, kSaveTexts));
+    };
+    if (s.OpenSlot <= 0) return failed(FileError::Damaged);
 
+    SavedEntry saved;
+    saved.enciphered = entry.enciphered;
     // Each pass either writes, gives up or grows the record length; a growth
     // that did not take (a header too short to hold the field) must not loop.
     for (int pass = 0; pass < 3; ++pass) {
         DiaryHeader header(session.Open().header);
         s.RecordLength = header.RecordLength();
-        if (!IsUsableRecordLength(s.RecordLength) || s.TargetRecord < 2 ||
-            s.TargetRecord > s.LastRecord) {
-            ReportFileFailure(boxes, FileError::Damaged, kSaveTexts);
-            return false;
+        if (!IsUsableRecordLength(s.RecordLength) || entry.record < 2 ||
+            entry.record > s.LastRecord) {
+            return failed(FileError::Damaged);
         }
-        std::string record = RecordText(s, text);
+        std::string record = RecordText(entry, saved.enciphered, text);
         const auto capacity = static_cast<std::size_t>(s.RecordLength - 2);
 
         if (record.size() > capacity) {
             const int n =
                 static_cast<int>(std::min<std::size_t>(record.size() + 80, kMaxRecordText));
-            if (GrowRecordLength(session, n, text, progress) == GrowOutcome::Grown) continue;
-            return false;
+            Status grown = GrowRecordLength(session, n, text, progress);
+            if (grown.Ok()) continue;
+            return grown;
         }
 
-        if (s.EntryEnciphered == 1) {
-            CipherResult enciphered = EntryEncipher(session, record.substr(kHeadChars));
-            if (!enciphered.ok) return false;
-            record = record.substr(0, kHeadChars) + enciphered.text;
+        if (saved.enciphered) {
+            CipherResult enciphered =
+                EntryEncipherText(record.substr(kHeadChars), s.EntryKeyValues);
+            if (enciphered.ok) {
+                record = record.substr(0, kHeadChars) + enciphered.text;
+            } else {
+                // The key cannot shift some character of the text: the entry
+                // is kept, unenciphered, rather than lost.
+                saved.enciphered = false;
+                saved.unshiftable = UnshiftableCharacters(Trim(text), s.EntryKeyValues);
+                record = RecordText(entry, false, text);
+            }
         }
         record = PadRight(record, capacity);
 
         std::unique_ptr<platform::ByteFile> file;
-        FileError e = OpenExistingRecord(session, file);
-        if (e == FileError::None) e = WriteRecord(*file, s.RecordLength, s.TargetRecord, record);
+        FileError e = OpenExistingRecord(session, entry.record, s.RecordLength, file);
+        if (e == FileError::None) e = WriteRecord(*file, s.RecordLength, entry.record, record);
         e = CloseKeepingFirst(file, e);
-        if (e != FileError::None) {
-            ReportFileFailure(boxes, e, kSaveTexts);
-            return false;
-        }
+        if (e != FileError::None) return failed(e);
 
         header.SetLastRecord(s.LastRecord);
-        // The entry is on disk whatever the header write gives; WriteHeader
-        // reports its own failure.
-        (void)WriteHeader(session);
-        return true;
+        // The entry is on disk whatever the header write gives.
+        saved.header = WriteHeader(session);
+        return saved;
     }
-    ReportFileFailure(boxes, FileError::Damaged, kSaveTexts);
-    return false;
+    return failed(FileError::Damaged);
+}
+
+platform::Message StoredUnencryptedNotice(std::string_view characters) {
+    std::string text(msg::kStoredUnencryptedStart);
+    text += characters.size() == 1 ? msg::kStoredUnencryptedOne : msg::kStoredUnencryptedMany;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        if (i > 0) text += " ";
+        text += characters[i];
+    }
+    text += msg::kStoredUnencryptedEnd;
+    return platform::Message{text, std::string(msg::kTitleStoredUnencrypted),
+                             platform::Icon::Information, platform::Buttons::Ok};
 }
 
 }  // namespace core

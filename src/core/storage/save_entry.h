@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "core/common/status.h"
 #include "core/shell/shared_state.h"
 #include "platform/progress.h"
 
@@ -9,18 +11,42 @@ namespace core {
 
 inline constexpr int kMaxRecordText = 32754;
 
-// Writes the entry on show (EntryDate, EntryEnciphered) with `text` into
-// record TargetRecord, growing the record length first when it does not fit,
-// then writes the header. Shows its own messages; true when written.
-// `progress` is the "Adjusting Your Diary... Please Wait." panel.
-bool SaveEntry(Session& session, const std::string& text, platform::Progress& progress);
+// The entry to write: its record, its date ("mm-dd-yyyy") and whether its
+// flag asks for the text to be stored enciphered.
+struct EntryToSave {
+    long record = 0;
+    std::string date;
+    bool enciphered = false;
+};
 
-enum class GrowOutcome { Grown, Refused, Failed };
+struct SavedEntry {
+    // The flag stored: off when the key cannot shift some character of the
+    // text, which is then stored plain rather than lost.
+    bool enciphered = false;
+    // Those characters, each once, in order of first appearance.
+    std::string unshiftable;
+    // The header write that follows the record's; the entry is on disk
+    // whatever it gives.
+    Status header;
+};
+
+// Writes `entry` with `text` (trimmed) into its record, growing the record
+// length first when it does not fit, then writes the header (with the
+// state's LastRecord). `progress` is the "Adjusting Your Diary... Please
+// Wait." panel. Failures: the save's or the growth's messages; nothing of the
+// entry is written then.
+Result<SavedEntry> SaveEntry(Session& session, const EntryToSave& entry, const std::string& text,
+                             platform::Progress& progress);
 
 // Rebuilds the data file with record texts of n characters (record length
 // n + 2): the complete new file is written as base name + ".adj" and renamed
-// over the data file in one step. On failure `entryText` goes to the clipboard.
-GrowOutcome GrowRecordLength(Session& session, int n, const std::string& entryText,
-                             platform::Progress& progress);
+// over the data file in one step. On failure `entryText` goes to the
+// clipboard. Refused (already that long) or Failed, with their messages.
+Status GrowRecordLength(Session& session, int n, const std::string& entryText,
+                        platform::Progress& progress);
+
+// The message telling the user that an entry was stored unenciphered
+// because of `characters` (SavedEntry::unshiftable).
+platform::Message StoredUnencryptedNotice(std::string_view characters);
 
 }  // namespace core

@@ -517,7 +517,17 @@ void frmTemplate::SaveText(const std::string& value) {
     core::SessionState& s = State();
     s.LoadedText = core::Trim(value);
     s.TargetRecord = s.ShownRecord;
-    core::SaveEntry(ctx_.session, value, AdjustProgress());
+    const core::EntryToSave entry{s.ShownRecord, s.EntryDate, s.EntryEnciphered == 1};
+    auto saved = core::SaveEntry(ctx_.session, entry, value, AdjustProgress());
+    if (!saved.Ok()) {
+        ctx_.platform.messages.Show(saved.status().message);
+        return;
+    }
+    if (!saved->unshiftable.empty()) {
+        s.EntryEnciphered = 0;
+        ctx_.platform.messages.Show(core::StoredUnencryptedNotice(saved->unshiftable));
+    }
+    if (saved->header.HasMessage()) ctx_.platform.messages.Show(saved->header.message);
 }
 
 void frmTemplate::SaveIfChanged() {
@@ -647,7 +657,7 @@ void frmTemplate::ChangePassword() {
     if (s.WorkText == text::kCancel || !DiaryOpen()) return;
     core::DiaryHeader header(ctx_.session.Open().header);
     core::StoreNameAndPassword(header, s.WorkText);
-    core::WriteHeader(ctx_.session);
+    core::ShowIfAny(ctx_.platform.messages, core::WriteHeader(ctx_.session));
     setWindowTitle(platform::ToQString(core::EntryWindowCaption(header)));
     if (parentWidget() != nullptr) parentWidget()->setWindowTitle(windowTitle());
 }
@@ -819,7 +829,7 @@ void frmTemplate::ApplyAppearance() {
     if (!graphicOk) {
         ctx_.platform.messages.Show(text::GraphicMissing(s.ProgramDir));
         header.Set(f::EntryGraphic, std::string(12, ' '));
-        core::WriteHeader(ctx_.session);
+        core::ShowIfAny(ctx_.platform.messages, core::WriteHeader(ctx_.session));
         graphic_ = QPixmap();
         LayoutEntryWindow();
         ShowBookmarkLabel();

@@ -252,7 +252,7 @@ TEST_F(HeaderFile, DecipherFailureGivesSomething) {
 TEST_F(HeaderFile, WriteHeaderWritesTheEncipheredTrimmedTextPadded) {
     MakeDiary({{"06-01-1996", false, "first"}});
     DiaryHeader(Header()).Set(field::OwnerName, "Changed Owner");
-    ASSERT_TRUE(core::WriteHeader(session));
+    ASSERT_TRUE(WriteHeaderShown(session));
     std::string record = StoredRecord(1, 1000);
     ASSERT_EQ(record.size(), 998u);
     EXPECT_EQ(record,
@@ -269,7 +269,7 @@ TEST_F(HeaderFile, WriteHeaderUsesTheSettingsTable) {
     std::string table(60, '0');
     table[2] = '1';  // offset at position 2 ("01") is 1: the first character moves by 1
     fake.settings.Set("Cipher", "HeaderTable", table);
-    ASSERT_TRUE(core::WriteHeader(session));
+    ASSERT_TRUE(WriteHeaderShown(session));
     EXPECT_EQ(StoredRecord(1, 1000)[0], static_cast<char>(Header()[0] + 1));
 }
 
@@ -289,7 +289,7 @@ TEST_P(WriteHeaderFailure, ReportsAndKeepsTheCatalogueText) {
     const std::string before = File();
     fake.memoryFiles.FailPath(kDataPath, GetParam().error);
     fake.messages.AnswerUnexpected();
-    EXPECT_FALSE(core::WriteHeader(session));
+    EXPECT_FALSE(WriteHeaderShown(session));
     ASSERT_EQ(fake.messages.Shown().size(), 1u);
     EXPECT_EQ(fake.messages.Shown()[0],
               (platform::Message{GetParam().text, GetParam().title, platform::Icon::Critical,
@@ -323,7 +323,7 @@ TEST_F(HeaderFile, DiskFullHalfwayIsReportedAndTouchesOnlyRecordOne) {
     DiaryHeader(Header()).Set(field::EntryKey, std::string(60, '9'));
     fake.memoryFiles.FailWritesAfter(30);
     fake.messages.AnswerUnexpected();
-    EXPECT_FALSE(core::WriteHeader(session));
+    EXPECT_FALSE(WriteHeaderShown(session));
     ASSERT_EQ(fake.messages.Shown().size(), 1u);
     EXPECT_EQ(fake.messages.Shown()[0].title, "Cannot Export");
     // Record 1 is written in place: what fitted is new, the rest as it was.
@@ -337,7 +337,7 @@ TEST_F(HeaderFile, CharacterTheCipherCannotShiftLeavesRecordOneUnchanged) {
     DiaryHeader(Header()).Set(field::OwnerName, "\xFF\xFF\xFF");
     const std::string changed = Header();
     fake.messages.AnswerUnexpected();
-    EXPECT_FALSE(core::WriteHeader(session));
+    EXPECT_FALSE(WriteHeaderShown(session));
     ASSERT_EQ(fake.messages.Shown().size(), 1u);
     EXPECT_EQ(fake.messages.Shown()[0],
               (platform::Message{std::string(msg::kWriteHeaderUnexpected), "Error  5",
@@ -353,7 +353,7 @@ TEST_P(WriteHeaderDamage, RecordLengthThatCannotHoldTheHeaderIsError62) {
     const std::string before = File();
     DiaryHeader(Header()).Set(field::RecordLength, GetParam());
     fake.messages.AnswerUnexpected();
-    EXPECT_FALSE(core::WriteHeader(session));
+    EXPECT_FALSE(WriteHeaderShown(session));
     ASSERT_EQ(fake.messages.Shown().size(), 1u);
     EXPECT_EQ(fake.messages.Shown()[0].text, msg::kWriteHeaderUnexpected);
     EXPECT_EQ(fake.messages.Shown()[0].title, "Error  62");
@@ -371,7 +371,7 @@ TEST_F(HeaderOnRealFiles, RoundTripInATemporaryDirectory) {
     namespace fs = std::filesystem;
     OpenSlotOne(NewHeaderText());
 
-    ASSERT_TRUE(core::WriteHeader(session));
+    ASSERT_TRUE(WriteHeaderShown(session));
     EXPECT_EQ(fs::file_size(dir / kDataName), 1000u);
     std::string deciphered;
     ASSERT_EQ(core::ReadHeaderFile(files, (dir / kDataName).string(), core::BuiltInHeaderTable(),

@@ -54,7 +54,7 @@ TEST_F(SaveEntry, WritesThePlainRecordPaddedAndTheHeader) {
     MakeThree();
     Show(3, "06-02-1996", 0);
     core::DiaryHeader(Header()).Set(core::field::LastRecord, "00001");  // stale in memory
-    ASSERT_TRUE(core::SaveEntry(session, "  changed words  ", progress));
+    ASSERT_TRUE(SaveShown(session, "  changed words  ", progress));
     EXPECT_EQ(StoredRecord(3, 1000), core::PadRight("06-02-19960changed words", 998));
     EXPECT_EQ(core::DiaryHeader(Header()).LastRecord(), 4);
     std::string onDisk = HeaderOnDisk();
@@ -67,7 +67,7 @@ TEST_F(SaveEntry, WritesThePlainRecordPaddedAndTheHeader) {
 
 TEST_F(SaveEntry, EnciphersWhenTheFlagIsOneAndReadsBack) {
     MakeThree(1000, {7, 33, 60, 1});
-    ASSERT_TRUE(core::SaveEntry(session, "Dear diary,\r\nrain again.", progress));
+    ASSERT_TRUE(SaveShown(session, "Dear diary,\r\nrain again.", progress));
     std::string stored = StoredRecord(4, 1000);
     EXPECT_EQ(stored.substr(0, 11), "06-03-19961");
     EXPECT_NE(stored.substr(11, 11), "Dear diary,");
@@ -75,7 +75,7 @@ TEST_F(SaveEntry, EnciphersWhenTheFlagIsOneAndReadsBack) {
     EXPECT_EQ(state.EntryEnciphered, 1);
 
     Show(4, "06-03-1996", 0);  // the details dialog switched ciphering off
-    ASSERT_TRUE(core::SaveEntry(session, "Dear diary,", progress));
+    ASSERT_TRUE(SaveShown(session, "Dear diary,", progress));
     EXPECT_EQ(StoredRecord(4, 1000).substr(0, 22), "06-03-19960Dear diary,");
 }
 
@@ -90,7 +90,7 @@ class SaveEntryEdges : public SaveEntry, public ::testing::WithParamInterface<Ed
 
 TEST_P(SaveEntryEdges, EncipheredTextReadsBackAsWritten) {
     MakeThree(1000, GetParam().key);
-    ASSERT_TRUE(core::SaveEntry(session, GetParam().text, progress));
+    ASSERT_TRUE(SaveShown(session, GetParam().text, progress));
     EXPECT_EQ(ReadBack(4), "06-03-19961" + GetParam().readBack);
     EXPECT_TRUE(fake.messages.Shown().empty());
 }
@@ -124,7 +124,7 @@ TEST_P(SaveEntryFit, GrowsOnlyWhenTheRecordTextIsTooLong) {
     MakeThree();
     Show(3, "06-02-1996", 0);
     std::string text(GetParam().textChars, 'w');
-    ASSERT_TRUE(core::SaveEntry(session, text, progress));
+    ASSERT_TRUE(SaveShown(session, text, progress));
     EXPECT_EQ(ReadBack(3), "06-02-19960" + text);
     EXPECT_EQ(progress.Starts(), GetParam().recordLength == 1000 ? 0 : 1);
     EXPECT_EQ(state.RecordLength, GetParam().recordLength);
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, SaveEntryFit,
 TEST_F(SaveEntry, GrowthRebuildsEveryRecordWithTheNewLength) {
     MakeThree(1000, {3, 9});
     const std::string text(989, 'x');  // record text 1000 characters
-    ASSERT_TRUE(core::SaveEntry(session, text, progress));
+    ASSERT_TRUE(SaveShown(session, text, progress));
 
     EXPECT_EQ(core::DiaryHeader(Header()).Raw(core::field::RecordLength), "1082 ");
     std::string onDisk = HeaderOnDisk();
@@ -167,7 +167,7 @@ TEST_F(SaveEntry, EmptyRecordsAndRecordsAfterLastRecordAfterGrowth) {
         {{"06-01-1996", false, ""}, {"06-02-1996", false, "x"}, {"06-03-1996", false, "left"}});
     state.LastRecord = 3;  // record 4 was dropped: not copied
     Show(2, "06-01-1996", 0);
-    ASSERT_TRUE(core::SaveEntry(session, std::string(1200, 'y'), progress));
+    ASSERT_TRUE(SaveShown(session, std::string(1200, 'y'), progress));
     const int length = 11 + 1200 + 80 + 2;
     ExpectEveryRecordFills(length);
     EXPECT_EQ(StoredRecord(3, length), core::PadRight("06-02-19960x", length - 2));
@@ -177,14 +177,14 @@ TEST_F(SaveEntry, LongestEntryGrowsOnceThenIsRefused) {
     MakeThree();
     Show(3, "06-02-1996", 0);
     const std::string longest(core::kMaxRecordText - 11, 'L');
-    ASSERT_TRUE(core::SaveEntry(session, longest, progress));
+    ASSERT_TRUE(SaveShown(session, longest, progress));
     EXPECT_EQ(state.RecordLength, 32756);
     EXPECT_EQ(core::DiaryHeader(Header()).Raw(core::field::RecordLength), "32756");
     EXPECT_EQ(ReadBack(3), "06-02-19960" + longest);
 
     const std::string before = File();
     fake.messages.AnswerUnexpected();
-    EXPECT_FALSE(core::SaveEntry(session, longest + "!", progress));
+    EXPECT_FALSE(SaveShown(session, longest + "!", progress));
     ASSERT_EQ(fake.messages.Shown().size(), 1u);
     EXPECT_EQ(
         fake.messages.Shown()[0],
@@ -199,7 +199,7 @@ TEST_F(SaveEntry, TooLongForANewDiaryGrowsToTheLimitAndIsRefusedOnce) {
     MakeThree();
     Show(3, "06-02-1996", 0);
     fake.messages.AnswerUnexpected();
-    EXPECT_FALSE(core::SaveEntry(session, std::string(40000, 'L'), progress));
+    EXPECT_FALSE(SaveShown(session, std::string(40000, 'L'), progress));
     EXPECT_EQ(state.RecordLength, 32756);
     ASSERT_EQ(fake.messages.Shown().size(), 1u);
     EXPECT_EQ(fake.messages.Shown()[0].title, "Can't Adjust");
@@ -211,12 +211,16 @@ TEST_F(SaveEntry, GrowRecordLengthRefusesOrReportsDamageDirectly) {
     MakeThree(1082);
     const std::string before = File();
     fake.messages.AnswerUnexpected();
-    EXPECT_EQ(core::GrowRecordLength(session, 1082, "entry", progress), core::GrowOutcome::Refused);
-    EXPECT_EQ(core::GrowRecordLength(session, 1000, "entry", progress), core::GrowOutcome::Refused);
+    auto grow = [&](int n, const std::string& text) {
+        core::Status s = core::GrowRecordLength(session, n, text, progress);
+        core::ShowIfAny(fake.messages, s);
+        return s.kind;
+    };
+    EXPECT_EQ(grow(1082, "entry"), core::StatusKind::Refused);
+    EXPECT_EQ(grow(1000, "entry"), core::StatusKind::Refused);
     EXPECT_EQ(fake.clipboard.Text(), "");  // a refusal keeps the clipboard
     core::DiaryHeader(Header()).Set(core::field::RecordLength, "99999");
-    EXPECT_EQ(core::GrowRecordLength(session, 2000, " entry ", progress),
-              core::GrowOutcome::Failed);
+    EXPECT_EQ(grow(2000, " entry "), core::StatusKind::Failed);
     EXPECT_EQ(fake.clipboard.Text(), "entry");
     ASSERT_EQ(fake.messages.Shown().size(), 3u);
     EXPECT_EQ(fake.messages.Shown()[1].title, "Can't Adjust");
@@ -248,7 +252,7 @@ TEST_P(FailedGrowth, LeavesTheOldDiaryAndPutsTheEntryOnTheClipboard) {
     const std::string header = Header();
     fake.messages.AnswerUnexpected();
 
-    EXPECT_FALSE(core::SaveEntry(s, "  " + std::string(1000, 'g') + "  ", progress));
+    EXPECT_FALSE(SaveShown(s, "  " + std::string(1000, 'g') + "  ", progress));
 
     EXPECT_EQ(File(), before);
     EXPECT_EQ(Header(), header);
@@ -321,7 +325,7 @@ TEST_P(FailedSave, LeavesTheFileAsItWas) {
     const std::string before = File();
     const std::vector<std::string> paths = fake.memoryFiles.AllPaths();
     fake.messages.AnswerUnexpected();
-    EXPECT_FALSE(core::SaveEntry(session, "new words", progress));
+    EXPECT_FALSE(SaveShown(session, "new words", progress));
     EXPECT_EQ(File(), before);
     EXPECT_EQ(fake.memoryFiles.AllPaths(), paths);  // nothing created
     ASSERT_EQ(fake.messages.Shown().size(), 1u);
@@ -381,11 +385,11 @@ INSTANTIATE_TEST_SUITE_P(
                         s.TargetRecord = 500;
                     },
                     kSaveUnexpected, "Error  62"},
-        SaveFailure{"CharacterTheKeyCannotShift",
+        SaveFailure{"LastRecordBelowTheTarget",
                     [](platform::MemoryFileSystem&, core::SessionState& s, std::string&) {
-                        s.EntryKeyValues[5] = 200;  // "words"' 'w' + 200 > 255
+                        s.LastRecord = 3;
                     },
-                    std::string(msg::kEntryCipherFailed), "Error  5"}),
+                    kSaveUnexpected, "Error  62"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SaveEntry, FailedHeaderWriteAfterTheRecordIsReportedButTheEntryIsSaved) {
@@ -393,7 +397,7 @@ TEST_F(SaveEntry, FailedHeaderWriteAfterTheRecordIsReportedButTheEntryIsSaved) {
     // Room for the record, not for the header after it.
     fake.memoryFiles.FailWritesAfter(1000);
     fake.messages.AnswerUnexpected();
-    EXPECT_TRUE(core::SaveEntry(session, "kept", progress));
+    EXPECT_TRUE(SaveShown(session, "kept", progress));
     fake.memoryFiles.ClearFailures();
     EXPECT_EQ(ReadBack(4), "06-03-19961kept");
     ASSERT_EQ(fake.messages.Shown().size(), 1u);
@@ -421,14 +425,68 @@ TEST_F(SaveEntryOnRealFiles, GrowthReplacesTheDataFile) {
                   FileError::None);
         ASSERT_EQ(f->Close(), FileError::None);
     }
-    ASSERT_TRUE(core::WriteHeader(session));
+    ASSERT_TRUE(WriteHeaderShown(session));
     platform::FakeProgress progress;
     const std::string text(2000, 'r');
-    ASSERT_TRUE(core::SaveEntry(session, text, progress));
+    ASSERT_TRUE(SaveShown(session, text, progress));
     EXPECT_EQ(fs::file_size(dir / kDataName), 2u * 2093u);
     EXPECT_FALSE(fs::exists(dir / "D0000001.adj"));
     ASSERT_TRUE(core::ReadEntry(session));
     EXPECT_EQ(state.WorkText, "08-02-19961" + text);
+}
+
+}  // namespace
+
+namespace {
+
+// A key of 60s: every character above code 195 fails at every position.
+struct Unshiftable {
+    const char* name;
+    std::string text;
+    std::string named;   // the characters the notice names
+    std::string notice;  // the notice's text
+};
+class UnshiftableEntry : public SaveEntry, public ::testing::WithParamInterface<Unshiftable> {};
+
+TEST_P(UnshiftableEntry, IsStoredPlainAndTheUserIsToldWhichCharacters) {
+    MakeThree(1000, std::vector<int>(30, 60));
+    fake.messages.AnswerUnexpected();
+    core::SavedEntry saved;
+    ASSERT_TRUE(SaveShown(session, GetParam().text, progress, &saved));
+    EXPECT_FALSE(saved.enciphered);
+    EXPECT_EQ(saved.unshiftable, GetParam().named);
+    EXPECT_EQ(StoredRecord(4, 1000).substr(0, 11 + GetParam().text.size()),
+              "06-03-19960" + GetParam().text);
+    EXPECT_EQ(ReadBack(4), "06-03-19960" + GetParam().text);
+    ASSERT_EQ(fake.messages.Shown().size(), 1u);
+    EXPECT_EQ(fake.messages.Shown()[0],
+              (platform::Message{GetParam().notice, "Entry Saved Without Encryption",
+                                 platform::Icon::Information, platform::Buttons::Ok}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Issue7, UnshiftableEntry,
+    ::testing::Values(
+        Unshiftable{"OneAccentedLetter", "caf\xE9 au lait", "\xE9",
+                    "Your entry has been saved, but without encryption: this diary's key cannot "
+                    "encrypt the character \xE9. The entry is stored as plain text in your diary "
+                    "file."},
+        Unshiftable{"SeveralEachNamedOnce", "\xFC\x62\x65r \xDF\xFC \xF1", "\xFC\xDF\xF1",
+                    "Your entry has been saved, but without encryption: this diary's key cannot "
+                    "encrypt the characters \xFC \xDF \xF1. The entry is stored as plain text in "
+                    "your diary file."}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SaveEntry, TextTheKeyCanShiftStaysEnciphered) {
+    MakeThree(1000, std::vector<int>(30, 10));
+    core::SavedEntry saved;
+    ASSERT_TRUE(SaveShown(session, "caf\xE9", progress, &saved));
+    EXPECT_TRUE(saved.enciphered);
+    EXPECT_TRUE(saved.unshiftable.empty());
+    EXPECT_EQ(StoredRecord(4, 1000).substr(0, 11), "06-03-19961");
+    EXPECT_NE(StoredRecord(4, 1000).substr(11, 4), "caf\xE9");
+    EXPECT_EQ(ReadBack(4), "06-03-19961caf\xE9");
+    EXPECT_TRUE(fake.messages.Shown().empty());
 }
 
 }  // namespace

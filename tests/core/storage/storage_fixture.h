@@ -17,10 +17,36 @@
 #include "core/shell/shared_state.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/save_entry.h"
 #include "platform/fake/fakes.h"
 #include "platform/os/os_platform.h"
 
 namespace storage_test {
+
+// The entry on show saved as the entry window saves it: its messages shown
+// through the session's boxes; true when the entry was written.
+inline bool SaveShown(core::Session& session, const std::string& text, platform::Progress& progress,
+                      core::SavedEntry* result = nullptr) {
+    const core::SessionState& s = session.state;
+    const core::EntryToSave entry{s.TargetRecord, s.EntryDate, s.EntryEnciphered == 1};
+    auto saved = core::SaveEntry(session, entry, text, progress);
+    if (!saved.Ok()) {
+        core::ShowIfAny(session.platform.messages, saved.status());
+        return false;
+    }
+    if (!saved->unshiftable.empty())
+        session.platform.messages.Show(core::StoredUnencryptedNotice(saved->unshiftable));
+    core::ShowIfAny(session.platform.messages, saved->header);
+    if (result != nullptr) *result = *saved;
+    return true;
+}
+
+// WriteHeader with its failure shown; true when written.
+inline bool WriteHeaderShown(core::Session& session) {
+    core::Status s = core::WriteHeader(session);
+    core::ShowIfAny(session.platform.messages, s);
+    return s.Ok();
+}
 
 inline constexpr const char* kDir = "/diaries/";
 inline constexpr const char* kDataName = "D0000001.qmd";

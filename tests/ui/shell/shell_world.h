@@ -81,7 +81,7 @@ struct ShellWorld {
         earlier.state.OpenSlot = core::FindDiary(earlier.catalog, name);
         if (earlier.state.OpenSlot == 0) return false;
         core::DiaryHeader(earlier.session.Open().header).Set(field, value);
-        return core::WriteHeader(earlier.session);
+        return core::WriteHeader(earlier.session).Ok();
     }
 
     // Sets the last-used mark of one diary on disk.
@@ -90,7 +90,7 @@ struct ShellWorld {
         earlier.state.OpenSlot = core::FindDiary(earlier.catalog, name);
         if (earlier.state.OpenSlot == 0) return false;
         core::DiaryHeader(earlier.session.Open().header).Set(core::field::LastUsedMark, "1");
-        return core::WriteHeader(earlier.session);
+        return core::WriteHeader(earlier.session).Ok();
     }
 
     // Record `n` of a data file as stored (untrimmed); a marker text when it

@@ -90,7 +90,7 @@ class EntryWindowHarness : public testsupport::FakeSession {
         core::DiaryHeader header(catalog.Slot(slot).header);
         header.SetLastRecord(record);
         if (adjust) adjust(header);
-        const bool written = core::WriteHeader(session);
+        const bool written = core::WriteHeader(session).Ok();
         state.OpenSlot = 0;
         return written;
     }
