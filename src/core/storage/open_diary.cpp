@@ -25,14 +25,14 @@ Status ReadFailure(FileError e) {
 }
 
 // Splits a trimmed record into head and (deciphered) text.
-Result<EntryRecord> Decode(long record, const std::string& trimmed, const EntryKeyValues& key,
+Result<EntryRecord> Decode(long record, std::string_view trimmed, const EntryKeyValues& key,
                            bool decipher) {
     EntryRecord entry;
     entry.record = record;
     entry.head = ParseEntryHead(trimmed);
     // The text is not trimmed at its start: an enciphered text may begin
     // with a character that only looks like a blank once stored.
-    entry.text = Mid(trimmed, 12);
+    if (trimmed.size() > 11) entry.text.assign(trimmed.substr(11));
     if (decipher && entry.head.enciphered) {
         CipherResult plain = EntryDecipherText(entry.text, key);
         if (!plain.ok) {
@@ -48,7 +48,8 @@ Result<EntryRecord> Decode(long record, const std::string& trimmed, const EntryK
 }  // namespace
 
 EntryHead ParseEntryHead(std::string_view trimmedRecord) {
-    return EntryHead{Mid(trimmedRecord, 1, 10), Mid(trimmedRecord, 11, 1) == "1"};
+    const std::string flag = Mid(trimmedRecord, 11, 1);
+    return EntryHead{Mid(trimmedRecord, 1, 10), flag == "1", flag.empty() ? ' ' : flag[0]};
 }
 
 Result<EntryRecord> ReadEntryAt(platform::FileSystem& files, const DiaryRef& diary, long record) {
@@ -118,7 +119,7 @@ Result<std::optional<EntryRecord>> EntryScanner::NextRaw() {
     if (count > length - 2 || count + 2 > available) return ReadFailure(FileError::Damaged);
     const long record = next_++;
     auto entry =
-        Decode(record, Trim(std::string_view(block_).substr(at + 2, count)), diary_.key, false);
+        Decode(record, TrimView(std::string_view(block_).substr(at + 2, count)), diary_.key, false);
     if (!entry.Ok()) return entry.status();
     return std::optional<EntryRecord>(std::move(*entry));
 }
