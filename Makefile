@@ -28,8 +28,9 @@ test: deps format-check seam-check build
 	ctest --preset dev
 	$(MAKE) asan
 
+# make run ARGS="--today 12-31-2026": options for the program.
 run: build
-	@bash tools/run.sh
+	@bash tools/run.sh $(ARGS)
 
 bench: build
 	@bash bench/run.sh

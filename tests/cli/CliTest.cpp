@@ -459,6 +459,34 @@ TEST_F(Cli, BackupCopiesToTheDirectoryOrReportsTheDialogsTexts) {
     EXPECT_EQ(Run({"backup", "--diary", "Ann"}).code, 2);
 }
 
+TEST_F(Cli, HelpListsEveryCommandAndOptionAndVersionNamesTheTool) {
+    for (const char* ask : {"--help", "-h"}) {
+        for (std::vector<std::string> args :
+             {std::vector<std::string>{ask}, {"show", ask}, {"frobnicate", ask}}) {
+            Result help = Run(args);
+            EXPECT_EQ(help.code, 0) << ask;
+            EXPECT_EQ(help.err, "");
+            EXPECT_EQ(help.out.rfind("Usage: quillmark-cli [OPTION]... COMMAND [ARGUMENT]...\n", 0),
+                      0u);
+            for (const char* line :
+                 {"\n  list\n", "\n  create NAME\n", "\n  write --diary D [--append]\n",
+                  "\n  show --diary D [--date mm-dd-yyyy | --record N | --all]\n",
+                  "\n  header FILE\n", "\n  verify\n", "\n  backup --diary D --to DIR\n",
+                  "\n  --storage DIR\n", "\n  --program-dir DIR\n", "\n  --today mm-dd-yyyy\n",
+                  "\n  --diary D\n", "\n  --settings FILE\n", "\n  --password-stdin\n",
+                  "\n  --help\n", "\n  --version\n", "QUILLMARK_PASSWORD",
+                  "\n  3  a file operation failed\n"}) {
+                EXPECT_NE(help.out.find(line), std::string::npos) << line;
+            }
+        }
+    }
+    Result version = Run({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, "quillmark-cli 2.0\n");
+    // After "--", they are words like any other.
+    EXPECT_EQ(Run({"create", "--", "--help"}).out, "D0000001.qmd\n");
+}
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> args;

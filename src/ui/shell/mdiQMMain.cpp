@@ -28,6 +28,7 @@
 #include "core/storage/diary_file.h"
 #include "core/storage/entry_access.h"
 #include "core/windows/messages.h"
+#include "platform/os/directories.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
 #include "ui/shell/commands.h"
@@ -319,10 +320,15 @@ bool mdiQMMain::Load() {
 
     // 2. and 3. The directories; a directory given on the command line is
     // already in place and wins for this run.
-    const std::string current = platform.files.CurrentDirectory();
-    if (state.ProgramDir.empty()) state.ProgramDir = DirectoryWithSlash(current);
-    if (state.StorageDir.empty())
-        state.StorageDir = core::StorageDirFromSettings(platform.settings, platform.files);
+    // The program directory is never the current directory: main() finds it
+    // beside the executable.
+    if (state.StorageDir.empty()) {
+        state.StorageDir =
+            core::StorageDirFromSettings(platform.settings, platform::UserDataDirectory());
+        if (state.StorageDir == platform::UserDataDirectory()) {
+            (void)platform::MakePrivateDirectory(state.StorageDir);
+        }
+    }
     if (state.ProgramDir.empty() || state.StorageDir.empty() ||
         !platform.files.IsDirectory(state.StorageDir)) {
         FatalStart();
