@@ -4,7 +4,7 @@ BUILD_DEV  := build/dev
 BUILD_ASAN := build/asan
 JOBS       ?= 2
 
-.PHONY: deps test run build format-check seam-check asan clean bench fuzz
+.PHONY: deps test run build format-check seam-check asan clean bench fuzz install
 
 deps:
 	@bash tools/install-deps.sh
@@ -34,6 +34,14 @@ run: build
 
 bench: build
 	@bash bench/run.sh
+
+# make install [PREFIX=/usr/local] [DESTDIR=/staging]: an optimised build,
+# installed as a desktop program (see the README).
+PREFIX ?= /usr/local
+install: deps
+	cmake --preset release
+	cmake --build --preset release -j$(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
 
 fuzz: deps
 	@bash tools/fuzz.sh
