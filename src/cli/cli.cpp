@@ -12,6 +12,7 @@
 #include "core/common/date.h"
 #include "core/common/text.h"
 #include "core/shell/catalogue.h"
+#include "core/shell/diary_check.h"
 #include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
 #include "core/storage/diary_file.h"
@@ -401,8 +402,17 @@ int Context::ChooseDiary(int& code) {
     std::optional<std::string> wanted = core::Utf8ToCp1252(options.Value("--diary"), &bad);
     int slot = wanted ? core::FindDiary(*catalog, *wanted) : 0;
     if (slot == 0) {
-        err << "quillmark-cli: no diary \"" << options.Value("--diary") << "\" in "
-            << state.StorageDir << '\n';
+        // A data file that is there but was left out of the catalogue is
+        // damaged, not missing: say what is wrong with it.
+        const std::string named = options.Value("--diary");
+        if (core::IsDataFileName(named) && platform.files.Exists(state.StorageDir + named)) {
+            const std::optional<std::string> problem = core::DataFileProblem(
+                platform.files, core::HeaderTable(platform.settings), state.StorageDir + named);
+            code = Fail("quillmark-cli: " + named + ": " +
+                        problem.value_or("not catalogued (more than 50 diaries)"));
+            return 0;
+        }
+        err << "quillmark-cli: no diary \"" << named << "\" in " << state.StorageDir << '\n';
         code = kUsage;
         return 0;
     }
@@ -412,6 +422,10 @@ int Context::ChooseDiary(int& code) {
         std::optional<std::string> typed = PasswordUtf8();
         std::optional<std::string> typedStored =
             typed ? core::Utf8ToCp1252(*typed) : std::optional<std::string>();
+        if (!typed) {
+            code = Refuse(kPasswordNeeded);
+            return 0;
+        }
         const std::string answer = typedStored ? core::PromptAnswer(*typedStored) : "Cancel";
         // An empty password is the prompt's Cancel: no access either way.
         if (answer == "Cancel" || !core::PasswordMatches(stored, answer)) {

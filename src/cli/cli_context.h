@@ -24,6 +24,10 @@ inline constexpr int kFileFailure = 3;
 
 // The tool's own refusals of input it cannot store.
 inline constexpr const char* kNotUtf8 = "The input is not valid UTF-8 text.";
+// A protected diary, and no password given at all.
+inline constexpr const char* kPasswordNeeded =
+    "This diary is protected by a password. Give it in the environment variable "
+    "QUILLMARK_PASSWORD, or with --password-stdin as the first line of standard input.";
 // The password's characters are never echoed.
 inline constexpr const char* kPasswordNotStorable =
     "The password cannot be stored in a diary: diaries hold Windows-1252 text only.";

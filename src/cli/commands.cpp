@@ -280,12 +280,15 @@ int CommandShow(Context& c) {
 }
 
 int CommandHeader(Context& c) {
-    const std::string path = c.options.operands[0];
+    // A bare file name is a file of the storage directory, as with --diary;
+    // a path is taken as it stands.
+    const std::string& named = c.options.operands[0];
+    const std::string path = named.find('/') == std::string::npos ? c.StorageDir() + named : named;
     std::string deciphered;
     platform::FileError e = core::ReadHeaderFile(
         c.platform.files, path, core::HeaderTable(c.platform.settings), deciphered);
     if (e != platform::FileError::None) {
-        return c.Fail(path + ": the header cannot be read (" + platform::ErrorTitle(e) + ").");
+        return c.Fail(named + ": the header cannot be read (" + platform::ErrorTitle(e) + ").");
     }
     const bool valid = deciphered != core::kDecipherFailed && core::IsValidHeader(deciphered);
     if (deciphered != core::kDecipherFailed) {
@@ -351,12 +354,16 @@ int CommandHeader(Context& c) {
         }
     }
     if (!valid) {
-        return c.Refuse(path + ": not a valid diary header (" +
-                        (deciphered == core::kDecipherFailed
-                             ? std::string("it cannot be deciphered")
-                             : std::to_string(deciphered.size()) + " characters, at least " +
-                                   std::to_string(core::kMinValidHeader) + " needed") +
-                        ").");
+        std::string why;
+        if (deciphered == core::kDecipherFailed) {
+            why = "it cannot be deciphered";
+        } else if (deciphered.size() < static_cast<std::size_t>(core::kMinValidHeader)) {
+            why = std::to_string(deciphered.size()) + " characters, at least " +
+                  std::to_string(core::kMinValidHeader) + " needed";
+        } else {
+            why = "its LastRecord or RecordLength is not a number";
+        }
+        return c.Refuse(named + ": not a valid diary header (" + why + ").");
     }
     return kDone;
 }

@@ -7,6 +7,7 @@
 #include "core/common/date.h"
 #include "core/common/text.h"
 #include "core/shell/catalogue.h"
+#include "core/shell/diary_check.h"
 #include "core/shell/messages.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/companion_files.h"
@@ -115,52 +116,18 @@ void CheckScratchpad(platform::FileSystem& files, const std::string& dir, const 
 
 void CheckDiary(platform::FileSystem& files, const std::string& table, const std::string& dir,
                 const std::string& name, Problems& problems) {
-    std::string deciphered;
-    FileError e = core::ReadHeaderFile(files, dir + name, table, deciphered);
-    if (e != FileError::None) {
-        problems.Add(name, "the header cannot be read (" + Err(e) + ")");
-        return;
-    }
-    if (deciphered == core::kDecipherFailed || !core::IsValidHeader(deciphered)) {
-        problems.Add(name, "the header is not valid");
-        return;
-    }
-    core::DiaryHeader header(deciphered);
-    const long recordLength = header.Number(core::field::RecordLength);
-    const long lastRecord = header.LastRecord();
-    if (recordLength < 13 || recordLength > core::kMaxRecordLength) {
-        problems.Add(name, "record length " + std::to_string(recordLength) + " is not usable");
-        return;
-    }
-    if (lastRecord < 1) {
-        problems.Add(name, "the record count " + std::to_string(lastRecord) + " is not usable");
-        return;
-    }
-    std::unique_ptr<platform::ByteFile> file;
-    e = files.Open(dir + name, platform::OpenMode::Read, file);
-    std::uint64_t size = 0;
-    if (e == FileError::None) e = file->Size(size);
-    if (e != FileError::None) {
-        problems.Add(name, "cannot be read (" + Err(e) + ")");
-        return;
-    }
-    const std::uint64_t needed =
-        static_cast<std::uint64_t>(lastRecord - 1) * static_cast<std::uint64_t>(recordLength) +
-        (lastRecord == 1 ? static_cast<std::uint64_t>(recordLength) : 2);
-    if (size < needed) {
-        problems.Add(name, "the file is " + std::to_string(size) + " bytes, too short for " +
-                               std::to_string(lastRecord) + " records of " +
-                               std::to_string(recordLength) + " bytes");
-    }
-    (void)file->Close();
-    if (size >= needed) {
+    core::DataFileFacts facts;
+    if (std::optional<std::string> problem =
+            core::DataFileProblem(files, table, dir + name, &facts)) {
+        problems.Add(name, *problem);
+        if (facts.deciphered.empty() || facts.size == 0) return;
+    } else {
         core::DiaryRef diary;
         diary.path = dir + name;
-        diary.recordLength = static_cast<int>(recordLength);
-        diary.lastRecord = lastRecord;
+        diary.recordLength = static_cast<int>(facts.recordLength);
+        diary.lastRecord = facts.lastRecord;
         CheckEntries(files, diary, name, problems);
     }
-
     CheckListFile(files, dir, core::CompanionName(name, "qmb"), core::ListKind::Bookmarks,
                   problems);
     CheckListFile(files, dir, core::CompanionName(name, "qmk"), core::ListKind::Keywords, problems);

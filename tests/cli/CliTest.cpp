@@ -255,8 +255,14 @@ TEST_F(Cli, WriteRefusalsChangeNothing) {
     Result wrong = Run({"write", "--diary", "Ann"}, "x", "secrets");
     EXPECT_EQ(wrong.code, 1);
     EXPECT_EQ(wrong.err, "Incorrect Password. Access Denied.\n");
-    EXPECT_EQ(Run({"write", "--diary", "Ann"}, "x").code, 1);  // no password at all
-    EXPECT_EQ(Run({"show", "--diary", "Ann"}, "").err, "Incorrect Password. Access Denied.\n");
+    const std::string protectedText =
+        "This diary is protected by a password. Give it in the environment variable "
+        "QUILLMARK_PASSWORD, or with --password-stdin as the first line of standard input.\n";
+    Result none = Run({"write", "--diary", "Ann"}, "x");  // no password at all
+    EXPECT_EQ(none.code, 1);
+    EXPECT_EQ(none.err, protectedText);
+    EXPECT_EQ(Run({"show", "--diary", "Ann"}, "").err, protectedText);
+    EXPECT_EQ(Run({"show", "--diary", "Ann"}, "", "").err, "Incorrect Password. Access Denied.\n");
     EXPECT_EQ(Run({"backup", "--diary", "Ann", "--to", "/"}).code, 1);
 
     Result snowman = Run({"write", "--diary", "Ann"}, "cold \xE2\x98\x83", "Secret");
@@ -317,6 +323,19 @@ TEST_F(Cli, HeaderShowsEveryFieldAndHidesThePassword) {
     EXPECT_EQ(got[41], "BookmarkBackColor: &H00800080&");
     EXPECT_EQ(got[46], "DateFormat: dddd, mmmm d, yyyy");
     EXPECT_EQ(r.out.find("abc"), std::string::npos);
+    // Issue 7: a bare file name is looked up in the storage directory.
+    Result bare = Run({"header", "D0000001.qmd"});
+    EXPECT_EQ(bare.code, 0);
+    EXPECT_EQ(bare.out, r.out);
+    Result missing = Run({"header", "D0000009.qmd"});
+    EXPECT_EQ(missing.code, 3);
+    EXPECT_EQ(missing.err, "D0000009.qmd: the header cannot be read (Error  53).\n");
+    SetHeaderField("D0000001.qmd", core::field::RecordLength, "1000x");
+    Result notNumber = Run({"header", "D0000001.qmd"});
+    EXPECT_EQ(notNumber.code, 1);
+    EXPECT_EQ(notNumber.err,
+              "D0000001.qmd: not a valid diary header (its LastRecord or RecordLength is not a "
+              "number).\n");
 }
 
 TEST_F(Cli, HeaderOfAShortOrDamagedFileIsNotValid) {
@@ -525,6 +544,29 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"MissingName", {"create"}, "quillmark-cli: \"create\" needs one argument"},
         UsageCase{"ExtraOperand", {"list", "x"}, "quillmark-cli: unexpected argument \"x\""}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Cli, Issue7ADataFileThatIsNoDiarySaysWhatIsWrongWithIt) {
+    ASSERT_EQ(Run({"create", "Ann"}).code, 0);
+    ASSERT_EQ(Run({"create", "Bob"}).code, 0);
+    const std::string bob = File("D0000002.qmd");
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::string says;
+    };
+    const std::vector<Row> rows = {
+        {"Junk", std::string(1000, '\x01'), "the header is not valid"},
+        {"Truncated", bob.substr(0, 600), "the header cannot be read (Error  62)"},
+    };
+    for (const Row& row : rows) {
+        fakes.memoryFiles.Put(std::string(kDir) + "D0000002.qmd", row.bytes);
+        Result r = Run({"show", "--diary", "D0000002.qmd"});
+        EXPECT_EQ(r.code, 3) << row.name;
+        EXPECT_EQ(r.err, "quillmark-cli: D0000002.qmd: " + row.says + "\n") << row.name;
+    }
+    // A name that only looks like a path is never looked up as one.
+    EXPECT_EQ(Run({"show", "--diary", "../D0000002.qmd"}).code, 2);
+}
 
 TEST_F(Cli, AMissingStorageDirectoryIsTheFatalStartUpFailure) {
     std::istringstream in;

@@ -120,6 +120,14 @@ std::string DiaryListItem(const DiaryCatalog& catalog, int slot) {
     return item;
 }
 
+bool IsDataFileName(std::string_view name) {
+    if (name.size() != 12 || (name[0] != 'D' && name[0] != 'd')) return false;
+    for (std::size_t i = 1; i <= 7; ++i) {
+        if (name[i] < '0' || name[i] > '9') return false;
+    }
+    return EqualsNoCase(name.substr(8), ".qmd");
+}
+
 int FindDiary(const DiaryCatalog& catalog, std::string_view name) {
     const std::string wanted = Trim(name);
     if (wanted.empty()) return 0;

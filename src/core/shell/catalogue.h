@@ -39,6 +39,10 @@ std::string OpenListItem(const DiaryCatalog& catalog, int slot);
 // The diary list item: file name, "   -   ", entries "0000#", "   -   ", owner.
 std::string DiaryListItem(const DiaryCatalog& catalog, int slot);
 
+// Whether `name` has the form of a data file name: "D", seven digits and
+// ".qmd" (the letters in either case), with no directory.
+bool IsDataFileName(std::string_view name);
+
 // The slot whose OwnerName (trimmed) equals `name` (trimmed) without regard
 // to case, or whose file name equals `name`; 0 when none.
 int FindDiary(const DiaryCatalog& catalog, std::string_view name);

@@ -115,10 +115,19 @@ CreateResult CreateDiary(Session& session, std::string_view name, std::string_vi
     ++catalog.count;
     catalog.Slot(catalog.count).header = header;
 
-    std::optional<std::string> enciphered =
-        HeaderEncipher(header, HeaderTable(session.platform.settings));
+    const std::string table = HeaderTable(session.platform.settings);
+    std::optional<std::string> enciphered = HeaderEncipher(header, table);
     if (!enciphered) {
         giveUpSlot();
+        const std::optional<std::size_t> place = HeaderUnshiftablePlace(header, table);
+        auto within = [&](FieldPos f) {
+            return place && *place + 1 >= static_cast<std::size_t>(f.start) &&
+                   *place + 1 < static_cast<std::size_t>(f.start + f.width);
+        };
+        if (within(field::OwnerName) || within(field::Password)) {
+            boxes.Show(shellmsg::CharacterNotStorable(header[*place], within(field::Password)));
+            return CreateResult::CharacterNotStorable;
+        }
         ReportCreateFailure(boxes, shellmsg::kCipherError);
         return CreateResult::Failed;
     }

@@ -14,7 +14,14 @@ std::string BuildNewHeader(std::string_view entryKey, std::string_view name,
 // "D" + the lowest free number "000000#" + ".qmd".
 std::string NextDataFileName(const platform::FileSystem& files, const std::string& storageDir);
 
-enum class CreateResult { Created, EmptyName, NameInUse, PasswordMismatch, Failed };
+enum class CreateResult {
+    Created,
+    EmptyName,
+    NameInUse,
+    PasswordMismatch,
+    CharacterNotStorable,
+    Failed
+};
 
 // The new-diary dialog's Make Diary: checks (with their messages), builds the
 // header, appends the slot, writes record 1 of a new private file of record

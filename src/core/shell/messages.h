@@ -103,6 +103,21 @@ inline constexpr Text kCreateDiskFull{
 inline constexpr std::string_view kCreateOther =
     "A File Access Error has occured while trying to create your diary.";
 // The number reported when a name or password character cannot be enciphered.
+// A character the header cipher cannot store at its place in a name or a
+// password: the start, the character, the end.
+inline constexpr std::string_view kTitleCharacterNotStorable = "Character Cannot Be Stored";
+inline constexpr std::string_view kNameCharacterStart = "The character \"";
+inline constexpr std::string_view kNameCharacterEnd =
+    "\" cannot be stored at its place in a diary's name. Please spell the name without it.";
+inline constexpr std::string_view kPasswordCharacterEnd =
+    "\" cannot be stored at its place in a password. Please choose another password.";
+inline platform::Message CharacterNotStorable(char c, bool inPassword) {
+    std::string text(kNameCharacterStart);
+    text += c;
+    text += inPassword ? kPasswordCharacterEnd : kNameCharacterEnd;
+    return platform::Message{text, std::string(kTitleCharacterNotStorable),
+                             platform::Icon::Exclamation, platform::Buttons::Ok};
+}
 inline constexpr platform::FileError kCipherError = static_cast<platform::FileError>(5);
 
 // Closing: the automatic backup copy.

@@ -87,6 +87,16 @@ std::optional<std::string> HeaderEncipher(std::string_view text, std::string_vie
     return HeaderTransform(text, table, +1);
 }
 
+std::optional<std::size_t> HeaderUnshiftablePlace(std::string_view text, std::string_view table) {
+    int p = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        p = NextTablePosition(p);
+        const auto code = static_cast<unsigned char>(text[i]);
+        if (code != ' ' && code + TableOffset(table, p) > 255) return i;
+    }
+    return std::nullopt;
+}
+
 std::string HeaderDecipher(std::string_view text, std::string_view table) {
     auto out = HeaderTransform(text, table, -1);
     return out ? *out : std::string(kDecipherFailed);

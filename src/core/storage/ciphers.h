@@ -14,6 +14,9 @@ inline constexpr std::string_view kDecipherFailed = "Something";
 // HeaderCipher over a text; blanks pass unchanged. Nothing when a character
 // would leave the range 0..255.
 std::optional<std::string> HeaderEncipher(std::string_view text, std::string_view table);
+// The place (from 0) of the first character of `text` that the header cipher
+// cannot shift, or nothing when every character can be enciphered.
+std::optional<std::size_t> HeaderUnshiftablePlace(std::string_view text, std::string_view table);
 // "Something" when a character would fall below 0 (or above 255).
 std::string HeaderDecipher(std::string_view text, std::string_view table);
 

@@ -15,8 +15,11 @@ namespace {
 
 // Any digits will do as long as every build that reads the same files uses
 // the same ones; only the first 30 are ever read.
+// Every digit is 0 or 1, so every offset is 0, 1, 10 or 11 and every character
+// up to code 244 can be enciphered at every place: owner names with the
+// accented letters of most Western European languages can be stored.
 constexpr std::string_view kBuiltInHeaderTable =
-    "739154820637281945063718294650281739465018273946501827394650";
+    "110111011011101101110110111011011101101110110111011011101101";
 
 bool IsTable(std::string_view text) {
     if (text.size() != kBuiltInHeaderTable.size()) return false;
@@ -180,9 +183,26 @@ FileError ReadHeaderFile(platform::FileSystem& files, const std::string& path,
     return FileError::None;
 }
 
+namespace {
+// A number field: digits, with blanks allowed around them.
+bool IsNumberField(std::string_view deciphered, FieldPos f) {
+    const std::string value =
+        Trim(Mid(deciphered, static_cast<std::size_t>(f.start), static_cast<std::size_t>(f.width)));
+    if (value.empty()) return false;
+    for (char c : value) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool IsValidHeader(std::string_view deciphered) {
+    // With the table's small offsets, a file of random bytes seldom fails to
+    // decipher; its number fields give it away.
     return deciphered != kDecipherFailed &&
-           deciphered.size() >= static_cast<std::size_t>(kMinValidHeader);
+           deciphered.size() >= static_cast<std::size_t>(kMinValidHeader) &&
+           IsNumberField(deciphered, field::LastRecord) &&
+           IsNumberField(deciphered, field::RecordLength);
 }
 
 std::string ErrorNumberTitle(int number) { return NumberedError({}, number).title; }

@@ -9,6 +9,7 @@
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/messages.h"
+#include "core/storage/open_diary.h"
 
 namespace core {
 
@@ -79,7 +80,6 @@ bool ReadEntry(Session& session) {
     SessionState& s = session.state;
     if (s.OpenSlot <= 0) return true;
     s.RecordLength = DiaryHeader(session.Open().header).RecordLength();
-    s.EntryEnciphered = 0;
 
     std::string record;
     FileError e = ReadTargetRecord(session, record);
@@ -97,14 +97,14 @@ bool ReadEntry(Session& session) {
         return false;
     }
 
+    // Nothing of the entry on show changes unless the read succeeded.
     s.EntryHead = Mid(record, 1, 11);
+    const EntryHead head = ParseEntryHead(record);
+    s.EntryEnciphered = head.enciphered ? 1 : 0;
     // The text is not trimmed at its start: an enciphered text may begin
     // with a character that only looks like a blank once stored.
     std::string text = Mid(record, 12);
-    if (Mid(record, 11, 1) == "1") {
-        s.EntryEnciphered = 1;
-        text = EntryDecipher(session, text).text;
-    }
+    if (head.enciphered) text = EntryDecipher(session, text).text;
     s.WorkText = s.EntryHead + text;
     return true;
 }

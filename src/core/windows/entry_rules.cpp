@@ -105,13 +105,27 @@ Placement PlacementFromHeader(const DiaryHeader& header) {
 }
 
 Placement FitPlacementToScreen(Placement p, long screenWidth, long screenHeight) {
-    constexpr long kFieldMax = 9999;
-    if (screenWidth > 0 && (p.width >= kFieldMax || p.width > screenWidth)) p.width = screenWidth;
-    if (screenHeight > 0 && (p.height >= kFieldMax || p.height > screenHeight)) {
-        p.height = screenHeight;
-    }
+    if (screenWidth > 0 && p.width > screenWidth) p.width = screenWidth;
+    if (screenHeight > 0 && p.height > screenHeight) p.height = screenHeight;
     if (screenWidth > 0) p.left = std::clamp(p.left, 0L, std::max(0L, screenWidth - p.width));
     if (screenHeight > 0) p.top = std::clamp(p.top, 0L, std::max(0L, screenHeight - p.height));
+    return p;
+}
+
+Placement PlacementAtOpen(const Placement& stored, const Placement& current, long screenWidth,
+                          long screenHeight) {
+    constexpr long kFieldMax = 9999;
+    Placement p = stored;
+    if (stored.top >= kFieldMax || stored.left >= kFieldMax || stored.height >= kFieldMax ||
+        stored.width >= kFieldMax) {
+        p = current;
+    } else if (stored.state == 0) {
+        p = FitPlacementToScreen(stored, screenWidth, screenHeight);
+    } else {
+        // A minimised or maximised window keeps its normal place.
+        p = current;
+    }
+    p.state = stored.state;
     return p;
 }
 

@@ -86,10 +86,16 @@ bool IsPlainGraphicName(std::string_view name);
 // The placement stored in the header, as the open flow applies it.
 Placement PlacementFromHeader(const DiaryHeader& header);
 
-// The four-character placement fields keep 9999 for a size that did not fit;
-// such a size (and any size beyond the screen) becomes the screen's, and a
-// window is moved back onto the screen. Sizes are in twips.
+// A size beyond the screen becomes the screen's, and a window is moved back
+// onto the screen. Sizes are in twips.
 Placement FitPlacementToScreen(Placement placement, long screenWidth, long screenHeight);
+
+// The main window's placement when a diary opens: the header's, fitted to
+// the screen; but the four-character fields keep 9999 for a value that did
+// not fit, and then the window keeps the place and size it has (from the
+// settings store, which holds whole numbers). The state is the header's.
+Placement PlacementAtOpen(const Placement& stored, const Placement& current, long screenWidth,
+                          long screenHeight);
 
 // LayoutEntryWindow in twips: `graphicWidth` is the picture's natural width.
 struct EntryLayout {

@@ -34,8 +34,10 @@ inline constexpr std::string_view kGraphicMissingAfter = "' or is corrupted. No 
 inline constexpr std::string_view kAdjustCaption = "Adjusting Your Diary... Please Wait.";
 inline constexpr std::string_view kCaptionSuffix = "'s Diary";
 inline constexpr std::string_view kHelpFile = "QMarker2.hlp";
-// The open flow's marker in WorkText: apply the stored window placement.
-inline constexpr std::string_view kOpenMarker = "Open Diary Top Left Height Width";
+// The main window's title while a diary is open: the program's name and
+// the entry window's caption in brackets.
+inline constexpr const char* kAppCaptionText = "Quillmark";
+inline constexpr const char* kMainCaptionWithDiary = "%1 - [%2]";
 inline constexpr std::string_view kCancel = "Cancel";
 
 inline platform::Message PastEntryTyped() {

@@ -95,8 +95,10 @@ bool TypedText(UiContext& ctx, const QString& typed, std::string& text) {
     }
     // The message itself is in the diaries' code page, so the character is
     // named by its Unicode number.
-    QString code = QStringLiteral("U+%1").arg(bad.isEmpty() ? 0 : bad.at(0).unicode(), 4, 16,
-                                              QLatin1Char('0'));
+    // The whole character, not half of a surrogate pair (U+1F600, not U+D83D).
+    const QList<uint> points = bad.toUcs4();
+    QString code =
+        QStringLiteral("U+%1").arg(points.isEmpty() ? 0U : points.front(), 4, 16, QLatin1Char('0'));
     const QString message = QString::fromLatin1(texts::kBadCharacterText).arg(code.toUpper());
     ctx.platform.messages.Show(platform::Message{message.toStdString(), texts::kBadCharacterTitle,
                                                  platform::Icon::Exclamation,

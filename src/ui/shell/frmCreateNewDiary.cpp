@@ -134,6 +134,7 @@ void frmCreateNewDiary::CreateNew() {
             return;
         case core::CreateResult::EmptyName:
         case core::CreateResult::NameInUse:
+        case core::CreateResult::CharacterNotStorable:
             txtName->selectAll();
             txtName->setFocus();
             return;

@@ -29,11 +29,22 @@ frmInfo::frmInfo(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     label->setObjectName("lblInfo");
     auto* heading = new QLabel(texts::kInfoHeading, this);
     heading->setObjectName("lblHeading");
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // The columns are counted in characters: heading and list must share a
+    // fixed-pitch face whatever the desktop's fixed font turns out to be.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setFamilies(
+        {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"), fixed.family()});
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
     heading->setFont(fixed);
     lstUsers = new QListWidget(this);
     lstUsers->setObjectName("lstUsers");
     lstUsers->setFont(fixed);
+    // The heading starts where the items' text starts: past the list's frame
+    // and the item's own margin.
+    heading->setIndent(
+        lstUsers->frameWidth() +
+        lstUsers->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstUsers) + 1);
     lstUsers->setMinimumSize(platform::TwipsToPixelsX(6000), platform::TwipsToPixelsY(2000));
     auto* dirLabel = new QLabel(texts::kInfoDirectoryLabel, this);
     dirLabel->setObjectName("lblDirectoryCaption");

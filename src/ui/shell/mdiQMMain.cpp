@@ -300,7 +300,9 @@ void mdiQMMain::BuildMenus() {
     ShowMainMenus();
 }
 
-std::string mdiQMMain::HelpFile() const { return ctx_.state().ProgramDir + texts::kHelpFile; }
+std::string mdiQMMain::HelpFile() const {
+    return ctx_.state().ProgramDir + std::string(core::windows_text::kHelpFile);
+}
 
 bool mdiQMMain::Load() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -613,11 +615,39 @@ core::Placement mdiQMMain::CurrentPlacement() const {
     placement.height = platform::PixelsToTwipsY(frame.height());
     placement.width = platform::PixelsToTwipsX(frame.width());
     placement.state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    if (isMaximized() && pendingNormal_) {
+        placement = *pendingNormal_;
+        placement.state = 2;
+    }
     return placement;
 }
 
+void mdiQMMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // A normal place set while maximised is taken when the window leaves
+    // that state.
+    if (event->type() == QEvent::WindowStateChange && !isMaximized() && pendingNormal_) {
+        const core::Placement normal = *pendingNormal_;
+        pendingNormal_.reset();
+        if (!isMinimized()) {
+            move(platform::TwipsToPixelsX(static_cast<int>(normal.left)),
+                 platform::TwipsToPixelsY(static_cast<int>(normal.top)));
+            resize(platform::TwipsToPixelsX(static_cast<int>(normal.width)),
+                   platform::TwipsToPixelsY(static_cast<int>(normal.height)));
+        }
+    }
+}
+
 void mdiQMMain::SetPlacement(const core::Placement& placement) {
-    setWindowState(Qt::WindowNoState);
+    // Qt's way: the normal state's geometry first, then the state. A window
+    // that is maximised and stays so is left alone: taking it out of that
+    // state and back in one go leaves a window manager drawing a stale frame.
+    if (placement.state == 2 && isMaximized()) {
+        pendingNormal_ = placement;
+        return;
+    }
+    pendingNormal_.reset();
+    if (windowState() != Qt::WindowNoState) setWindowState(Qt::WindowNoState);
     move(platform::TwipsToPixelsX(static_cast<int>(placement.left)),
          platform::TwipsToPixelsY(static_cast<int>(placement.top)));
     resize(platform::TwipsToPixelsX(static_cast<int>(placement.width)),
@@ -709,9 +739,20 @@ void mdiQMMain::ScrollChanged(int value) {
     pnlScroll->hide();
     RepaintBars();
     if (ctx_.entry != nullptr) ctx_.entry->SaveIfChanged();
+    const long before = state.ShownRecord;
     state.ShownRecord = value;
     state.TargetRecord = value;
-    core::ReadEntry(ctx_.session);
+    if (!core::ReadEntry(ctx_.session)) {
+        // The read failed (its message is shown): the entry on show stays the
+        // one it was, and so do the record it names and the scroll bar, so
+        // that nothing is ever saved into another record.
+        state.ShownRecord = state.TargetRecord = before;
+        IgnoreScrollChange = true;
+        scrEntries->setValue(static_cast<int>(before));
+        IgnoreScrollChange = false;
+        QApplication::restoreOverrideCursor();
+        return;
+    }
     if (ctx_.entry != nullptr) {
         ctx_.entry->UpdateNavigation();
         ctx_.entry->ShowEntry();

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <array>
+#include <optional>
 
 #include "core/shell/catalogue.h"
 
@@ -89,12 +90,18 @@ class mdiQMMain : public QMainWindow {
     bool IgnoreScrollChange = false;
 
   protected:
+    void changeEvent(QEvent* event) override;
+
+  public:
+  protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The normal place asked for while the window is maximised.
+    std::optional<core::Placement> pendingNormal_;
     void BuildToolbar();
     void BuildStatusBar();
     void BuildMenus();

@@ -63,6 +63,4 @@ inline constexpr const char* kInfoLabel =
 inline constexpr const char* kInfoHeading = "File                   Entries   User";
 inline constexpr const char* kInfoDirectoryLabel = "These files are in the following directiory:";
 
-inline constexpr const char* kHelpFile = "QMarker2.hlp";
-
 }  // namespace ui::texts

@@ -658,8 +658,7 @@ void frmTemplate::ChangePassword() {
     core::DiaryHeader header(ctx_.session.Open().header);
     core::StoreNameAndPassword(header, s.WorkText);
     core::ShowIfAny(ctx_.platform.messages, core::WriteHeader(ctx_.session));
-    setWindowTitle(platform::ToQString(core::EntryWindowCaption(header)));
-    if (parentWidget() != nullptr) parentWidget()->setWindowTitle(windowTitle());
+    ShowCaption(header);
 }
 
 void frmTemplate::Find() {
@@ -776,28 +775,28 @@ bool frmTemplate::LoadGraphic() {
     return read && graphic_.loadFromData(bytes) && !graphic_.isNull();
 }
 
-void frmTemplate::ApplyAppearance() {
+void frmTemplate::ShowCaption(const core::DiaryHeader& header) {
+    setWindowTitle(platform::ToQString(core::EntryWindowCaption(header)));
+    if (parentWidget() != nullptr) parentWidget()->setWindowTitle(windowTitle());
+    // The child window is maximised without a frame: its caption shows in
+    // the main window's title, as a maximised child's always has.
+    if (ctx_.main != nullptr)
+        ctx_.main->setWindowTitle(
+            QString::fromLatin1(text::kMainCaptionWithDiary)
+                .arg(QString::fromLatin1(text::kAppCaptionText), windowTitle()));
+}
+
+void frmTemplate::ApplyAppearance(bool placeMainWindow) {
     if (!DiaryOpen()) return;
     core::SessionState& s = State();
     core::DiaryHeader header(ctx_.session.Open().header);
     namespace f = core::field;
-    if (s.WorkText == text::kOpenMarker) {
-        s.WorkText.clear();
-        if (ctx_.main != nullptr) {
-            const core::Placement stored = core::PlacementFromHeader(header);
-            core::Placement placement = ctx_.main->CurrentPlacement();
-            if (stored.state == 0) {
-                const QScreen* screen = QGuiApplication::primaryScreen();
-                const QRect area =
-                    screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-                placement =
-                    core::FitPlacementToScreen(stored, platform::PixelsToTwipsX(area.width()),
-                                               platform::PixelsToTwipsY(area.height()));
-            }
-            // A minimised or maximised window keeps its normal place.
-            placement.state = stored.state;
-            ctx_.main->SetPlacement(placement);
-        }
+    if (placeMainWindow && ctx_.main != nullptr) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        ctx_.main->SetPlacement(core::PlacementAtOpen(
+            core::PlacementFromHeader(header), ctx_.main->CurrentPlacement(),
+            platform::PixelsToTwipsX(area.width()), platform::PixelsToTwipsY(area.height())));
     }
     txtEntry->setFont(HeaderFont(header, f::EntryFontName, f::EntryFontSize, f::EntryFontBold,
                                  f::EntryFontItalic, txtEntry->font()));
@@ -820,8 +819,7 @@ void frmTemplate::ApplyAppearance() {
                                  f::BookmarkFontBold, f::BookmarkFontItalic, mark->font()));
         date->setText(DateCaption());
     }
-    setWindowTitle(platform::ToQString(core::EntryWindowCaption(header)));
-    if (parentWidget() != nullptr) parentWidget()->setWindowTitle(windowTitle());
+    ShowCaption(header);
 
     const bool graphicOk = LoadGraphic();
     LayoutEntryWindow();
@@ -894,9 +892,7 @@ void frmTemplate::PrepareFromWorkText() {
 }
 
 void frmTemplate::ShowForOpen() {
-    core::SessionState& s = State();
-    s.WorkText = std::string(text::kOpenMarker);
-    ApplyAppearance();
+    ApplyAppearance(true);
     UpdateNavigation();
     if (ctx_.main != nullptr) {
         QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(parentWidget());

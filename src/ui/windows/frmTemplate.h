@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/storage/diary_file.h"
 #include "core/windows/entry_rules.h"
 #include "platform/progress.h"
 
@@ -95,7 +96,9 @@ class frmTemplate : public QWidget {
     void SaveIfChanged();
     void ShowEntry();
     void UpdateNavigation();
-    void ApplyAppearance();
+    // Applies the diary's fonts, colours, caption and graphic; when a diary
+    // opens, also the main window's placement from the header.
+    void ApplyAppearance(bool placeMainWindow = false);
     void LayoutEntryWindow();
     // The closing of the entry window with its closing work (unless
     // SkipSaveOnClose); ends with the main window's no-diary state. The
@@ -120,6 +123,7 @@ class frmTemplate : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void ShowCaption(const core::DiaryHeader& header);
     class AdjustPanel;
 
     core::SessionState& State();

@@ -166,16 +166,44 @@ INSTANTIATE_TEST_SUITE_P(
                       "Error  75"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(CreateNewDiary, ANameTheHeaderCipherCannotHoldIsAFileAccessError) {
-    // Character 255 shifted by any non-zero offset leaves the range.
-    std::string name = "Ann " + std::string(20, '\xff');
-    WillShow();
-    EXPECT_EQ(Create(name), CreateResult::Failed);
-    ExpectShown("A File Access Error has occured while trying to create your diary.", "Error  5",
-                Icon::Critical);
+// The built-in table's offsets are 1, 10 or 11: every character up to code
+// 244 can be stored anywhere in a name; 255 nowhere.
+struct CharacterCase {
+    const char* name;
+    std::string owner;
+    std::string password;
+    std::string message;  // empty: created
+};
+class NameCharacters : public CreateNewDiary,
+                       public ::testing::WithParamInterface<CharacterCase> {};
+
+TEST_P(NameCharacters, AreStoredOrNamedInTheRefusal) {
+    if (!GetParam().message.empty()) WillShow();
+    const CreateResult r = Create(GetParam().owner, GetParam().password, GetParam().password);
+    if (GetParam().message.empty()) {
+        ASSERT_EQ(r, CreateResult::Created);
+        EXPECT_EQ(DiaryHeader(catalog.Slot(1).header).OwnerName(), GetParam().owner);
+        return;
+    }
+    EXPECT_EQ(r, CreateResult::CharacterNotStorable);
+    ExpectShown(GetParam().message, "Character Cannot Be Stored", Icon::Exclamation);
     EXPECT_EQ(catalog.count, 0);
     EXPECT_TRUE(Files().Files().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Issue7, NameCharacters,
+    ::testing::Values(
+        CharacterCase{"WesternEuropeanName", "\xC9lodie Dupr\xE9", "", ""},
+        CharacterCase{"EveryLetterUpToOCircumflex",
+                      "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xE8\xE9\xEA\xF1\xF4", "\xE7\xE0", ""},
+        CharacterCase{"YDiaeresisInAName", "Ann \xFF", "",
+                      "The character \"\xFF\" cannot be stored at its place in a diary's name. "
+                      "Please spell the name without it."},
+        CharacterCase{"YDiaeresisInAPassword", "Ann", "p\xFF",
+                      "The character \"\xFF\" cannot be stored at its place in a password. Please "
+                      "choose another password."}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace core::testing

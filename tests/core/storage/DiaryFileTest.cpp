@@ -133,6 +133,29 @@ TEST(DiaryHeader, Validity) {
     EXPECT_FALSE(core::IsValidHeader(""));
 }
 
+TEST(DiaryHeader, Issue7NumberFieldsThatAreNoNumbersMakeAHeaderInvalid) {
+    struct Row {
+        core::FieldPos field;
+        const char* value;
+        bool valid;
+    };
+    for (const Row& row :
+         {Row{core::field::LastRecord, "00012", true}, Row{core::field::LastRecord, " 12  ", true},
+          Row{core::field::LastRecord, "     ", false},
+          Row{core::field::LastRecord, "0x1F2", false},
+          Row{core::field::LastRecord, "1 2 3", false},
+          Row{core::field::RecordLength, "1082 ", true},
+          Row{core::field::RecordLength,
+              "10\x82"
+              "82",
+              false},
+          Row{core::field::RecordLength, "-1000", false}}) {
+        std::string text = NewHeaderText();
+        DiaryHeader(text).Set(row.field, row.value);
+        EXPECT_EQ(core::IsValidHeader(text), row.valid) << "\"" << row.value << "\"";
+    }
+}
+
 // ---- records
 
 struct RecordCase {

@@ -206,16 +206,30 @@ TEST(EntryRules, PlacementFromHeaderReadsTheFourFields) {
     EXPECT_EQ(PlacementFromHeader(header).state, 0);
 }
 
-TEST(EntryRules, PlacementsThatDidNotFitTakeTheScreen) {
+TEST(EntryRules, Issue7PlacementsThatDidNotFitKeepTheWindowWhereItIs) {
     const long screenW = 19200, screenH = 12000;
+    const Placement current{300, 450, 15000, 18000, 0};
     Placement p{120, 60, 6000, 9000, 0};
-    EXPECT_EQ(FitPlacementToScreen(p, screenW, screenH).width, 9000);
-    EXPECT_EQ(FitPlacementToScreen(p, screenW, screenH).top, 120);
+    EXPECT_EQ(PlacementAtOpen(p, current, screenW, screenH).width, 9000);
+    EXPECT_EQ(PlacementAtOpen(p, current, screenW, screenH).top, 120);
 
-    Placement wide{100, 200, 9999, 9999, 0};
-    Placement fitted = FitPlacementToScreen(wide, screenW, screenH);
-    EXPECT_EQ(fitted.width, screenW);
-    EXPECT_EQ(fitted.height, screenH);
+    for (Placement wide : {Placement{100, 200, 9999, 9999, 0}, Placement{100, 200, 6000, 9999, 0},
+                           Placement{9999, 200, 6000, 8000, 0}}) {
+        const Placement kept = PlacementAtOpen(wide, current, screenW, screenH);
+        EXPECT_EQ(kept.width, current.width);
+        EXPECT_EQ(kept.height, current.height);
+        EXPECT_EQ(kept.left, current.left);
+        EXPECT_EQ(kept.top, current.top);
+    }
+    const Placement maximised =
+        PlacementAtOpen(Placement{100, 200, 9999, 9999, 2}, current, screenW, screenH);
+    EXPECT_EQ(maximised.state, 2);
+    EXPECT_EQ(maximised.width, current.width);
+
+    // Larger than the screen, though it fitted the field: the screen's size.
+    Placement fitted = FitPlacementToScreen(Placement{100, 200, 9000, 9500, 0}, 9000, 6000);
+    EXPECT_EQ(fitted.width, 9000);
+    EXPECT_EQ(fitted.height, 6000);
     EXPECT_EQ(fitted.left, 0);
     EXPECT_EQ(fitted.top, 0);
 

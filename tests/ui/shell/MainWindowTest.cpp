@@ -18,6 +18,7 @@
 #include "core/common/text.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/entry_access.h"
+#include "platform/qt/qstring_convert.h"
 #include "ui/shell/frmCreateNewDiary.h"
 #include "ui/shell/frmHello.h"
 #include "ui/shell/frmOpenDiary.h"
@@ -99,9 +100,12 @@ class MainWindowTest : public QObject {
     void createDialogRefusals_data();
     void createDialogRefusals();
     void createDialogEnterMovesOn();
+    void issue7CreateDialogNamesTheWholeCharacter_data();
+    void issue7CreateDialogNamesTheWholeCharacter();
     void aboutListsEveryDiary();
     void scrollBarDragShowsDateAndReleaseLoads();
     void findNeedsMoreThanOneEntry();
+    void issue6FailedScrollReadNeverSavesIntoAnotherRecord();
     void spellingButtonReturnsFocus_data();
     void spellingButtonReturnsFocus();
     void spellingButtonAsksTheSaveQuestionOnce();
@@ -583,6 +587,40 @@ void MainWindowTest::createDialogRefusals() {
     QVERIFY(!w.posix.Exists(w.state.StorageDir + "D0000002.qmd"));
 }
 
+void MainWindowTest::issue7CreateDialogNamesTheWholeCharacter_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("emoji outside the code page")
+        << QString::fromUtf8("Ann \xF0\x9F\x98\x80")
+        << "Quillmark cannot store the character U+1F600. Please type it differently."
+        << "Invalid Character";
+    QTest::newRow("letter the header cannot store")
+        << QString::fromUtf8("Ann \xC3\xBF")
+        << QString::fromUtf8(
+               "The character \"\xC3\xBF\" cannot be stored at its place in a "
+               "diary's name. Please spell the name without it.")
+        << "Character Cannot Be Stored";
+}
+
+void MainWindowTest::issue7CreateDialogNamesTheWholeCharacter() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    ShellWorld w;
+    w.fake.messages.WillAnswer(platform::Answer::Ok);
+    ui::frmCreateNewDiary dialog(w.ctx);
+    dialog.show();
+    dialog.txtName->setText(name);
+    QTest::mouseClick(dialog.cmdCreateNew, Qt::LeftButton);
+    QCOMPARE(w.fake.messages.Shown().size(), std::size_t{1});
+    QCOMPARE(platform::ToQString(w.fake.messages.Shown()[0].text), text);
+    QCOMPARE(QString::fromStdString(w.fake.messages.Shown()[0].title), title);
+    QVERIFY(w.fake.messages.Shown()[0].icon == platform::Icon::Exclamation);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(w.catalog.count, 0);
+}
+
 void MainWindowTest::createDialogEnterMovesOn() {
     ShellWorld w;
     ui::frmCreateNewDiary dialog(w.ctx);
@@ -660,6 +698,40 @@ void MainWindowTest::aboutListsEveryDiary() {
     main.mnuMDIAbout->trigger();
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
     QCOMPARE(forms.Seen(), (QStringList{"frmAbout", "frmInfo"}));
+}
+
+void MainWindowTest::issue6FailedScrollReadNeverSavesIntoAnotherRecord() {
+    ShellWorld w;
+    QVERIFY(w.MakeDiaries({{"Ann", ""}}));
+    for (int day = 0; day < 3; ++day) {  // records 2 to 4: 12-16 to 12-18-2026
+        QVERIFY(w.OpenOnce("Ann"));
+        w.fake.clock.Advance();
+    }
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    main.show();
+    OpenFromList(main);  // today's record 5, 12-19-2026
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(w.state.ShownRecord, 5L);
+    // Issue 7: whose diary is open shows in the main window's title.
+    QCOMPARE(main.windowTitle(), QString("Quillmark - [Ann's Diary]"));
+    const std::string record3 = w.Record("D0000001.qmd", 3);
+
+    w.files.failReads = platform::FileError::DeviceIo;
+    w.fake.messages.WillAnswer(platform::Answer::Ok);
+    main.scrEntries->setValue(3);
+    w.files.failReads = platform::FileError::None;
+    QCOMPARE(w.fake.messages.Shown().size(), std::size_t{1});
+    QCOMPARE(w.fake.messages.Shown()[0].title, std::string("Error  57"));
+    QCOMPARE(w.state.ShownRecord, 5L);
+    QCOMPARE(w.state.EntryDate, std::string("12-19-2026"));
+    QCOMPARE(main.scrEntries->value(), 5);
+
+    w.ctx.entry->txtEntry->setPlainText("written today");
+    w.ctx.entry->mnuFirstEntry->trigger();
+    QCOMPARE(w.Record("D0000001.qmd", 3), record3);
+    QCOMPARE(core::Trim(w.Record("D0000001.qmd", 5)).substr(0, 11), std::string("12-19-20261"));
+    QCOMPARE(w.state.ShownRecord, 2L);
 }
 
 void MainWindowTest::scrollBarDragShowsDateAndReleaseLoads() {

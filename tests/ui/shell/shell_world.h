@@ -15,6 +15,38 @@
 #include "platform/os/os_platform.h"
 #include "ui/shell/ui_context.h"
 
+// The real files, with reads that a test can make fail (a drive that goes
+// away while the program runs).
+class ReadFailingFiles final : public platform::FileSystem {
+  public:
+    explicit ReadFailingFiles(platform::FileSystem& real) : real_(real) {}
+    platform::FileError failReads = platform::FileError::None;
+
+    platform::FileError Open(const std::string& path, platform::OpenMode mode,
+                             std::unique_ptr<platform::ByteFile>& file) override {
+        if (mode == platform::OpenMode::Read && failReads != platform::FileError::None)
+            return failReads;
+        return real_.Open(path, mode, file);
+    }
+    bool Exists(const std::string& path) const override { return real_.Exists(path); }
+    bool IsDirectory(const std::string& path) const override { return real_.IsDirectory(path); }
+    platform::FileError Remove(const std::string& path) override { return real_.Remove(path); }
+    platform::FileError Rename(const std::string& from, const std::string& to) override {
+        return real_.Rename(from, to);
+    }
+    platform::FileError Copy(const std::string& from, const std::string& to) override {
+        return real_.Copy(from, to);
+    }
+    std::vector<std::string> List(const std::string& dir,
+                                  const std::string& suffix) const override {
+        return real_.List(dir, suffix);
+    }
+    std::string CurrentDirectory() const override { return real_.CurrentDirectory(); }
+
+  private:
+    platform::FileSystem& real_;
+};
+
 // The surroundings of a window test: real files in a temporary storage
 // directory and program directory (holding the default margin graphic),
 // fakes for every other service, and a fresh session as the program would
@@ -24,13 +56,14 @@ struct ShellWorld {
     QTemporaryDir program;
     platform::FakePlatform fake;
     platform::PosixFileSystem posix;
+    ReadFailingFiles files{posix};
     platform::Platform platform;
     core::SessionState state;
     core::DiaryCatalog catalog;
     core::Session session{state, catalog, platform};
     ui::UiContext ctx{session, platform};
 
-    ShellWorld() : platform(Bind(fake, posix)) {
+    ShellWorld() : platform(Bind(fake, files)) {
         state.StorageDir = storage.path().toStdString() + "/";
         state.ProgramDir = program.path().toStdString() + "/";
         QImage swirl(16, 64, QImage::Format_RGB32);
@@ -38,8 +71,8 @@ struct ShellWorld {
         swirl.save(program.filePath("Swirl.bmp"), "BMP");
     }
 
-    static platform::Platform Bind(platform::FakePlatform& fake, platform::PosixFileSystem& posix) {
-        fake.files = &posix;
+    static platform::Platform Bind(platform::FakePlatform& fake, platform::FileSystem& files) {
+        fake.files = &files;
         return fake.Get();
     }
 

@@ -38,9 +38,28 @@ void ModalForms::Poll() {
         last_ = nullptr;
         return;
     }
+    const bool expected = !steps_.empty() && steps_.front().objectName == form->objectName();
+    // A form acted on and not hidden since may be the active one again for a
+    // moment, while the form it opened closes and before its own handler
+    // closes it. That is no new appearance unless the next step asks for it,
+    // or it stays up (then it is unexpected, and closed so nothing hangs).
+    if (!expected && handled_.contains(QPointer<QWidget>(form))) {
+        if (form != last_) {
+            last_ = form;
+            lingering_.start();
+            return;
+        }
+        if (lingering_.elapsed() < 2000) return;
+        handled_.removeAll(QPointer<QWidget>(form));
+        last_ = nullptr;
+    }
     // A form is acted on once each time it becomes the active one.
     if (form == last_) return;
     last_ = form;
+    if (!handled_.contains(QPointer<QWidget>(form))) {
+        handled_.append(QPointer<QWidget>(form));
+        form->installEventFilter(this);
+    }
     seen_ << form->objectName();
     if (steps_.empty() || steps_.front().objectName != form->objectName()) {
         unexpected_ << QStringLiteral("unexpected: ") + form->objectName() +
@@ -64,6 +83,14 @@ void ModalForms::Poll() {
         // so the failure is reported instead of the test hanging.
         if (QTest::currentTestFailed() && target && target->isVisible()) Dismiss(target);
     });
+}
+
+bool ModalForms::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide) {
+        handled_.removeAll(QPointer<QWidget>(qobject_cast<QWidget*>(watched)));
+        watched->removeEventFilter(this);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool ModalForms::Click(QWidget* form, const QString& buttonName) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -41,6 +44,9 @@ class ModalForms : public QObject {
     // Replaces the text of the named line edit as if typed.
     static bool Type(QWidget* form, const QString& fieldName, const QString& text);
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void Poll();
     static void Dismiss(QWidget* form);
@@ -53,6 +59,10 @@ class ModalForms : public QObject {
     QStringList seen_;
     QStringList unexpected_;
     QPointer<QWidget> last_;
+    // Forms acted on and not hidden since: a form that becomes the active one
+    // again after a form it opened closes is the same appearance, not a new one.
+    QList<QPointer<QWidget>> handled_;
+    QElapsedTimer lingering_;
     QTimer timer_;
 };
 
