@@ -50,5 +50,7 @@ if [ -x "$root/bench/launch.sh" ]; then
   bash "$root/bench/launch.sh"
 fi
 
+BUILD="$build" bash "$root/bench/spell.sh"
+
 echo "== The command-line tool"
 BUILD="$build" bash "$root/bench/cli.sh"

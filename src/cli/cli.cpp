@@ -53,6 +53,10 @@ const std::vector<CommandInfo>& Commands() {
          "checks every diary of the storage directory, one line per problem"},
         {"backup", CommandBackup, 0, {"--to"}, {}, "--diary D --to DIR",
          "copies the data file to DIR as \"Backup To Floppy\" does"},
+        {"spell", CommandSpell, 0, {}, {}, "",
+         "prints each unknown word of standard input once, in small letters"},
+        {"learn", CommandLearn, 1, {}, {}, "WORD",
+         "adds a word to the learned-words list"},
     };
     // clang-format on
     return commands;
@@ -60,8 +64,8 @@ const std::vector<CommandInfo>& Commands() {
 
 // Commands of the desktop program that this tool does not offer yet.
 const std::set<std::string>& LaterCommands() {
-    static const std::set<std::string> later = {
-        "find", "details", "scratchpad", "export", "import", "convert", "print", "spell", "learn"};
+    static const std::set<std::string> later = {"find",   "details", "scratchpad", "export",
+                                                "import", "convert", "print"};
     return later;
 }
 

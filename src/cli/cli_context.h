@@ -125,5 +125,7 @@ int CommandShow(Context& c);
 int CommandHeader(Context& c);
 int CommandVerify(Context& c);
 int CommandBackup(Context& c);
+int CommandSpell(Context& c);
+int CommandLearn(Context& c);
 
 }  // namespace cli

@@ -3,6 +3,8 @@
 #include <ostream>
 
 #include "cli/cli_context.h"
+#include "core/admin/backup.h"
+#include "core/admin/messages.h"
 #include "core/common/cp1252.h"
 #include "core/common/date.h"
 #include "core/common/text.h"
@@ -373,11 +375,15 @@ int CommandBackup(Context& c) {
     int code = kDone;
     const int slot = CataloguedDiary(c, code);
     if (slot == 0) return code;
-    c.state.OpenSlot = slot;
     std::string dir = c.options.Value("--to");
     if (!dir.empty() && dir.back() != '/') dir += '/';
-    if (core::BackupOpenDiary(c.session, dir) != platform::FileError::None) return kFileFailure;
-    c.out << core::shellmsg::kBackedUp.text << '\n';
+    const core::Status status = core::BackupToDirectory(c.platform.files, c.state.StorageDir,
+                                                        c.catalog->Slot(slot).fileName, dir);
+    if (!status.Ok()) {
+        c.boxes.Show(status.message);
+        return core::ExitCodeFor(status);
+    }
+    c.out << core::adminmsg::kBackedUp.text << '\n';
     return kDone;
 }
 

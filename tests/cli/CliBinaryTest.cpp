@@ -144,3 +144,28 @@ TEST_F(CliBinary, ListIsInFileNameOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real tool on the word list the build made from wamerican, in a copy of
+// the program directory so the learned list is the test's own.
+TEST_F(CliBinary, SpellAndLearnWithTheBuiltWordList) {
+    const char* progdir = std::getenv("QM_PROGRAM_DIR");
+    ASSERT_NE(progdir, nullptr);
+    fs::create_directory(root_ / "prog");
+    fs::copy_file(fs::path(progdir) / "words.qms", root_ / "prog" / "words.qms");
+    const std::string prog = " --program-dir " + Quote((root_ / "prog").string()) + " ";
+
+    Outcome spell = Cli(prog + "spell",
+                        "Yesterday I couldn't find the keys; the dog's bowl was EMPTY.\n"
+                        "Qwzx flarbled the garden, qwzx again.\n");
+    EXPECT_EQ(spell.code, 0) << spell.err;
+    EXPECT_EQ(spell.out, "qwzx\nflarbled\n");
+    EXPECT_EQ(fs::file_size(root_ / "prog" / "wlearn.qms"), 53u * 35u);
+
+    EXPECT_EQ(Cli(prog + "learn flarbled").code, 0);
+    EXPECT_EQ(Cli(prog + "spell", "flarbled qwzx\n").out, "qwzx\n");
+    EXPECT_EQ(fs::file_size(root_ / "prog" / "wlearn.qms"), 54u * 35u);
+}
+
+}  // namespace

@@ -475,6 +475,9 @@ TEST_F(Cli, BackupCopiesToTheDirectoryOrReportsTheDialogsTexts) {
     Result full = Run({"backup", "--diary", "Ann", "--to", "/floppy/"});
     EXPECT_EQ(full.code, 3);
     EXPECT_EQ(full.err, "You are out of disk space. Cannot backup.\n");
+    // The earlier copy is kept whole and nothing half-written is left.
+    EXPECT_EQ(fakes.memoryFiles.Get("/floppy/D0000001.dbk"), File("D0000001.qmd"));
+    EXPECT_EQ(fakes.memoryFiles.List("/floppy/", ""), std::vector<std::string>{"D0000001.dbk"});
     EXPECT_EQ(Run({"backup", "--diary", "Ann"}).code, 2);
 }
 

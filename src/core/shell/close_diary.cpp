@@ -78,17 +78,4 @@ platform::FileError CopyBackup(Session& session, const std::string& targetDir) {
     return session.platform.files.Copy(session.DataPath(), targetDir + Mid(name, 1, 9) + "dbk");
 }
 
-platform::FileError BackupOpenDiary(Session& session, const std::string& targetDir) {
-    using platform::FileError;
-    platform::MessageBoxes& boxes = session.platform.messages;
-    FileError e = FileError::DiskNotReady;
-    if (!targetDir.empty() && session.platform.files.IsDirectory(targetDir)) {
-        e = CopyBackup(session, targetDir);
-    }
-    if (e == FileError::None) return e;
-    shellmsg::ReportFailure(boxes, e, shellmsg::kBackupNotReady, shellmsg::kBackupDiskFull,
-                            shellmsg::kBackupOther);
-    return e;
-}
-
 }  // namespace core

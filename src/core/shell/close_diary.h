@@ -20,10 +20,4 @@ void CloseDiaryFiles(Session& session, const Placement* mainWindow);
 // its name + "dbk". No messages.
 platform::FileError CopyBackup(Session& session, const std::string& targetDir);
 
-// Backup To Floppy's copy of the open diary to `targetDir` (a drive's
-// directory, ending in "/"): a missing directory is a drive that is not
-// ready. Reports failures with the backup dialog's messages (not the success
-// note, which the caller shows or prints); returns the failure, None when copied.
-platform::FileError BackupOpenDiary(Session& session, const std::string& targetDir);
-
 }  // namespace core

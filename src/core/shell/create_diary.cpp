@@ -74,6 +74,16 @@ std::string NextDataFileName(const platform::FileSystem& files, const std::strin
     return {};
 }
 
+int SlotWithOwnerName(const DiaryCatalog& catalog, std::string_view name, int exceptSlot) {
+    const std::string trimmed = Trim(name);
+    for (int i = 1; i <= catalog.count; ++i) {
+        if (i == exceptSlot) continue;
+        std::string header = catalog.Slot(i).header;
+        if (EqualsNoCase(DiaryHeader(header).OwnerName(), trimmed)) return i;
+    }
+    return 0;
+}
+
 CreateResult CreateDiary(Session& session, std::string_view name, std::string_view password,
                          std::string_view passwordAgain, const Placement& mainWindow) {
     platform::MessageBoxes& boxes = session.platform.messages;
@@ -84,12 +94,9 @@ CreateResult CreateDiary(Session& session, std::string_view name, std::string_vi
         boxes.Show(shellmsg::Box(shellmsg::kNameInvalid));
         return CreateResult::EmptyName;
     }
-    for (int i = 1; i <= catalog.count; ++i) {
-        std::string header = catalog.Slot(i).header;
-        if (EqualsNoCase(DiaryHeader(header).OwnerName(), trimmedName)) {
-            boxes.Show(shellmsg::Box(shellmsg::kNameInUse));
-            return CreateResult::NameInUse;
-        }
+    if (SlotWithOwnerName(catalog, trimmedName) != 0) {
+        boxes.Show(shellmsg::Box(shellmsg::kNameInUse));
+        return CreateResult::NameInUse;
     }
     if (password != passwordAgain) {
         boxes.Show(shellmsg::Box(shellmsg::kPasswordMismatch));

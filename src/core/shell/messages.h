@@ -125,14 +125,4 @@ inline constexpr Text kBackupOnClose{
     "Disk Access Error occured while trying to backup your diary file. Not backed-up.",
     "Error On Backup", platform::Icon::Critical};
 
-// Backup To Floppy (the same copy, to a drive or a directory).
-inline constexpr Text kBackedUp{"Diary backed-up successfully.", "Backed-Up",
-                                platform::Icon::Information};
-inline constexpr Text kBackupNotReady{"Disk not ready. Please correct problem, then try again.",
-                                      "Disk Not Ready", platform::Icon::Critical};
-inline constexpr Text kBackupDiskFull{"You are out of disk space. Cannot backup.", "Disk Full",
-                                      platform::Icon::Exclamation};
-inline constexpr std::string_view kBackupOther =
-    "An unexpected error has occured while trying to backup your diary entries. Cannot backup.";
-
 }  // namespace core::shellmsg

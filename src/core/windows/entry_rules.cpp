@@ -76,11 +76,6 @@ NavigationState NavigationEnabling(long shownRecord, long lastRecord) {
     return NavigationState{shownRecord != 2, shownRecord != lastRecord, lastRecord > 2};
 }
 
-void StoreNameAndPassword(DiaryHeader& header, std::string_view workText) {
-    header.Set(field::OwnerName, PadRight(Mid(workText, 1, 55), 55));
-    header.Set(field::Password, PadRight(Trim(Mid(workText, 56, 15)), 15));
-}
-
 std::string EntryWindowCaption(const DiaryHeader& header) {
     return header.OwnerName() + "'s Diary";
 }

@@ -71,11 +71,6 @@ struct NavigationState {
 };
 NavigationState NavigationEnabling(long shownRecord, long lastRecord);
 
-// The storing side of Change Password: `workText` is the name and password
-// dialog's 70 characters (name 1-55, password 56-70). OwnerName takes the
-// first 55 characters, Password characters 56-70 trimmed; both blank-padded.
-void StoreNameAndPassword(DiaryHeader& header, std::string_view workText);
-
 // The caption of the entry window: trimmed OwnerName + "'s Diary".
 std::string EntryWindowCaption(const DiaryHeader& header);
 

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "core/admin/name_password.h"
+
 namespace ui {
 
 struct UiContext;
@@ -10,7 +15,10 @@ struct UiContext;
 // exist.
 void ShowFindDialog(UiContext& ctx);
 void ShowDetailsDialog(UiContext& ctx);
-void ShowSpellingDialog(UiContext& ctx);
+// The check dialog on `text` (the entry's text): the corrected text when the
+// user finished with Done and the text changed; nothing otherwise (cancelled,
+// unchanged, or the word lists could not be loaded, which was reported).
+std::optional<std::string> ShowSpellingDialog(UiContext& ctx, const std::string& text);
 void ShowPreferencesDialog(UiContext& ctx);
 void ShowScratchpad(UiContext& ctx);
 // Closes the scratchpad window when it is open; its own closing stores the
@@ -19,12 +27,20 @@ void CloseScratchpad(UiContext& ctx);
 void ShowExportDialog(UiContext& ctx);
 void ShowImportDialog(UiContext& ctx);
 void ShowConvertDialog(UiContext& ctx);
+// Backup To Floppy of the open diary.
 void ShowBackupDialog(UiContext& ctx);
 void ShowPrintDialog(UiContext& ctx);
+// The storage directory; after a saved change the program ends (through the
+// main window's normal closing).
 void ShowDirectoryDialog(UiContext& ctx);
-void ShowRemoveDialog(UiContext& ctx);
+// Removes the open diary for good after its password and a confirmation:
+// the diary is closed with its closing work, its files are deleted and its
+// slot leaves the catalogue. True when it was removed.
+bool ShowRemoveDialog(UiContext& ctx);
 void ShowSetDateCommand(UiContext& ctx);
-void ShowNameAndPasswordDialog(UiContext& ctx);
+// The open diary's new name and password, checked; nothing when cancelled.
+// The caller stores them (core::ChangeNameAndPassword, or the preferences).
+std::optional<core::NameAndPassword> ShowNameAndPasswordDialog(UiContext& ctx);
 void ShowAboutDialog(UiContext& ctx);
 
 }  // namespace ui

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "core/admin/storage_dir.h"
 #include "core/common/text.h"
 #include "core/shell/catalogue.h"
 #include "core/shell/messages.h"
@@ -323,13 +324,17 @@ bool mdiQMMain::Load() {
     // 2. and 3. The directories; a directory given on the command line is
     // already in place and wins for this run.
     // The program directory is never the current directory: main() finds it
-    // beside the executable.
+    // beside the executable. A stored directory that is not there (removed,
+    // or on a drive not mounted) is kept for a later run; this run uses the
+    // user's data directory, made owner-only when it is new.
+    std::optional<platform::Message> storageNote;
     if (state.StorageDir.empty()) {
-        state.StorageDir =
-            core::StorageDirFromSettings(platform.settings, platform::UserDataDirectory());
-        if (state.StorageDir == platform::UserDataDirectory()) {
-            (void)platform::MakePrivateDirectory(state.StorageDir);
-        }
+        const std::string userData = platform::UserDataDirectory();
+        core::StartDirectory start =
+            core::StorageDirAtStart(platform.settings, platform.files, userData);
+        state.StorageDir = start.dir;
+        storageNote = start.note;
+        if (state.StorageDir == userData) (void)platform::MakePrivateDirectory(userData);
     }
     if (state.ProgramDir.empty() || state.StorageDir.empty() ||
         !platform.files.IsDirectory(state.StorageDir)) {
@@ -367,6 +372,7 @@ bool mdiQMMain::Load() {
     }
     if (startState_ == 2) setWindowState(Qt::WindowMaximized);
     QApplication::restoreOverrideCursor();
+    if (storageNote) platform.messages.Show(*storageNote);
     return true;
 }
 

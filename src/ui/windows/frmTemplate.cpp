@@ -273,8 +273,10 @@ void frmTemplate::BuildMenus() {
     connect(mnuPassword, &QAction::triggered, this, [this] { ChangePassword(); });
     connect(mnuSetDate, &QAction::triggered, this,
             [this] { RunCommand(true, ShowSetDateCommand); });
-    connect(mnuRemoveDiary, &QAction::triggered, this,
-            [this] { RunCommand(true, ShowRemoveDialog); });
+    connect(mnuRemoveDiary, &QAction::triggered, this, [this] {
+        SaveIfChanged();
+        (void)ShowRemoveDialog(ctx_);
+    });
     connect(mnuDirectories, &QAction::triggered, this,
             [this] { RunCommand(true, ShowDirectoryDialog); });
 
@@ -623,14 +625,12 @@ void frmTemplate::GotoCalendar() {
 void frmTemplate::SpellingHandOver() {
     platform::Clipboard& clipboard = ctx_.platform.clipboard;
     clipboard.Clear();
-    clipboard.SetText(EntryText());
-    ShowSpellingDialog(ctx_);
-    const std::string checked = clipboard.Text();
-    // An emptied clipboard (the dialog failed or the user cleared it) never
-    // wipes the entry.
-    if (!core::Trim(checked).empty()) {
-        txtEntry->setPlainText(platform::ToQString(checked));
-    }
+    const std::string text = EntryText();
+    // The text travels on the clipboard as it always has, so the clipboard
+    // is left empty afterwards; the dialog itself takes and returns values.
+    clipboard.SetText(text);
+    const std::optional<std::string> checked = ShowSpellingDialog(ctx_, text);
+    if (checked) txtEntry->setPlainText(platform::ToQString(*checked));
     clipboard.Clear();
 }
 
@@ -652,12 +652,14 @@ bool frmTemplate::SpellCheck(bool saveCheckFirst) {
 
 void frmTemplate::ChangePassword() {
     SaveIfChanged();
-    ShowNameAndPasswordDialog(ctx_);
-    core::SessionState& s = State();
-    if (s.WorkText == text::kCancel || !DiaryOpen()) return;
+    const std::optional<core::NameAndPassword> value = ShowNameAndPasswordDialog(ctx_);
+    if (!value || !DiaryOpen()) return;
+    const core::Status changed = core::ChangeNameAndPassword(ctx_.session, *value);
+    if (!changed.Ok()) {
+        core::ShowIfAny(ctx_.platform.messages, changed);
+        return;
+    }
     core::DiaryHeader header(ctx_.session.Open().header);
-    core::StoreNameAndPassword(header, s.WorkText);
-    core::ShowIfAny(ctx_.platform.messages, core::WriteHeader(ctx_.session));
     ShowCaption(header);
 }
 

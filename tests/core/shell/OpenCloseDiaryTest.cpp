@@ -211,52 +211,6 @@ TEST_F(OpenClose, FailedBackupOnClosingIsReported) {
     EXPECT_EQ(Field(StoredHeader("D0000001.qmd"), field::LastUsedMark), "1");
 }
 
-struct BackupCase {
-    const char* name;
-    FileError error;  // None: the copy succeeds
-    bool missingDir;
-    const char* text;
-    const char* title;
-    Icon icon;
-};
-
-class FloppyBackup : public OpenClose, public ::testing::WithParamInterface<BackupCase> {};
-
-TEST_P(FloppyBackup, CopiesOrReportsWithTheDialogsTexts) {
-    const BackupCase& b = GetParam();
-    Diary({Today()});
-    Files().AddDirectory("/floppy");
-    if (b.error != FileError::None) Files().FailPath("/floppy/D0000001.dbk", b.error);
-    if (b.text[0] != '\0') WillShow();
-    const std::string dir = b.missingDir ? "/nofloppy/" : "/floppy/";
-    EXPECT_EQ(BackupOpenDiary(session, dir), b.missingDir ? FileError::DiskNotReady : b.error);
-    if (b.text[0] == '\0') {
-        EXPECT_TRUE(fakes.messages.Shown().empty());
-        EXPECT_EQ(Files().Get("/floppy/D0000001.dbk"),
-                  Files().Get(std::string(kDir) + "D0000001.qmd"));
-        return;
-    }
-    ASSERT_EQ(fakes.messages.Shown().size(), 1u);
-    EXPECT_EQ(fakes.messages.Shown()[0].text, b.text);
-    EXPECT_EQ(fakes.messages.Shown()[0].title, b.title);
-    EXPECT_EQ(fakes.messages.Shown()[0].icon, b.icon);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FloppyBackup,
-    ::testing::Values(
-        BackupCase{"Copied", FileError::None, false, "", "", Icon::Information},
-        BackupCase{"NoDisk", FileError::None, true,
-                   "Disk not ready. Please correct problem, then try again.", "Disk Not Ready",
-                   Icon::Critical},
-        BackupCase{"DiskFull", FileError::DiskFull, false,
-                   "You are out of disk space. Cannot backup.", "Disk Full", Icon::Exclamation},
-        BackupCase{"Other", FileError::DeviceIo, false,
-                   "An unexpected error has occured while trying to backup your diary entries. "
-                   "Cannot backup.",
-                   "Error  57", Icon::Critical}),
-    [](const auto& row) { return std::string(row.param.name); });
-
 TEST_F(OpenClose, DetailListsAreEmptyWithoutCompanionFilesAndDamagedOnesCannotOpen) {
     Diary({Today()});
     std::vector<std::string> bookmarks{"x"}, keywords{"y"};

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/admin/name_password.h"
 #include "core/common/text.h"
 #include "core/windows/entry_rules.h"
 
@@ -172,16 +173,14 @@ std::string BlankHeader() { return std::string(708, ' '); }
 TEST(EntryRules, ChangePasswordStoresNameAndPasswordFields) {
     std::string text = BlankHeader();
     DiaryHeader header(text);
-    std::string work = PadRight("Mary Jones", 55) + PadRight("  secret", 15);
-    ASSERT_EQ(work.size(), 70u);
-    StoreNameAndPassword(header, work);
+    SetNameAndPassword(header, {"Mary Jones", "  secret"});
     EXPECT_EQ(header.Raw(field::OwnerName), PadRight("Mary Jones", 55));
     EXPECT_EQ(header.Raw(field::Password), PadRight("secret", 15));
     EXPECT_EQ(EntryWindowCaption(header), "Mary Jones's Diary");
     EXPECT_EQ(text.size(), 708u);
 
     // An empty password clears the old one.
-    StoreNameAndPassword(header, PadRight("Al", 70));
+    SetNameAndPassword(header, {"Al", ""});
     EXPECT_EQ(header.Raw(field::Password), std::string(15, ' '));
     EXPECT_EQ(header.OwnerName(), "Al");
 }

@@ -25,6 +25,7 @@
 #include "ui/shell/mdiQMMain.h"
 #include "ui/shell/shell_world.h"
 #include "ui/support/modal_forms.h"
+#include "ui/support/spelling_support.h"
 #include "ui/windows/frmTemplate.h"
 
 using testsupport::ModalForms;
@@ -820,7 +821,12 @@ void MainWindowTest::spellingButtonReturnsFocus() {
     QCOMPARE(QApplication::focusWidget(), text);
 
     if (refused) w.fake.messages.WillAnswer(platform::Answer::Ok);
+    testsupport::WriteFile(w.state.ProgramDir + "words.qms",
+                           testsupport::MainWordList({"hello", "world"}));
+    testsupport::ModalForms forms;
+    if (!refused) forms.Expect("frmCheckSpelling", testsupport::FinishAndDone);
     main.ToolbarButton(10)->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
     if (refused) {
         QCOMPARE(w.fake.messages.Shown().size(), std::size_t{1});
         QCOMPARE(w.fake.messages.Shown()[0].text,
@@ -829,7 +835,8 @@ void MainWindowTest::spellingButtonReturnsFocus() {
         QCOMPARE(QApplication::focusWidget(), text);
     } else {
         QVERIFY(w.fake.messages.Shown().empty());
-        QCOMPARE(QApplication::focusWidget(), main.scrEntries);
+        // The main window is active again once the dialog has gone.
+        QTRY_COMPARE(QApplication::focusWidget(), main.scrEntries);
     }
 }
 
@@ -842,6 +849,12 @@ void MainWindowTest::spellingButtonAsksTheSaveQuestionOnce() {
     if (QTest::currentTestFailed()) return;
     QVERIFY(w.ctx.entry != nullptr);
     QPlainTextEdit* text = w.ctx.entry->txtEntry;
+
+    testsupport::WriteFile(w.state.ProgramDir + "words.qms",
+                           testsupport::MainWordList({"again", "hello", "world"}));
+    testsupport::ModalForms forms;
+    forms.Expect("frmCheckSpelling", testsupport::FinishAndDone);
+    forms.Expect("frmCheckSpelling", testsupport::FinishAndDone);
 
     // The new day's entry was empty when shown: saved without a question.
     text->setPlainText("Hello world");
@@ -859,6 +872,7 @@ void MainWindowTest::spellingButtonAsksTheSaveQuestionOnce() {
     // The question asked by the button still counts: the closing of this
     // command's window does not ask it again.
     QVERIFY(w.state.SaveAsked);
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
 }
 
 void MainWindowTest::verifyDateAtStartSetsTheClock_data() {

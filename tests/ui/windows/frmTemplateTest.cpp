@@ -14,6 +14,8 @@
 #include "core/storage/companion_files.h"
 #include "core/windows/messages.h"
 #include "platform/qt/twips.h"
+#include "ui/support/modal_forms.h"
+#include "ui/support/spelling_support.h"
 #include "ui/windows/entry_window_harness.h"
 #include "ui/windows/frmCalendar.h"
 
@@ -299,7 +301,14 @@ void frmTemplateTest::unchangedTextAsksNoSecondQuestion() {
     PutCaret(w->txtEntry, 0);
     QTest::keyClicks(w->txtEntry, "  ");
     w->mnuImport->trigger();
-    w->mnuBackUp->trigger();
+    {
+        testsupport::ModalForms forms;
+        forms.Expect("frmBackup", [](QWidget* f) {
+            QVERIFY(testsupport::ModalForms::Click(f, "cmdBackupCancel"));
+        });
+        w->mnuBackUp->trigger();
+        QVERIFY(forms.Problems().isEmpty());
+    }
     w->mnuCloseDiary->trigger();
     QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
     QCOMPARE(core::Mid(h.Record(5), 12), std::string("Hello!"));
@@ -468,7 +477,12 @@ void frmTemplateTest::spellCheckRefusals() {
     TypeAtEnd(h, " bc");
     h.fake.clipboard.SetText("old clipboard");
     h.fake.messages.WillAnswer(Answer::Yes);
+    h.fake.memoryFiles.Put(std::string(uitest::kProgram) + "words.qms",
+                           testsupport::MainWordList({"bc"}));
+    testsupport::ModalForms forms;
+    forms.Expect("frmCheckSpelling", testsupport::FinishAndDone);
     w->mnuSpelling->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
     QCOMPARE(h.fake.messages.Shown().size(), std::size_t{3});
     QCOMPARE(h.fake.messages.Shown()[2].title, std::string("Save?"));
     QCOMPARE(Shown(h), QString("a bc"));
@@ -668,7 +682,12 @@ void frmTemplateTest::spellingAtClosing() {
     QTest::keyClicks(w->txtEntry, "Checked text");
     if (!onNewest) w->mnuBack1->trigger();
     h.fake.clipboard.SetText("left by the user");
+    h.fake.memoryFiles.Put(std::string(uitest::kProgram) + "words.qms",
+                           testsupport::MainWordList({"checked", "text"}));
+    testsupport::ModalForms forms;
+    if (handedOver) forms.Expect("frmCheckSpelling", testsupport::FinishAndDone);
     w->mnuCloseDiary->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
     // The hand-over leaves the clipboard cleared.
     QCOMPARE(h.fake.clipboard.Text().empty(), handedOver);
     QCOMPARE(core::Mid(h.Record(5), 12), std::string("Checked text"));

@@ -1,0 +1,51 @@
+#include "core/admin/backup.h"
+
+#include "core/admin/messages.h"
+#include "core/common/text.h"
+
+namespace core {
+namespace {
+
+Status BackupFailure(platform::FileError e) {
+    using platform::FileError;
+    platform::Message message =
+        e == FileError::DiskFull ? adminmsg::Box(adminmsg::kBackupDiskFull)
+        : e == FileError::DiskNotReady
+            ? adminmsg::Box(adminmsg::kBackupNotReady)
+            : NumberedError(adminmsg::kBackupOther, platform::ErrorNumber(e));
+    return Status::Failure(e, e, std::move(message));
+}
+
+}  // namespace
+
+std::string BackupFileName(std::string_view dataFileName) {
+    return Mid(Trim(dataFileName), 1, 9) + "dbk";
+}
+
+Status BackupToDirectory(platform::FileSystem& files, const std::string& storageDir,
+                         std::string_view dataFileName, const std::string& targetDir) {
+    using platform::FileError;
+    if (targetDir.empty() || !files.IsDirectory(targetDir)) {
+        return BackupFailure(FileError::DiskNotReady);
+    }
+    const std::string target = targetDir + BackupFileName(dataFileName);
+    const std::string partial = target + "~";
+    FileError e = files.Copy(storageDir + Trim(dataFileName), partial);
+    if (e == FileError::None) e = files.Rename(partial, target);
+    if (e != FileError::None) {
+        if (files.Exists(partial)) (void)files.Remove(partial);
+        return BackupFailure(e);
+    }
+    return Status::Success();
+}
+
+Status BackupToDrive(platform::FileSystem& files, const platform::Drives& drives,
+                     const std::string& drive, const std::string& storageDir,
+                     std::string_view dataFileName) {
+    std::string dir;
+    platform::FileError e = drives.Directory(drive, dir);
+    if (e != platform::FileError::None) return BackupFailure(e);
+    return BackupToDirectory(files, storageDir, dataFileName, dir);
+}
+
+}  // namespace core

@@ -1,0 +1,412 @@
+#include "ui/spelling/frmCheckSpelling.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include "core/common/cp1252.h"
+#include "core/common/text.h"
+#include "core/spelling/check_scan.h"
+#include "core/spelling/messages.h"
+#include "platform/qt/qstring_convert.h"
+#include "platform/qt/twips.h"
+#include "ui/shell/dialog_support.h"
+#include "ui/shell/ui_context.h"
+#include "ui/spelling/frmSelect.h"
+
+namespace ui {
+
+namespace text = core::spelling_text;
+
+namespace {
+QString Q(std::string_view s) { return platform::ToQString(std::string(s)); }
+// The text box's own text: its line breaks are single characters, as the
+// scan's positions count them.
+QString Shown(const std::string& lf) { return platform::ToQString(lf); }
+}  // namespace
+
+frmCheckSpelling::frmCheckSpelling(UiContext& ctx, const std::string& entryText, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), input_(core::ToLf(entryText)) {
+    setObjectName("frmCheckSpelling");
+    setWindowTitle(Q(text::kCheckTitle));
+    // No control box and no maximise button; minimising stays possible.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMinimizeButtonHint);
+    setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView));
+
+    txtWord = new QLineEdit(this);
+    txtWord->setObjectName("txtWord");
+    txtWord->setEnabled(false);
+    fraWait = new QFrame(this);
+    fraWait->setObjectName("fraWait");
+    fraWait->setFrameShape(QFrame::StyledPanel);
+    lblWait = new QLabel(Q(text::kChecking), fraWait);
+    lblWait->setObjectName("lblWait");
+    cmdCheckCancel = new QPushButton(QStringLiteral("Cancel"), fraWait);
+    cmdCheckCancel->setObjectName("cmdCheckCancel");
+    auto* wait = new QHBoxLayout(fraWait);
+    wait->setContentsMargins(6, 0, 6, 0);
+    wait->addWidget(lblWait, 1);
+    wait->addWidget(cmdCheckCancel);
+    // The frame lies over the word field while the check runs.
+    auto* wordArea = new QStackedLayout;
+    wordArea->setStackingMode(QStackedLayout::StackAll);
+    wordArea->addWidget(fraWait);
+    wordArea->addWidget(txtWord);
+
+    txtStringDisplay = new QPlainTextEdit(this);
+    txtStringDisplay->setObjectName("txtStringDisplay");
+    txtStringDisplay->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtStringDisplay->setReadOnly(true);
+    txtStringDisplay->setAcceptDrops(false);
+    txtStringDisplay->setContextMenuPolicy(Qt::NoContextMenu);
+    txtStringDisplay->setTabChangesFocus(true);
+    txtStringDisplay->setMinimumSize(platform::TwipsToPixelsX(4800),
+                                     platform::TwipsToPixelsY(2600));
+    txtStringDisplay->installEventFilter(this);
+    txtStringDisplay->viewport()->installEventFilter(this);
+
+    auto button = [this](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdChange = button("cmdChange", "Change");
+    cmdContinue = button("cmdContinue", "Ignore");
+    cmdLearn = button("cmdLearn", "Learn");
+    cmdIgnoreAll = button("cmdIgnoreAll", "Ignore All");
+    cmdLookUp = button("cmdLookUp", "Look Up");
+    cmdRecheck = button("cmdRecheck", "Recheck");
+    cmdDone = button("cmdDone", "Done");
+    cmdCheckCancel->setAutoDefault(false);
+
+    lstIgnoreAll = new QListWidget(this);
+    lstIgnoreAll->setObjectName("lstIgnoreAll");
+    lstIgnoreAll->setSortingEnabled(true);
+    lstIgnoreAll->hide();
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(wordArea);
+    left->addWidget(txtStringDisplay, 1);
+    auto* right = new QVBoxLayout;
+    for (QPushButton* b : {cmdChange, cmdContinue, cmdLearn, cmdIgnoreAll, cmdLookUp, cmdRecheck}) {
+        right->addWidget(b);
+    }
+    right->addStretch();
+    right->addWidget(cmdDone);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(right);
+
+    connect(cmdContinue, &QPushButton::clicked, this, &frmCheckSpelling::Ignore);
+    connect(cmdIgnoreAll, &QPushButton::clicked, this, &frmCheckSpelling::IgnoreAll);
+    connect(cmdChange, &QPushButton::clicked, this, &frmCheckSpelling::Change);
+    connect(txtWord, &QLineEdit::returnPressed, this, &frmCheckSpelling::Change);
+    connect(cmdLearn, &QPushButton::clicked, this, &frmCheckSpelling::Learn);
+    connect(cmdLookUp, &QPushButton::clicked, this, &frmCheckSpelling::LookUp);
+    connect(cmdRecheck, &QPushButton::clicked, this, &frmCheckSpelling::Recheck);
+    connect(cmdCheckCancel, &QPushButton::clicked, this, &frmCheckSpelling::CancelCheck);
+    connect(cmdDone, &QPushButton::clicked, this, &frmCheckSpelling::Done);
+
+    EnterChecking();
+    PrepareDialog(this, ctx_.state().ProgramDir);
+
+    core::spelling::LoadOutcome loaded = core::spelling::LoadWordLists(
+        ctx_.platform.files, ctx_.state().ProgramDir, ctx_.state().StorageDir);
+    for (const core::Status& report : loaded.reports) ctx_.platform.messages.Show(report.message);
+    lists_ = std::move(loaded.lists);
+}
+
+void frmCheckSpelling::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (LoadFailed()) {
+        QMetaObject::invokeMethod(
+            this, [this] { reject(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (started_ || isMinimized()) return;
+    // Started from the event loop, so that the dialog is up while it scans.
+    started_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { Start(); }, Qt::QueuedConnection);
+}
+
+void frmCheckSpelling::Start() {
+    finished_ = false;
+    ignored_.clear();
+    lstIgnoreAll->clear();
+    working_ = input_;
+    ShowWorkingText();
+    position_ = 0;
+    EnterChecking();
+    Scan();
+    FinishedCheck();
+}
+
+void frmCheckSpelling::ShowWorkingText() { txtStringDisplay->setPlainText(Shown(working_)); }
+
+void frmCheckSpelling::EnterChecking() {
+    for (QPushButton* b : {cmdChange, cmdContinue, cmdLearn, cmdIgnoreAll, cmdLookUp, cmdRecheck}) {
+        b->setEnabled(false);
+    }
+    txtWord->setEnabled(false);
+    lblWait->setText(Q(text::kChecking));
+    cmdCheckCancel->show();
+    fraWait->show();
+    fraWait->raise();
+}
+
+void frmCheckSpelling::Scan() {
+    fraWait->show();
+    fraWait->raise();
+    currentWord_.clear();
+    while (!closing_) {
+        std::string word = core::spelling::NextWord(working_, position_);
+        if (word.empty()) {
+            finished_ = true;
+            return;
+        }
+        core::Result<core::spelling::Lookup> lookup =
+            core::spelling::IsKnown(ctx_.platform.files, *lists_, word, ignored_);
+        if (!lookup.Ok()) {
+            ListsFailed(lookup.status());
+            return;
+        }
+        if (lookup->position) searchPosition_ = *lookup->position;
+        if (!lookup->known) {
+            StopAt(word);
+            return;
+        }
+        // Lets Cancel and Done through while a long text is checked.
+        QApplication::processEvents();
+    }
+}
+
+void frmCheckSpelling::StopAt(const std::string& word) {
+    currentWord_ = word;
+    fraWait->hide();
+    for (QPushButton* b : {cmdRecheck, cmdChange, cmdLearn, cmdLookUp, cmdContinue, cmdIgnoreAll}) {
+        b->setEnabled(true);
+    }
+    highlightStart_ = core::spelling::WordStart(position_, word.size());
+    highlightLength_ = word.size();
+    Highlight();
+    txtWord->setText(HighlightedText());
+    txtWord->setEnabled(false);
+    txtStringDisplay->setFocus();
+}
+
+void frmCheckSpelling::Highlight() {
+    QTextCursor cursor(txtStringDisplay->document());
+    cursor.setPosition(static_cast<int>(highlightStart_));
+    cursor.setPosition(static_cast<int>(highlightStart_ + highlightLength_),
+                       QTextCursor::KeepAnchor);
+    txtStringDisplay->setTextCursor(cursor);
+}
+
+QString frmCheckSpelling::HighlightedText() const {
+    return Shown(working_.substr(std::min(highlightStart_, working_.size()), highlightLength_));
+}
+
+void frmCheckSpelling::FinishedCheck() {
+    if (!finished_ || closing_) return;
+    for (QPushButton* b : {cmdChange, cmdContinue, cmdLearn, cmdIgnoreAll, cmdLookUp}) {
+        b->setEnabled(false);
+    }
+    txtWord->setEnabled(false);
+    cmdRecheck->setEnabled(!core::Trim(working_).empty());
+    lblWait->setText(Q(text::kFinished));
+    cmdCheckCancel->hide();
+    fraWait->show();
+    fraWait->raise();
+    position_ = 0;
+    highlightStart_ = 0;
+    highlightLength_ = 0;
+    Highlight();
+    cmdDone->setFocus();
+}
+
+void frmCheckSpelling::Ignore() {
+    EnterChecking();
+    Scan();
+    FinishedCheck();
+}
+
+void frmCheckSpelling::IgnoreAll() {
+    const std::string word = core::LowerCase(core::Trim(currentWord_));
+    if (ignored_.insert(word).second) lstIgnoreAll->addItem(Q(word));
+    Ignore();
+}
+
+void frmCheckSpelling::Change() {
+    if (!txtWord->isEnabled()) {
+        cmdLearn->setEnabled(false);
+        txtWord->setEnabled(true);
+        txtWord->end(false);
+        txtWord->setFocus();
+        return;
+    }
+    std::string replacement;
+    if (!TypedText(ctx_, txtWord->text(), replacement)) return;
+    replacement = core::Trim(replacement);
+    const QString highlighted = HighlightedText();
+    if (Q(replacement) != highlighted) {
+        working_.replace(highlightStart_, highlightLength_, core::ToLf(replacement));
+        ShowWorkingText();
+        txtWord->clear();
+        position_ -= highlightLength_ + 1;
+    } else {
+        ctx_.platform.messages.Show(text::Note(text::kNothingChanged, text::kNothingChangedTitle));
+    }
+    txtWord->setEnabled(false);
+    Ignore();
+}
+
+void frmCheckSpelling::Learn() {
+    std::string word;
+    if (!TypedText(ctx_, txtWord->text(), word)) return;
+    word = core::Trim(word);
+    if (word.empty()) {
+        cmdContinue->setFocus();
+        return;
+    }
+    if (HighlightedText().trimmed().size() > static_cast<int>(core::spelling::kLearnedLongest)) {
+        ctx_.platform.messages.Show(text::Note(text::kTooLong, text::kTooLongTitle));
+        txtStringDisplay->setFocus();
+        return;
+    }
+    txtWord->setEnabled(true);
+    core::Result<core::spelling::LetterIndex> learned =
+        core::spelling::Learn(ctx_.platform.files, lists_->learnedPath, word);
+    if (!learned.Ok()) {
+        ListsFailed(learned.status());
+        return;
+    }
+    lists_->learnedIndex = *learned;
+    Ignore();
+}
+
+void frmCheckSpelling::LookUp() {
+    const std::string highlighted =
+        working_.substr(std::min(highlightStart_, working_.size()), highlightLength_);
+    frmSelect select(ctx_, *lists_,
+                     frmSelect::Question{currentWord_, finished_, highlighted, searchPosition_},
+                     this);
+    select.exec();
+    if (select.ListsFailed()) {
+        closing_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { reject(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (finished_) return;
+    const std::string& chosen = select.Result();
+    if (!chosen.empty() && chosen != highlighted) {
+        txtWord->setText(Q(chosen));
+        txtWord->setEnabled(false);
+        Change();
+    }
+    if (txtWord->isEnabled()) {
+        txtWord->setFocus();
+    } else {
+        txtStringDisplay->setFocus();
+    }
+}
+
+void frmCheckSpelling::Recheck() {
+    position_ = 0;
+    finished_ = false;
+    Ignore();
+}
+
+void frmCheckSpelling::CancelCheck() {
+    finished_ = true;
+    FinishedCheck();
+}
+
+void frmCheckSpelling::Done() {
+    finished_ = false;
+    closing_ = true;
+    if (!working_.empty() && working_ != input_) result_ = core::ToCrLf(working_);
+    HideAndRepaint(this, ctx_);
+    accept();
+}
+
+void frmCheckSpelling::ListsFailed(const core::Status& status) {
+    ctx_.platform.messages.Show(status.message);
+    closing_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { reject(); }, Qt::QueuedConnection);
+}
+
+void frmCheckSpelling::RestoreText() {
+    if (txtStringDisplay->toPlainText() != Shown(working_)) ShowWorkingText();
+    if (txtWord->isEnabled()) {
+        txtWord->setFocus();
+    } else {
+        Highlight();
+        txtStringDisplay->setFocus();
+    }
+}
+
+bool frmCheckSpelling::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != txtStringDisplay && watched != txtStringDisplay->viewport()) {
+        return QDialog::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            // Tab moves on; Escape belongs to the dialog.
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape) {
+                return false;
+            }
+            ctx_.platform.messages.Show(
+                text::Warning(text::kUseButtonsKey, text::kUseButtonsTitle));
+            RestoreText();
+            return true;
+        }
+        case QEvent::KeyRelease:
+            RestoreText();
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            ctx_.platform.messages.Show(
+                text::Warning(text::kUseButtonsMouse, text::kUseButtonsTitle));
+            RestoreText();
+            return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void frmCheckSpelling::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // While the check runs or a word is shown, Escape stops the check. Once
+    // it has finished, Escape ends the dialog as Done does: a minimised
+    // modal dialog without a taskbar entry could not be found again, and
+    // the program would stay blocked with the entry unsaved.
+    if (!finished_) {
+        CancelCheck();
+    } else {
+        Done();
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/cli.h"
+#include "core/spelling/spelling_fixture.h"
+#include "core/spelling/word_lists.h"
+#include "platform/fake/fakes.h"
+
+namespace {
+
+using namespace spelling_test;
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+// `spell` and `learn` in-process, on word lists in an in-memory program
+// directory.
+class SpellCli : public ::testing::Test {
+  protected:
+    SpellCli() {
+        files.AddDirectory("/diaries/");
+        files.AddDirectory(kProgram);
+        files.Put(kMainPath, MainBytes({{'c', {"cat", "cats"}},
+                                        {'d', {"dog"}},
+                                        {'s', {"sat"}},
+                                        {'t', {"the"}},
+                                        {'w', {"with"}}}));
+    }
+
+    Outcome Run(std::vector<std::string> args, const std::string& input = "") {
+        args.insert(args.begin(), {"--storage", "/diaries/", "--program-dir", "/prog"});
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        platform::Platform p = fake.Get();
+        Outcome o;
+        o.code = cli::Run(args, in, out, err, p, cli::Environment{});
+        o.out = out.str();
+        o.err = err.str();
+        return o;
+    }
+
+    platform::FakePlatform fake;
+    platform::MemoryFileSystem& files = fake.memoryFiles;
+};
+
+TEST_F(SpellCli, SpellPrintsEachUnknownWordOnceInOrder) {
+    Outcome o = Run({"spell"}, "The cat sat with Zork's dog.\nZORK gurgled; the cats' dog\n");
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.out, "zork\ngurgled\n");
+    EXPECT_EQ(o.err, "");
+    // The check created the learned list beside the main one.
+    EXPECT_EQ(files.Get(kLearnedPath).size(), 53u * 35u);
+
+    Outcome clean = Run({"spell"}, "the cat\n");
+    EXPECT_EQ(clean.code, 0);
+    EXPECT_EQ(clean.out, "");
+}
+
+TEST_F(SpellCli, LearnedWordsAreKnownToSpell) {
+    Outcome learn = Run({"learn", "Gurgled"});
+    EXPECT_EQ(learn.code, 0) << learn.err;
+    EXPECT_EQ(learn.out, "");
+    EXPECT_EQ(RecordOf(files.Get(kLearnedPath), 35, 35), Rec(Padded("gurgled", 33), 35));
+    EXPECT_EQ(Run({"spell"}, "the dog gurgled\n").out, "");
+}
+
+TEST_F(SpellCli, RefusalsAndFailures) {
+    const std::string mainBefore = files.Get(kMainPath);
+    Outcome tooLong = Run({"learn", "abcdefghijklmnopqrstuvwxyzabcdefgh"});
+    EXPECT_EQ(tooLong.code, 1);
+    EXPECT_EQ(tooLong.err,
+              "Quillmark will only memorize words 33 characters or less in length. Sorry.\n");
+    EXPECT_EQ(Run({"learn", "abcdefghijklmnopqrstuvwxyzabcdefg"}).code, 0);
+
+    Outcome notAWord = Run({"learn", "don't"});
+    EXPECT_EQ(notAWord.code, 1);
+    EXPECT_EQ(notAWord.err, "Only a word of the letters a to z can be learned.\n");
+    EXPECT_EQ(Run({"learn"}).code, 2);
+    EXPECT_EQ(Run({"spell", "extra"}).code, 2);
+
+    Outcome emoji = Run({"spell"}, "the \xF0\x9F\x98\x80 cat");
+    EXPECT_EQ(emoji.code, 1);
+    EXPECT_EQ(emoji.out, "");
+
+    files.Put(kMainPath, mainBefore.substr(0, 100));
+    Outcome damaged = Run({"spell"}, "the cat");
+    EXPECT_EQ(damaged.code, 3);
+    EXPECT_EQ(damaged.err, "An unexpected error has occured while reindexing databases.\n");
+    EXPECT_EQ(files.Get(kMainPath), mainBefore.substr(0, 100));
+
+    files.Remove(kMainPath);
+    Outcome missing = Run({"spell"}, "the cat");
+    EXPECT_EQ(missing.code, 3);
+    EXPECT_EQ(missing.err,
+              "Can't find database 'words.qms'. This file must be in the same directory as "
+              "'Quillmark'.  Please correct this problem.\n");
+    Outcome learnMissing = Run({"learn", "word"});
+    EXPECT_EQ(learnMissing.code, 3);
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/admin/storage_dir.h"
+#include "platform/fake/fakes.h"
+
+namespace core::testing {
+namespace {
+
+using platform::FileError;
+using platform::Icon;
+
+constexpr const char* kOld = "/old/";
+constexpr const char* kNew = "/new/";
+
+// Memory files whose deletions of chosen paths fail, while copying from
+// them still works.
+class RemoveFailingFiles final : public platform::FileSystem {
+  public:
+    explicit RemoveFailingFiles(platform::MemoryFileSystem& inner) : inner_(inner) {}
+    std::set<std::string> failRemoving;
+
+    FileError Open(const std::string& p, platform::OpenMode m,
+                   std::unique_ptr<platform::ByteFile>& f) override {
+        return inner_.Open(p, m, f);
+    }
+    bool Exists(const std::string& p) const override { return inner_.Exists(p); }
+    bool IsDirectory(const std::string& p) const override { return inner_.IsDirectory(p); }
+    FileError Remove(const std::string& p) override {
+        return failRemoving.count(p) != 0 ? FileError::PathFileAccess : inner_.Remove(p);
+    }
+    FileError Rename(const std::string& a, const std::string& b) override {
+        return inner_.Rename(a, b);
+    }
+    FileError Copy(const std::string& a, const std::string& b) override {
+        return inner_.Copy(a, b);
+    }
+    std::vector<std::string> List(const std::string& d, const std::string& s) const override {
+        return inner_.List(d, s);
+    }
+    std::string CurrentDirectory() const override { return inner_.CurrentDirectory(); }
+
+  private:
+    platform::MemoryFileSystem& inner_;
+};
+
+// Three diaries with every kind of file, plus files that are not theirs.
+class MoveFiles : public ::testing::Test {
+  protected:
+    MoveFiles() {
+        files.AddDirectory(kOld);
+        files.AddDirectory(kNew);
+        for (const char* name : kFamily) files.Put(std::string(kOld) + name, name);
+        for (const char* name : kOthers) files.Put(std::string(kOld) + name, name);
+    }
+    std::vector<std::string> In(const char* dir) {
+        std::vector<std::string> names = files.List(dir, "");
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static std::vector<std::string> Family() { return {std::begin(kFamily), std::end(kFamily)}; }
+    static std::vector<std::string> Others() { return {std::begin(kOthers), std::end(kOthers)}; }
+    static std::vector<std::string> All() {
+        std::vector<std::string> all = Family();
+        all.insert(all.end(), std::begin(kOthers), std::end(kOthers));
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+
+    static constexpr const char* kFamily[] = {"D0000001.dbk", "D0000001.qmb", "D0000001.qmd",
+                                              "D0000001.qmk", "D0000001.qmp", "D0000002.qmd",
+                                              "D0000002.qmp", "D0000003.dbk", "D0000003.qmd"};
+    static constexpr const char* kOthers[] = {"D0000001.txt", "DABCDEFG.dbk", "Dx.qmd", "notes.qmd",
+                                              "words.qms"};
+    platform::MemoryFileSystem files;
+};
+
+TEST(DiaryFamily, NamesMatchTheDataFilePatternOrAreBackupCopies) {
+    struct Case {
+        const char* name;
+        bool family;
+    };
+    for (const Case& c :
+         {Case{"D0000001.qmd", true}, Case{"d0000001.QMP", true}, Case{"DABCDEFG.qxy", true},
+          Case{"D0000001.dbk", true}, Case{"D0000001.DBK", true}, Case{"DABCDEFG.dbk", false},
+          Case{"D000001.qmd", false}, Case{"D00000001.qmd", false}, Case{"X0000001.qmd", false},
+          Case{"D0000001.txt", false}, Case{"D0000001qqmd", false}, Case{"D0000001.qm", false}}) {
+        EXPECT_EQ(IsDiaryFamilyName(c.name), c.family) << c.name;
+    }
+}
+
+TEST(DiaryFamily, TheChosenDirectoryEndsInExactlyOneSlash) {
+    struct Case {
+        const char* path;
+        const char* dir;
+    };
+    for (const Case& c :
+         {Case{"/home/ann/diaries", "/home/ann/diaries/"},
+          Case{"/home/ann/diaries/", "/home/ann/diaries/"}, Case{"  /home/ann  ", "/home/ann/"},
+          Case{"/", "/"}, Case{"/media/floppy//", "/media/floppy/"}}) {
+        EXPECT_EQ(ChosenDirectory(c.path), c.dir) << c.path;
+    }
+}
+
+TEST_F(MoveFiles, EveryDiaryFileMovesAndNothingElse) {
+    const std::string before = files.Get("/old/D0000001.qmd");
+    ASSERT_TRUE(MoveDiaryFiles(files, kOld, kNew).Ok());
+    EXPECT_EQ(In(kNew), Family());
+    EXPECT_EQ(In(kOld), Others());
+    EXPECT_EQ(files.Get("/new/D0000001.qmd"), before);
+}
+
+TEST_F(MoveFiles, ANameTakenInTheNewDirectoryIsRefusedBeforeAnythingIsCopied) {
+    files.Put("/new/D0000002.qmp", "someone else's");
+    Status s = MoveDiaryFiles(files, kOld, kNew);
+    EXPECT_EQ(s.kind, StatusKind::Refused);
+    EXPECT_EQ(s.code, static_cast<int>(MoveCode::NamesTaken));
+    EXPECT_EQ(s.message.text,
+              "The new directory already holds diary files of the same names (D0000002.qmp). "
+              "Nothing was moved. Move or rename those files first, or choose another "
+              "directory.");
+    EXPECT_EQ(s.message.title, "Files Already There");
+    EXPECT_EQ(In(kNew), std::vector<std::string>{"D0000002.qmp"});
+    EXPECT_EQ(files.Get("/new/D0000002.qmp"), "someone else's");
+    EXPECT_EQ(In(kOld), All());
+}
+
+TEST_F(MoveFiles, TheSameDirectoryIsRefusedNamingAFewOfTheFiles) {
+    Status s = MoveDiaryFiles(files, kOld, kOld);
+    EXPECT_EQ(s.kind, StatusKind::Refused);
+    EXPECT_EQ(s.message.text,
+              "The new directory already holds diary files of the same names (D0000001.dbk, "
+              "D0000001.qmb, D0000001.qmd, D0000001.qmk, D0000001.qmp and 4 more). Nothing was "
+              "moved. Move or rename those files first, or choose another directory.");
+    EXPECT_EQ(In(kOld), All());
+}
+
+struct CopyFailure {
+    const char* name;
+    bool diskFills;  // else one copy fails with DeviceIo
+    MoveCode code;
+    const char* text;
+    const char* title;
+};
+
+class MoveCopyFails : public MoveFiles, public ::testing::WithParamInterface<CopyFailure> {};
+
+TEST_P(MoveCopyFails, RemovesTheCopiesAndLeavesEveryFileInTheOldDirectory) {
+    const CopyFailure& c = GetParam();
+    // Part way through the fifth file.
+    if (c.diskFills)
+        files.FailWritesAfter(4 * 12 + 5);
+    else
+        files.FailPath("/new/D0000002.qmd", FileError::DeviceIo);
+    Status s = MoveDiaryFiles(files, kOld, kNew);
+    EXPECT_EQ(s.kind, StatusKind::Failed);
+    EXPECT_EQ(s.code, static_cast<int>(c.code));
+    EXPECT_EQ(s.message.text, c.text);
+    EXPECT_EQ(s.message.title, c.title);
+    EXPECT_EQ(s.message.icon, Icon::Critical);
+    EXPECT_TRUE(In(kNew).empty());
+    EXPECT_EQ(In(kOld), All());
+    for (const char* name : kFamily) EXPECT_EQ(files.Get(std::string(kOld) + name), name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoveCopyFails,
+    ::testing::Values(
+        CopyFailure{"DiskFull", true, MoveCode::DiskFull,
+                    "Your hard drive is full. Cannot copy files to new directory.", "Disk Full"},
+        CopyFailure{"Other", false, MoveCode::CopyFailed,
+                    "An unexpected error has occured while trying to change Quillmark's "
+                    "operating directory(s). You must restart Quillmark.",
+                    "Fatal Disk/File Access Error"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(MoveFiles, ANewDirectoryThatIsNotThereCopiesNothing) {
+    Status s = MoveDiaryFiles(files, kOld, "/gone/");
+    EXPECT_EQ(s.code, static_cast<int>(MoveCode::CopyFailed));
+    EXPECT_EQ(s.error, FileError::PathNotFound);
+    EXPECT_EQ(In(kOld), All());
+}
+
+TEST_F(MoveFiles, AnOriginalThatCannotBeDeletedLeavesTheNewDirectoryComplete) {
+    RemoveFailingFiles failing(files);
+    failing.failRemoving.insert("/old/D0000002.qmp");
+    Status s = MoveDiaryFiles(failing, kOld, kNew);
+    EXPECT_EQ(s.code, static_cast<int>(MoveCode::OriginalsLeft));
+    EXPECT_EQ(s.message.title, "Fatal Disk/File Access Error");
+    EXPECT_EQ(In(kNew), Family());
+    std::vector<std::string> left = Others();
+    left.insert(left.begin() + 1, "D0000002.qmp");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(In(kOld), left);
+}
+
+TEST(StorageSetting, TheChosenDirectoryIsWrittenWithItsSlash) {
+    platform::FakeSettingsStore settings;
+    SaveStorageDirectory(settings, " /home/ann/diaries ");
+    EXPECT_EQ(settings.Get("FileAccess", "Directory", ""), "/home/ann/diaries/");
+}
+
+TEST(StorageSetting, ADirectoryThatIsNotThereGivesWayToTheUserDataOneForThisRun) {
+    platform::FakeSettingsStore settings;
+    platform::MemoryFileSystem files;
+    files.SetCurrentDirectory("/home/ann");
+    files.AddDirectory("/diaries/");
+
+    settings.Set("FileAccess", "Directory", "/diaries/");
+    StartDirectory there =
+        StorageDirAtStart(settings, files, "/home/ann/.local/share/LarkspireQuillmark");
+    EXPECT_EQ(there.dir, "/diaries/");
+    EXPECT_FALSE(there.note.has_value());
+
+    settings.Set("FileAccess", "Directory", "/media/usb/diaries");
+    StartDirectory missing =
+        StorageDirAtStart(settings, files, "/home/ann/.local/share/LarkspireQuillmark");
+    EXPECT_EQ(missing.dir, "/home/ann/.local/share/LarkspireQuillmark/");
+    ASSERT_TRUE(missing.note.has_value());
+    EXPECT_EQ(missing.note->text,
+              "The storage directory /media/usb/diaries/ cannot be found. Quillmark uses "
+              "/home/ann/.local/share/LarkspireQuillmark/ for now. Choose Directory... in the "
+              "File menu to select another one.");
+    EXPECT_EQ(missing.note->title, "Storage Directory Not Found");
+    // Kept for the run when the directory is back.
+    EXPECT_EQ(settings.Get("FileAccess", "Directory", ""), "/media/usb/diaries");
+
+    platform::FakeSettingsStore empty;
+    StartDirectory first =
+        StorageDirAtStart(empty, files, "/home/ann/.local/share/LarkspireQuillmark");
+    EXPECT_EQ(first.dir, "/home/ann/.local/share/LarkspireQuillmark/");
+    EXPECT_FALSE(first.note.has_value());
+    EXPECT_EQ(empty.Get("FileAccess", "Directory", ""),
+              "/home/ann/.local/share/LarkspireQuillmark/");
+}
+
+}  // namespace
+}  // namespace core::testing
