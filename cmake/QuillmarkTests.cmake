@@ -12,15 +12,28 @@ set(QM_TEST_ENV
     "XDG_RUNTIME_DIR=${QM_TEST_HOME}/runtime"
     "QM_PROGRAM_DIR=${CMAKE_BINARY_DIR}/progdir")
 
-# qm_add_test(NAME name SOURCES ... LIBS ... [TIMEOUT s])
+include(GoogleTest)
+
+# qm_add_test(NAME name SOURCES ... LIBS ... [TIMEOUT s] [GTEST])
+# A GoogleTest executable registers each of its cases with CTest, so that a
+# failing case is named in the summary.
 function(qm_add_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GTEST" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 240)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${QM_TEST_ENV}" TIMEOUT ${T_TIMEOUT})
+  if(T_GTEST)
+    # Each case runs in the shared surroundings through `cmake -E env`: the
+    # discovered tests' ENVIRONMENT property cannot carry a list.
+    set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR
+                          "${CMAKE_COMMAND};-E;env;${QM_TEST_ENV}")
+    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT ${T_TIMEOUT})
+  else()
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${QM_TEST_ENV}" TIMEOUT ${T_TIMEOUT})
+  endif()
 endfunction()

@@ -310,7 +310,7 @@ bool mdiQMMain::Load() {
     core::SessionState& state = ctx_.state();
     platform::Platform& platform = ctx_.platform;
 
-    // 1. Placement.
+    // Placement.
     QScreen* screen = QApplication::primaryScreen();
     const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const StartPlacement start =
@@ -321,7 +321,7 @@ bool mdiQMMain::Load() {
     placement.state = 0;
     SetPlacement(placement);
 
-    // 2. and 3. The directories; a directory given on the command line is
+    // The directories; a directory given on the command line is
     // already in place and wins for this run.
     // The program directory is never the current directory: main() finds it
     // beside the executable. A stored directory that is not there (removed,
@@ -342,20 +342,20 @@ bool mdiQMMain::Load() {
         return false;
     }
 
-    // 4. to 6. Repairs and the scan.
+    // Repairs and the scan.
     if (!core::ScanDiaries(ctx_.session)) {
         FatalStart();
         return false;
     }
     state.OpenSlot = 0;
 
-    // 7. The margin graphics. Listing the directory once gives every name
+    // The margin graphics. Listing the directory once gives every name
     // once, so the old renaming trick is not needed.
     lstFiles->clear();
     for (const std::string& name : ListGraphics(platform.files, state.ProgramDir))
         lstFiles->addItem(platform::ToQString(name));
 
-    // 8. and 9. The bars for the number of diaries.
+    // The bars for the number of diaries.
     const NoDiaryButtons buttons = NoDiaryState(ctx_.session.catalog.count);
     if (!buttons.openEnabled) {
         for (int position = 2; position <= 10; ++position) SetToolbarButtonEnabled(position, false);
@@ -363,7 +363,7 @@ bool mdiQMMain::Load() {
     }
     SetNewDiaryEnabled(buttons.newEnabled);
 
-    // 10. to 12.
+    // The caption, the state with no diary in use, the calendar built once.
     setWindowTitle(texts::kAppCaption);
     ShowNoDiary();
     if (ctx_.calendar == nullptr) {
@@ -509,7 +509,7 @@ void mdiQMMain::ShowMainMenus() { ShowMenus({mnuMDIFile, mnuMDIHelp}); }
 
 void mdiQMMain::RunOpenFlow() {
     core::SessionState& state = ctx_.state();
-    // 1. Choose the diary.
+    // Choose the diary.
     if (state.ReopenRequested) {
         state.ReopenRequested = false;
         if (state.ReopenSlot > 0) state.OpenSlot = state.ReopenSlot;
@@ -540,7 +540,7 @@ void mdiQMMain::RunOpenFlow() {
         return;
     }
 
-    // 2. to 8. The files: key, today's entry, the newest entry.
+    // The files: key, today's entry, the newest entry.
     for (int position = 2; position <= 10; ++position) SetToolbarButtonEnabled(position, true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!core::OpenDiaryFiles(ctx_.session)) {
@@ -556,7 +556,7 @@ void mdiQMMain::RunOpenFlow() {
         IgnoreScrollChange = false;
     }
 
-    // 9. to 12. The entry window, prepared while a closing would do no work.
+    // The entry window, prepared while a closing would do no work.
     state.SkipSaveOnClose = true;
     auto* entry = new frmTemplate(ctx_);
     ctx_.entry = entry;
@@ -564,7 +564,7 @@ void mdiQMMain::RunOpenFlow() {
     state.SkipSaveOnClose = false;
     entry->ShowForOpen();
 
-    // 13.
+    // Done: the pointer back, and New off when the catalogue is full.
     QApplication::restoreOverrideCursor();
     state.ReopenSlot = 0;
     if (ctx_.session.catalog.count > core::kMaxDiaries - 1 && ctx_.entry != nullptr)
