@@ -4,7 +4,7 @@ BUILD_DEV  := build/dev
 BUILD_ASAN := build/asan
 JOBS       ?= 2
 
-.PHONY: deps test run build format-check seam-check asan clean bench fuzz
+.PHONY: deps test run build format-check seam-check asan clean bench fuzz install
 
 deps:
 	@bash tools/install-deps.sh
@@ -28,11 +28,20 @@ test: deps format-check seam-check build
 	ctest --preset dev
 	$(MAKE) asan
 
+# make run ARGS="--today 12-31-2026": options for the program.
 run: build
-	@bash tools/run.sh
+	@bash tools/run.sh $(ARGS)
 
 bench: build
 	@bash bench/run.sh
+
+# make install [PREFIX=/usr/local] [DESTDIR=/staging]: an optimised build,
+# installed as a desktop program (see the README).
+PREFIX ?= /usr/local
+install: deps
+	cmake --preset release
+	cmake --build --preset release -j$(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
 
 fuzz: deps
 	@bash tools/fuzz.sh

@@ -55,3 +55,6 @@ if [ -x "$root/bench/print.sh" ]; then
   echo "== Printing to PDF, 1,000 entries"
   bash "$root/bench/print.sh"
 fi
+
+echo "== The command-line tool"
+BUILD="$build" bash "$root/bench/cli.sh"

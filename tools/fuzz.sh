@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Builds the reader fuzz driver with clang's libFuzzer and runs it for
-# FUZZ_SECONDS (default 180). Needs clang and its runtime from Debian.
+# Builds the reader fuzz driver through CMake with clang's libFuzzer and the
+# address and undefined sanitizers, then runs it for FUZZ_SECONDS (default
+# 180), starting from the seed corpus in fuzz/corpus (a small diary, one with
+# a password, a cut-off header). New inputs it finds are kept in build/fuzz/corpus.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-command -v clang++ >/dev/null || { sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo; $sudo apt-get install -y -qq clang libclang-rt-14-dev; }
+if ! command -v clang++ >/dev/null || ! dpkg-query -W -f='${Status}' libclang-rt-14-dev 2>/dev/null | grep -q 'install ok installed'; then
+  sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev
+fi
 out="$root/build/fuzz"
+flags="-g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
+cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+  -DQM_WITH_UI=OFF -DQM_FUZZ=ON -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build "$out" -j"${JOBS:-2}" --target reader_fuzz
 mkdir -p "$out/corpus"
-mapfile -t sources < <(find "$root/src/core" "$root/src/platform/os" -name '*.cpp' | sort)
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$root/src" -I"$root" "${sources[@]}" "$root/fuzz/reader_fuzz.cpp" -o "$out/reader_fuzz"
-"$out/reader_fuzz" -max_total_time="${FUZZ_SECONDS:-180}" -rss_limit_mb=1024 -timeout=10 \
-  -print_final_stats=1 "$out/corpus"
+"$out/fuzz/reader_fuzz" -max_total_time="${FUZZ_SECONDS:-180}" -rss_limit_mb=1024 -timeout=10 \
+  -print_final_stats=1 "$out/corpus" "$root/fuzz/corpus"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# `make run`: starts the desktop program in the program directory of the dev
-# build, as its users start it in its installation directory. Arguments are
-# handed on (--storage DIR, --settings FILE, --today mm-dd-yyyy, ...).
+# `make run`: starts the desktop program of the dev build. It finds the
+# build's program directory itself and keeps the diaries where an installed
+# program keeps them (the settings store's directory, else
+# ~/.local/share/LarkspireQuillmark/), never in the build tree. Arguments are
+# handed on (make run ARGS="--today 12-31-2026 --storage DIR ...").
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/dev"
@@ -18,5 +20,4 @@ if [ ! -d "$build/progdir" ]; then
   echo "The program directory is not built: $build/progdir is missing. Run: make build" >&2
   exit 1
 fi
-cd "$build/progdir"
 exec "$program" "$@"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The core builds without Qt, and only platform/qt touches the platform's own
-# services. A seam nobody checks is soon walked around.
+# The core builds without Qt, only platform/qt and platform/qtcore touch the
+# platform's own services, and the command-line tool names no Qt code at all
+# (the build itself checks that the linked tool loads no window library).
+# A seam nobody checks is soon walked around.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fail=0
@@ -8,7 +10,11 @@ if grep -rn -E '#include\s*<Q' src/core src/platform/*.h src/platform/fake src/p
   echo "Qt include outside the Qt side"; fail=1
 fi
 if grep -rn -E '\b(QMessageBox|QSettings|QClipboard|QPrinter|QPrintDialog|QDate::currentDate|QDateTime::currentDateTime)\b' src --include='*.cpp' --include='*.h' \
-     | grep -v -E '^src/platform/qt(_pdf|_print)?/'; then
-  echo "platform service named outside src/platform/qt"; fail=1
+     | grep -v -E '^src/platform/qt(core|_pdf|_print)?/' | grep -v -E '^[^:]+:[0-9]+:\s*//'; then
+  echo "platform service named outside src/platform/qt and src/platform/qtcore"; fail=1
+fi
+# The print command's drawing module (src/cli/pdf_module) is loaded only by print.
+if grep -rn -E '#include\s*[<"](Q|platform/qt)' src/cli 2>/dev/null | grep -v '^src/cli/pdf_module/'; then
+  echo "Qt code named in the command-line tool"; fail=1
 fi
 exit $fail

@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <random>
 
-#include "platform/qt/help_file.h"
+#include "platform/qtcore/help_file.h"
 
 namespace {
 

@@ -4,9 +4,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "core/common/date.h"
 #include "core/shell/shared_state.h"
+#include "platform/os/directories.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt_print/qt_printer.h"
 #include "ui/shell/frmHello.h"
@@ -14,21 +17,52 @@
 #include "ui/shell/shell_rules.h"
 #include "ui/shell/ui_context.h"
 
+namespace {
+
+// --help and --version need no display: they are answered before the window
+// system is asked for.
+bool OnlyAsksForHelpOrVersion(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--") break;
+        if (a == "--help" || a == "-h" || a == "--help-all" || a == "--version" || a == "-v") {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
     const long long startedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                                     std::chrono::steady_clock::now().time_since_epoch())
                                     .count();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Quillmark");
-    QApplication::setOrganizationName("LarkspireQuillmark");
+    std::unique_ptr<QCoreApplication> app;
+    if (OnlyAsksForHelpOrVersion(argc, argv)) {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName("quillmark");
+    QCoreApplication::setApplicationVersion(QM_VERSION);
+    QCoreApplication::setOrganizationName("LarkspireQuillmark");
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Quillmark, a personal diary.");
+    parser.setApplicationDescription(
+        "Quillmark, a personal diary. Its command-line tool is quillmark-cli.");
     parser.addHelpOption();
-    const QCommandLineOption storage("storage", "Use DIR as the storage directory for this run.",
-                                     "DIR");
+    parser.addVersionOption();
+    const QCommandLineOption storage(
+        "storage",
+        "Use DIR as the storage directory for this run (default: the settings store's, else "
+        "~/.local/share/LarkspireQuillmark/).",
+        "DIR");
     const QCommandLineOption programDir(
-        "program-dir", "The program directory (default: the current directory).", "DIR");
+        "program-dir",
+        "The program directory (default: share/quillmark beside the program's bin directory, "
+        "or the build's progdir).",
+        "DIR");
     const QCommandLineOption today("today", "Take DATE (mm-dd-yyyy) as today.", "DATE");
     const QCommandLineOption settings("settings", "Keep the settings in FILE.", "FILE");
     const QCommandLineOption open(
@@ -41,7 +75,7 @@ int main(int argc, char* argv[]) {
         "Print the time to the newest entry on show and the memory in use, then end "
         "without closing work (for benchmarks).");
     parser.addOptions({storage, programDir, today, settings, open, reportReady});
-    parser.process(app);
+    parser.process(*app);
 
     platform::QtPlatform qtPlatform(parser.value(settings).toStdString());
     if (parser.isSet(today)) {
@@ -64,7 +98,7 @@ int main(int argc, char* argv[]) {
         state.ProgramDir =
             ui::DirectoryWithSlash(QDir(parser.value(programDir)).absolutePath().toStdString());
     else
-        state.ProgramDir = ui::DirectoryWithSlash(qtPlatform.Get().files.CurrentDirectory());
+        state.ProgramDir = platform::ProgramDirFor(platform::RunningExecutable());
     if (parser.isSet(storage))
         state.StorageDir =
             ui::DirectoryWithSlash(QDir(parser.value(storage)).absolutePath().toStdString());
@@ -78,11 +112,11 @@ int main(int argc, char* argv[]) {
     }
     ui::frmHello hello(ctx, &mainWindow);
     int failed = 0;
-    QObject::connect(&hello, &ui::frmHello::StartFailed, &app, [&failed] {
+    QObject::connect(&hello, &ui::frmHello::StartFailed, app.get(), [&failed] {
         failed = 1;
         QApplication::exit(1);
     });
     hello.show();
-    const int code = app.exec();
+    const int code = QApplication::exec();
     return failed != 0 ? 1 : code;
 }

@@ -20,61 +20,66 @@
 namespace cli {
 namespace {
 
-constexpr const char* kUsageText =
-    "usage: quillmark-cli [--storage DIR] [--program-dir DIR] [--today mm-dd-yyyy]\n"
-    "                     [--settings FILE] [--password-stdin] COMMAND ...\n"
-    "commands: list | create NAME | write --diary D [--append]\n"
-    "          show --diary D [--date mm-dd-yyyy | --record N | --all]\n"
-    "          find --diary D TEXT [--match-case] [--keyword] [--from DATE --to DATE]\n"
-    "          details --diary D --date DATE [--bookmark TEXT] [--keyword WORD]...\n"
-    "                  [--clear-keywords] [--encrypted yes|no]\n"
-    "          header FILE | verify | backup --diary D --to DIR\n"
-    "          export --diary D --to FILE [--from DATE] [--until DATE] [--plain]\n"
-    "                 [--password-protect] [--text] [--overwrite]\n"
-    "          import --diary D --from FILE [--no-merge] [--plain] [--skip-too-long]\n"
-    "          convert FILE.qmu [--name NAME]\n"
-    "          spell (text on standard input) | learn WORD\n"
-    "          print --diary D --pdf OUT.pdf [--all | --current | --from DATE --to DATE] "
-    "[--colors]\n"
-    "          scratchpad --diary D [--set]";
-
 struct CommandInfo {
     const char* name;
     int (*run)(Context&);
     int operands;  // exact number of operands
     std::set<std::string> values;
     std::set<std::string> flags;
+    // For --help: the command's arguments and options, and what it does in
+    // a few words. Without them, --help spells the options out from the sets.
+    const char* arguments = nullptr;
+    const char* summary = nullptr;
     std::set<std::string> repeated = {};  // value options that may be given more than once
 };
 
+// The one list of commands: parsing, --help, the usage note and the manual
+// page are all made from it.
 const std::vector<CommandInfo>& Commands() {
+    // One row per command reads better than one line per field.
+    // clang-format off
     static const std::vector<CommandInfo> commands = {
-        {"list", CommandList, 0, {}, {}},
-        {"create", CommandCreate, 1, {}, {}},
-        {"write", CommandWrite, 0, {}, {"--append"}},
-        {"show", CommandShow, 0, {"--date", "--record"}, {"--all"}},
-        {"header", CommandHeader, 1, {}, {}},
-        {"verify", CommandVerify, 0, {}, {}},
-        {"backup", CommandBackup, 0, {"--to"}, {}},
-        {"find", CommandFind, 1, {"--from", "--to"}, {"--match-case", "--keyword"}},
-        {"details",
-         CommandDetails,
-         0,
-         {"--date", "--bookmark", "--encrypted"},
-         {"--clear-keywords"},
-         {"--keyword"}},
-        {"export",
-         CommandExport,
-         0,
-         {"--to", "--from", "--until"},
-         {"--plain", "--password-protect", "--text", "--overwrite"}},
-        {"import", CommandImport, 0, {"--from"}, {"--no-merge", "--plain", "--skip-too-long"}},
-        {"convert", CommandConvert, 1, {"--name"}, {}},
-        {"scratchpad", CommandScratchpad, 0, {}, {"--set"}},
-        {"spell", CommandSpell, 0, {}, {}},
-        {"learn", CommandLearn, 1, {}, {}},
-        {"print", CommandPrint, 0, {"--pdf", "--from", "--to"}, {"--all", "--current", "--colors"}},
+        {"list", CommandList, 0, {}, {}, "",
+         "every catalogued diary: file, entries, owner"},
+        {"create", CommandCreate, 1, {}, {}, "NAME",
+         "creates a diary and prints its file name"},
+        {"write", CommandWrite, 0, {}, {"--append"}, "--diary D [--append]",
+         "writes standard input into the newest entry, as the desktop program does"},
+        {"show", CommandShow, 0, {"--date", "--record"}, {"--all"},
+         "--diary D [--date mm-dd-yyyy | --record N | --all]",
+         "prints entries (without a choice, the newest)"},
+        {"header", CommandHeader, 1, {}, {}, "FILE",
+         "prints and checks a data file's header"},
+        {"verify", CommandVerify, 0, {}, {}, "",
+         "checks every diary of the storage directory, one line per problem"},
+        {"backup", CommandBackup, 0, {"--to"}, {}, "--diary D --to DIR",
+         "copies the data file to DIR as \"Backup To Floppy\" does"},
+        {"spell", CommandSpell, 0, {}, {}, "",
+         "prints each unknown word of standard input once, in small letters"},
+        {"learn", CommandLearn, 1, {}, {}, "WORD",
+         "adds a word to the learned-words list"},
+        {"find", CommandFind, 1, {"--from", "--to"}, {"--match-case", "--keyword"},
+         "--diary D TEXT [--match-case] [--keyword] [--from DATE --to DATE]",
+         "finds entries by text or keyword, one line per hit: date TAB record"},
+        {"details", CommandDetails, 0, {"--date", "--bookmark", "--encrypted"}, {"--clear-keywords"},
+         "--diary D --date DATE [--bookmark TEXT] [--keyword WORD]... [--clear-keywords] [--encrypted yes|no]",
+         "reads or edits an entry's bookmark, keywords and cipher flag", {"--keyword"}},
+        {"scratchpad", CommandScratchpad, 0, {}, {"--set"}, "--diary D [--set]",
+         "prints the scratchpad, or with --set stores standard input as the note"},
+        {"export", CommandExport, 0, {"--to", "--from", "--until"},
+         {"--plain", "--password-protect", "--text", "--overwrite"},
+         "--diary D --to FILE [--from DATE] [--until DATE] [--plain] [--password-protect] [--text] [--overwrite]",
+         "exports a range of entries to an exchange file"},
+        {"import", CommandImport, 0, {"--from"}, {"--no-merge", "--plain", "--skip-too-long"},
+         "--diary D --from FILE [--no-merge] [--plain] [--skip-too-long]",
+         "merges an exported entries file into the diary"},
+        {"convert", CommandConvert, 1, {"--name"}, {}, "FILE.qmu [--name NAME]",
+         "converts a diary of the previous version and prints the new file name"},
+        {"print", CommandPrint, 0, {"--pdf", "--from", "--to"}, {"--all", "--current", "--colors"},
+         "--diary D --pdf OUT.pdf [--all | --current | --from DATE --to DATE] [--colors]",
+         "prints entries to a PDF file as the print dialog does"},
     };
+    // clang-format on
     return commands;
 }
 
@@ -88,8 +93,70 @@ const std::set<std::string> kGlobalValues = {"--storage", "--program-dir", "--to
                                              "--settings"};
 const std::set<std::string> kGlobalFlags = {"--password-stdin"};
 
+// The global options, for --help: name, value, meaning.
+struct GlobalOption {
+    const char* name;
+    const char* value;
+    const char* meaning;
+};
+const GlobalOption kGlobalOptions[] = {
+    {"--storage", "DIR",
+     "the storage directory (default: the settings store's FileAccess/Directory, else the "
+     "current directory)"},
+    {"--program-dir", "DIR",
+     "where the word lists, the graphics and the help file live (default: share/quillmark "
+     "beside the tool's bin directory, or the build's progdir)"},
+    {"--today", "mm-dd-yyyy", "the date taken as today (default: the system clock)"},
+    {"--diary", "D", "the diary: its owner's name or its data file name, such as D0000001.qmd"},
+    {"--settings", "FILE", "the settings store (default: the user's LarkspireQuillmark.ini)"},
+    {"--password-stdin", "", "the password is the first line of standard input"},
+    {"--help", "", "prints this help and ends"},
+    {"--version", "", "prints the version and ends"},
+};
+
+// A command's arguments as --help shows them: its own words, else spelled
+// out from its table row.
+std::string ArgumentsOf(const CommandInfo& info) {
+    if (info.arguments != nullptr) return info.arguments;
+    std::string text = "--diary D";
+    for (int i = 0; i < info.operands; ++i) text += " ARGUMENT";
+    for (const std::string& v : info.values) text += " [" + v + " VALUE]";
+    for (const std::string& f : info.flags) text += " [" + f + "]";
+    return text;
+}
+
+void PrintHelp(std::ostream& out) {
+    out << "Usage: quillmark-cli [OPTION]... COMMAND [ARGUMENT]...\n"
+           "The command-line tool of Quillmark, a personal diary: the diaries of a storage\n"
+           "directory, read and written by the rules of the desktop program.\n"
+           "\n"
+           "Commands:\n";
+    for (const CommandInfo& c : Commands()) {
+        const std::string arguments = ArgumentsOf(c);
+        out << "  " << c.name << (arguments.empty() ? "" : " ") << arguments << '\n';
+        if (c.summary != nullptr) out << "      " << c.summary << '\n';
+    }
+    out << "\nOptions:\n";
+    for (const GlobalOption& o : kGlobalOptions) {
+        out << "  " << o.name << (*o.value != '\0' ? " " : "") << o.value << '\n'
+            << "      " << o.meaning << '\n';
+    }
+    out << "\n"
+           "Passwords never travel on the command line: they come from the environment\n"
+           "variable QUILLMARK_PASSWORD or, with --password-stdin, from the first line of\n"
+           "standard input. Standard input, output and error carry UTF-8 text.\n"
+           "\n"
+           "Exit status:\n"
+           "  0  done\n"
+           "  1  refused (the program's own message on standard error)\n"
+           "  2  usage error\n"
+           "  3  a file operation failed\n";
+}
+
 int UsageError(std::ostream& err, const std::string& problem) {
-    err << "quillmark-cli: " << problem << '\n' << kUsageText << '\n';
+    err << "quillmark-cli: " << problem << "\ncommands:";
+    for (const CommandInfo& c : Commands()) err << ' ' << c.name;
+    err << "\nTry 'quillmark-cli --help' for more information.\n";
     return kUsage;
 }
 
@@ -107,6 +174,14 @@ bool SplitAssignment(const std::string& arg, std::string& name, std::string& val
 int Parse(const std::vector<std::string>& args, Options& options, const CommandInfo*& info,
           std::ostream& err) {
     info = nullptr;
+    // --help and --version answer whatever else the line holds, up to "--".
+    for (const std::string& a : args) {
+        if (a == "--") break;
+        if (a == "--help" || a == "-h" || a == "--version") {
+            options.command = a == "--version" ? "--version" : "--help";
+            return kDone;
+        }
+    }
     // The command is the first word that is neither an option nor an option's value.
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -399,6 +474,14 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         const CommandInfo* info = nullptr;
         int code = Parse(args, options, info, err);
         if (code != kDone) return code;
+        if (options.command == "--help") {
+            PrintHelp(out);
+            return kDone;
+        }
+        if (options.command == "--version") {
+            out << "quillmark-cli " << QM_VERSION << '\n';
+            return kDone;
+        }
         std::optional<std::chrono::year_month_day> today;
         if (options.Has("--today")) {
             std::optional<core::Date> d = core::Date::Parse(options.Value("--today"));

@@ -11,12 +11,14 @@
 #include "core/shell/catalogue.h"
 #include "core/shell/close_diary.h"
 #include "core/shell/create_diary.h"
+#include "core/shell/diary_ref.h"
 #include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/entry_access.h"
 #include "core/storage/messages.h"
+#include "core/storage/open_diary.h"
 #include "core/storage/save_entry.h"
 #include "core/windows/entry_rules.h"
 #include "core/windows/messages.h"
@@ -76,6 +78,38 @@ bool PrepareReading(Context& c, int slot) {
     }
     return true;
 }
+
+namespace {
+
+// Every entry, read in order with one open of the data file.
+int ShowAll(Context& c) {
+    core::EntryScanner scanner(c.platform.files, core::DiaryRefOf(c.session));
+    core::Status opened = scanner.Open();
+    if (!opened.Ok()) return c.Report(opened);
+    std::string chunk;
+    for (;;) {
+        auto next = scanner.Next();
+        if (!next.Ok()) {
+            c.out << chunk;
+            return c.Report(next.status());
+        }
+        if (!next->has_value()) break;
+        const core::EntryRecord& entry = **next;
+        chunk += entry.head.date;
+        chunk += '\n';
+        core::AppendUtf8Lf(chunk, core::TrimView(entry.text));
+        chunk += "\n\n";
+        // Written in pieces of some size: few writes, little memory.
+        if (chunk.size() >= 64 * 1024) {
+            c.out << chunk;
+            chunk.clear();
+        }
+    }
+    c.out << chunk;
+    return c.Report(scanner.Close());
+}
+
+}  // namespace
 
 int CommandList(Context& c) {
     if (!c.LoadCatalogue()) return kFileFailure;
@@ -234,6 +268,7 @@ int CommandShow(Context& c) {
         first = last = found;
     }
 
+    if (c.options.Flag("--all")) return ShowAll(c);
     for (long r = first; r <= last && r >= 2; ++r) {
         st.TargetRecord = r;
         std::size_t mark = c.boxes.Shown().size();

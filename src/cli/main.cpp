@@ -1,14 +1,12 @@
-#include <unistd.h>
-
-#include <climits>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
 #include "cli/stream_messages.h"
+#include "platform/os/directories.h"
+#include "platform/os/ini_settings.h"
 #include "platform/os/os_platform.h"
-#include "platform/qt/qt_platform.h"
 
 namespace {
 
@@ -26,25 +24,16 @@ class NoHelp final : public platform::HelpViewer {
     void HelpOnHelp() override {}
 };
 
-// The installed resources lie beside the program's own directory:
-// <prefix>/bin/quillmark-cli and <prefix>/share/quillmark/.
-std::string DefaultProgramDir() {
-    char buf[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return {};
-    std::string exe(buf, static_cast<std::size_t>(n));
-    std::string dir = exe.substr(0, exe.rfind('/') + 1);
-    return dir + "../share/quillmark/";
-}
-
 }  // namespace
 
+// The tool reads the settings store with a reader of its own rather than
+// QSettings, so that it loads no Qt library and starts as fast as a small
+// system tool.
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const std::string settingsFile = cli::SettingsFileOption(args);
-    platform::QtSettingsStore settings = settingsFile.empty()
-                                             ? platform::QtSettingsStore()
-                                             : platform::QtSettingsStore(settingsFile);
+    platform::IniSettingsStore settings(
+        settingsFile.empty() ? platform::IniSettingsStore::DefaultFile() : settingsFile);
     platform::PosixFileSystem files;
     platform::SystemClock clock;
     platform::ClockSeededRandom random;
@@ -53,6 +42,7 @@ int main(int argc, char** argv) {
     NoClipboard clipboard;
     NoHelp help;
     platform::Platform real{messages, clock, clipboard, settings, random, files, drives, help};
-    return cli::Run(args, std::cin, std::cout, std::cerr, real,
-                    cli::EnvironmentFromProcess(DefaultProgramDir()));
+    return cli::Run(
+        args, std::cin, std::cout, std::cerr, real,
+        cli::EnvironmentFromProcess(platform::ProgramDirFor(platform::RunningExecutable())));
 }

@@ -12,6 +12,7 @@
 #include "core/storage/ciphers.h"
 #include "core/storage/companion_files.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/open_diary.h"
 
 namespace cli {
 namespace {
@@ -34,37 +35,44 @@ class Problems {
 
 std::string Err(FileError e) { return platform::ErrorTitle(e); }
 
-// Entry records 2..LastRecord: each readable, dated, flagged "0" or "1", and
-// dated strictly after the one before.
-void CheckEntries(platform::ByteFile& file, const std::string& name, int recordLength,
-                  long lastRecord, Problems& problems) {
+// Entry records 2..LastRecord, read in order with one open: each readable,
+// dated, flagged "0" or "1", and dated strictly after the one before.
+void CheckEntries(platform::FileSystem& files, const core::DiaryRef& diary, const std::string& name,
+                  Problems& problems) {
+    core::EntryScanner scanner(files, diary);
+    core::Status opened = scanner.Open();
+    if (!opened.Ok()) {
+        problems.Add(name, "cannot be read (" + Err(opened.error) + ")");
+        return;
+    }
     std::optional<core::Date> previous;
-    for (long r = 2; r <= lastRecord; ++r) {
-        std::string record;
-        FileError e = core::ReadRecord(file, recordLength, r, record);
-        if (e != FileError::None) {
-            problems.Add(name, "record " + std::to_string(r) + " cannot be read (" + Err(e) + ")");
-            return;
+    for (long r = 2;; ++r) {
+        auto next = scanner.NextRaw();
+        if (!next.Ok()) {
+            problems.Add(name, "record " + std::to_string(r) + " cannot be read (" +
+                                   Err(next.status().error) + ")");
+            break;
         }
-        record = core::Trim(record);
-        const std::string dateText = core::Mid(record, 1, 10);
-        std::optional<core::Date> date = core::Date::Parse(dateText);
-        if (!date || dateText.size() != 10) {
+        if (!next->has_value()) break;
+        const core::EntryHead& head = (*next)->head;
+        std::optional<core::Date> date = core::Date::Parse(head.date);
+        if (!date || head.date.size() != 10) {
             problems.Add(name, "record " + std::to_string(r) + " has no valid date");
             previous.reset();
             continue;
         }
-        const std::string flag = core::Mid(record, 11, 1);
-        if (flag != "0" && flag != "1") {
+        if (head.flag != '0' && head.flag != '1') {
             problems.Add(name, "record " + std::to_string(r) + " has no cipher flag 0 or 1");
         }
         if (previous && !(*previous < *date)) {
-            problems.Add(name, "record " + std::to_string(r) + " (" + dateText +
+            problems.Add(name, "record " + std::to_string(r) + " (" + head.date +
                                    ") is not dated after record " + std::to_string(r - 1) + " (" +
                                    previous->ToStored() + ")");
         }
         previous = date;
     }
+    core::Status closed = scanner.Close();
+    if (!closed.Ok()) problems.Add(name, "cannot be closed (" + Err(closed.error) + ")");
 }
 
 void CheckListFile(platform::FileSystem& files, const std::string& dir, const std::string& name,
@@ -114,12 +122,11 @@ void CheckDiary(platform::FileSystem& files, const std::string& table, const std
         problems.Add(name, *problem);
         if (facts.deciphered.empty() || facts.size == 0) return;
     } else {
-        std::unique_ptr<platform::ByteFile> file;
-        if (files.Open(dir + name, platform::OpenMode::Read, file) == FileError::None) {
-            CheckEntries(*file, name, static_cast<int>(facts.recordLength), facts.lastRecord,
-                         problems);
-            (void)file->Close();
-        }
+        core::DiaryRef diary;
+        diary.path = dir + name;
+        diary.recordLength = static_cast<int>(facts.recordLength);
+        diary.lastRecord = facts.lastRecord;
+        CheckEntries(files, diary, name, problems);
     }
     CheckListFile(files, dir, core::CompanionName(name, "qmb"), core::ListKind::Bookmarks,
                   problems);

@@ -4,6 +4,9 @@
 
 namespace platform {
 
+// The application and organisation name of the settings store.
+inline constexpr const char* kSettingsApplication = "LarkspireQuillmark";
+
 // The per-user settings store: text values by section and key, application
 // "LarkspireQuillmark".
 class SettingsStore {

@@ -391,6 +391,58 @@ TEST_F(Cli, VerifyFindsAFileShorterThanItsHeaderSays) {
               "D0000001.qmd: the file is 2000 bytes, too short for 9 records of 1000 bytes\n");
 }
 
+// Whole-diary commands read the data file with one open, however many
+// entries it holds; the single-entry reads keep their own open per read.
+TEST_F(Cli, ShowAllAndVerifyOpenTheDataFileAsOftenForSixEntriesAsForTwo) {
+    const std::string path = std::string(kDir) + "D0000001.qmd";
+    ASSERT_EQ(Run({"create", "Ann"}).code, 0);
+    auto opensOf = [&](std::vector<std::string> args) {
+        const int before = fakes.memoryFiles.Opens(path);
+        EXPECT_EQ(Run(args).code, 0);
+        return fakes.memoryFiles.Opens(path) - before;
+    };
+    ASSERT_EQ(Run({"--today", "12-10-2026", "write", "--diary", "Ann"}, "day 10").code, 0);
+    ASSERT_EQ(Run({"--today", "12-11-2026", "write", "--diary", "Ann"}, "day 11").code, 0);
+    const int showTwo = opensOf({"show", "--diary", "Ann", "--all"});
+    const int verifyTwo = opensOf({"verify"});
+    for (const char* day : {"12-12-2026", "12-13-2026", "12-14-2026", "12-15-2026"}) {
+        ASSERT_EQ(Run({"--today", day, "write", "--diary", "Ann"}, day).code, 0);
+    }
+    EXPECT_EQ(opensOf({"show", "--diary", "Ann", "--all"}), showTwo);
+    EXPECT_EQ(opensOf({"verify"}), verifyTwo);
+    EXPECT_EQ(Run({"show", "--diary", "Ann", "--all"}).out,
+              "12-10-2026\nday 10\n\n12-11-2026\nday 11\n\n12-12-2026\n12-12-2026\n\n"
+              "12-13-2026\n12-13-2026\n\n12-14-2026\n12-14-2026\n\n"
+              "12-15-2026\n12-15-2026\n\n");
+}
+
+TEST_F(Cli, ShowAllStopsAtADamagedRecordAndVerifyNamesIt) {
+    ASSERT_EQ(Run({"create", "Ann"}).code, 0);
+    for (const char* day : {"12-12-2026", "12-13-2026", "12-14-2026", "12-15-2026"}) {
+        ASSERT_EQ(Run({"--today", day, "write", "--diary", "Ann"}, day).code, 0);
+    }
+    std::string bytes = File("D0000001.qmd");
+    bytes[2 * 1000 + 2 + 10] = 'x';  // record 3: no cipher flag
+    bytes[3 * 1000] = '\xFF';        // record 4: a count longer than the record
+    bytes[3 * 1000 + 1] = '\xFF';
+    fakes.memoryFiles.Put(std::string(kDir) + "D0000001.qmd", bytes);
+
+    Result show = Run({"show", "--diary", "Ann", "--all"});
+    EXPECT_EQ(show.code, 3);
+    EXPECT_EQ(show.out.rfind("12-12-2026\n12-12-2026\n\n12-13-2026\n", 0), 0u) << show.out;
+    EXPECT_EQ(show.out.find("12-15-2026"), std::string::npos) << show.out;
+    EXPECT_EQ(
+        show.err,
+        "An unexpected error has occured while trying to access your diary. Your diary may be "
+        "corrupted.\n");
+
+    Result verify = Run({"verify"});
+    EXPECT_EQ(verify.code, 1);
+    EXPECT_EQ(verify.out,
+              "D0000001.qmd: record 3 has no cipher flag 0 or 1\n"
+              "D0000001.qmd: record 4 cannot be read (Error  62)\n");
+}
+
 TEST_F(Cli, ADamagedDiaryIsAFileFailure) {
     ASSERT_EQ(Run({"create", "Ann"}).code, 0);
     ASSERT_EQ(Run({"write", "--diary", "Ann"}, "a").code, 0);
@@ -427,6 +479,34 @@ TEST_F(Cli, BackupCopiesToTheDirectoryOrReportsTheDialogsTexts) {
     EXPECT_EQ(fakes.memoryFiles.Get("/floppy/D0000001.dbk"), File("D0000001.qmd"));
     EXPECT_EQ(fakes.memoryFiles.List("/floppy/", ""), std::vector<std::string>{"D0000001.dbk"});
     EXPECT_EQ(Run({"backup", "--diary", "Ann"}).code, 2);
+}
+
+TEST_F(Cli, HelpListsEveryCommandAndOptionAndVersionNamesTheTool) {
+    for (const char* ask : {"--help", "-h"}) {
+        for (std::vector<std::string> args :
+             {std::vector<std::string>{ask}, {"show", ask}, {"frobnicate", ask}}) {
+            Result help = Run(args);
+            EXPECT_EQ(help.code, 0) << ask;
+            EXPECT_EQ(help.err, "");
+            EXPECT_EQ(help.out.rfind("Usage: quillmark-cli [OPTION]... COMMAND [ARGUMENT]...\n", 0),
+                      0u);
+            for (const char* line :
+                 {"\n  list\n", "\n  create NAME\n", "\n  write --diary D [--append]\n",
+                  "\n  show --diary D [--date mm-dd-yyyy | --record N | --all]\n",
+                  "\n  header FILE\n", "\n  verify\n", "\n  backup --diary D --to DIR\n",
+                  "\n  --storage DIR\n", "\n  --program-dir DIR\n", "\n  --today mm-dd-yyyy\n",
+                  "\n  --diary D\n", "\n  --settings FILE\n", "\n  --password-stdin\n",
+                  "\n  --help\n", "\n  --version\n", "QUILLMARK_PASSWORD",
+                  "\n  3  a file operation failed\n"}) {
+                EXPECT_NE(help.out.find(line), std::string::npos) << line;
+            }
+        }
+    }
+    Result version = Run({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, "quillmark-cli 2.0\n");
+    // After "--", they are words like any other.
+    EXPECT_EQ(Run({"create", "--", "--help"}).out, "D0000001.qmd\n");
 }
 
 struct UsageCase {

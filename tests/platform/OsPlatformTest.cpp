@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "platform/fake/fakes.h"
 #include "platform/file_error_printer.h"
+#include "platform/os/directories.h"
 #include "platform/os/os_platform.h"
 
 namespace platform {
@@ -225,6 +228,93 @@ TEST(SettingsDrives, DriveIsTheDirectoryNamedInTheSettingsWhenItExists) {
     EXPECT_EQ(dir, "unchanged");
     std::filesystem::remove_all(pattern);
     EXPECT_EQ(drives.Directory("A:", dir), FileError::DiskNotReady);
+}
+
+// ---- directories
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(PosixFiles, ProgramDirIsFoundFromTheExecutableNeverTheCurrentDirectory) {
+    namespace fs = std::filesystem;
+    // Installed: <prefix>/bin/quillmark and <prefix>/share/quillmark/.
+    fs::create_directories(Path("usr/bin"));
+    fs::create_directories(Path("usr/share/quillmark"));
+    // A build tree: <build>/src/app/quillmark beside <build>/progdir.
+    fs::create_directories(Path("build/src/app"));
+    fs::create_directories(Path("build/src/cli"));
+    fs::create_directories(Path("build/progdir"));
+    Put("build/CMakeCache.txt", "", 0644);
+    // The current directory looks like a program directory, and is ignored.
+    const std::string cwd = fs::current_path().string();
+    fs::current_path(Path("usr/share/quillmark"));
+    EXPECT_EQ(ProgramDirFor(Path("usr/bin/quillmark")), Path("usr/share/quillmark/"));
+    EXPECT_EQ(ProgramDirFor(Path("build/src/app/quillmark")), Path("build/progdir/"));
+    EXPECT_EQ(ProgramDirFor(Path("build/src/cli/quillmark-cli")), Path("build/progdir/"));
+    // Not installed yet: still where the installation will put it.
+    EXPECT_EQ(ProgramDirFor(Path("opt/bin/quillmark")), Path("opt/bin/../share/quillmark/"));
+    fs::current_path(cwd);
+    EXPECT_NE(RunningExecutable().find("platform_tests"), std::string::npos);
+}
+
+TEST_F(PosixFiles, UserDataDirectoryFollowsXdgDataHome) {
+    ScopedEnv home("HOME", "/home/anne");
+    {
+        ScopedEnv data("XDG_DATA_HOME", "/data/anne");
+        EXPECT_EQ(UserDataDirectory(), "/data/anne/LarkspireQuillmark/");
+    }
+    for (const char* unusable : {static_cast<const char*>(nullptr), "", "relative/data"}) {
+        ScopedEnv data("XDG_DATA_HOME", unusable);
+        EXPECT_EQ(UserDataDirectory(), "/home/anne/.local/share/LarkspireQuillmark/");
+    }
+}
+
+TEST_F(PosixFiles, PrivateDirectoryIsMadeForTheOwnerOnlyWithItsParents) {
+    ASSERT_EQ(::umask(022), 022u);
+    const std::string dir = Path("home/.local/share/LarkspireQuillmark/");
+    ASSERT_TRUE(MakePrivateDirectory(dir));
+    EXPECT_EQ(Mode("home/.local/share/LarkspireQuillmark"), 0700u);
+    EXPECT_EQ(Mode("home"), 0700u);
+    // An existing directory is left as it is.
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+    EXPECT_TRUE(MakePrivateDirectory(dir));
+    EXPECT_EQ(Mode("home/.local/share/LarkspireQuillmark"), 0755u);
+    // A file in the way is no directory.
+    Put("file", "x", 0600);
+    EXPECT_FALSE(MakePrivateDirectory(Path("file/sub")));
+}
+
+TEST_F(PosixFiles, LearnedWordsGoToTheProgramDirectoryWhenWritableElseTheUserData) {
+    ScopedEnv data("XDG_DATA_HOME", Path("data").c_str());
+    std::filesystem::create_directories(Path("program"));
+    EXPECT_EQ(LearnedWordsDirectory(Path("program")), Path("program/"));
+    EXPECT_EQ(LearnedWordsDirectory(Path("missing")), Path("data/LarkspireQuillmark/"));
+    EXPECT_EQ(Mode("data/LarkspireQuillmark"), 0700u);
+    ASSERT_EQ(::chmod(Path("program").c_str(), 0555), 0);
+    AsOrdinaryUser user;
+    ASSERT_TRUE(user.Ok());
+    EXPECT_EQ(LearnedWordsDirectory(Path("program")), Path("data/LarkspireQuillmark/"));
 }
 
 }  // namespace

@@ -107,12 +107,12 @@ void SaveStorageDirectory(platform::SettingsStore& settings, std::string_view di
 }
 
 StartDirectory StorageDirAtStart(platform::SettingsStore& settings,
-                                 const platform::FileSystem& files) {
+                                 const platform::FileSystem& files, const std::string& defaultDir) {
     const std::string configured = Trim(settings.Get("FileAccess", "Directory", ""));
     if (configured.empty() || files.IsDirectory(WithSlash(configured))) {
-        return StartDirectory{StorageDirFromSettings(settings, files), std::nullopt};
+        return StartDirectory{StorageDirFromSettings(settings, defaultDir), std::nullopt};
     }
-    const std::string used = WithSlash(files.CurrentDirectory());
+    const std::string used = WithSlash(defaultDir);
     return StartDirectory{
         used, platform::Message{adminmsg::StorageMissingText(WithSlash(configured), used),
                                 std::string(adminmsg::kStorageMissingTitle),

@@ -44,14 +44,14 @@ Status MoveDiaryFiles(platform::FileSystem& files, const std::string& oldDir,
 void SaveStorageDirectory(platform::SettingsStore& settings, std::string_view dir);
 
 // The storage directory for this run: the setting's directory, or (when the
-// setting is empty) the current one, which is saved. A setting that names a
-// directory that is not there is kept for a later run; this run uses the
-// current directory and the user is told (`note`).
+// setting is empty) `defaultDir` (the user's data directory), which is
+// saved. A setting that names a directory that is not there is kept for a
+// later run; this run uses `defaultDir` and the user is told (`note`).
 struct StartDirectory {
     std::string dir;
     std::optional<platform::Message> note;
 };
 StartDirectory StorageDirAtStart(platform::SettingsStore& settings,
-                                 const platform::FileSystem& files);
+                                 const platform::FileSystem& files, const std::string& defaultDir);
 
 }  // namespace core

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace core {
 namespace {
@@ -106,17 +107,65 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8, std::string* badC
 std::string Cp1252ToUtf8(std::string_view cp1252) {
     std::string out;
     out.reserve(cp1252.size());
-    for (char c : cp1252) AppendUtf8(out, ToUnicode(static_cast<unsigned char>(c)));
+    // Runs of plain ASCII, most of any text, are copied whole.
+    std::size_t i = 0;
+    while (i < cp1252.size()) {
+        std::size_t j = i;
+        while (j < cp1252.size() && static_cast<unsigned char>(cp1252[j]) < 0x80) ++j;
+        out.append(cp1252, i, j - i);
+        if (j < cp1252.size()) AppendUtf8(out, ToUnicode(static_cast<unsigned char>(cp1252[j++])));
+        i = j;
+    }
     return out;
+}
+
+namespace {
+
+// Whether eight bytes are all ASCII and none is a CR: such runs are copied
+// as they are, eight bytes a step.
+bool PlainWord(const char* p) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    const std::uint64_t crs = word ^ (kOnes * '\r');
+    const bool hasCr = ((crs - kOnes) & ~crs & kTopBits) != 0;
+    return !hasCr && (word & kTopBits) == 0;
+}
+
+}  // namespace
+
+void AppendUtf8Lf(std::string& out, std::string_view text) {
+    out.reserve(out.size() + text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t j = i;
+        while (j + 8 <= text.size() && PlainWord(text.data() + j)) j += 8;
+        while (j < text.size() && static_cast<unsigned char>(text[j]) < 0x80 && text[j] != '\r') {
+            ++j;
+        }
+        out.append(text, i, j - i);
+        if (j == text.size()) break;
+        const auto c = static_cast<unsigned char>(text[j++]);
+        if (c == '\r') {
+            if (j == text.size() || text[j] != '\n') out += '\r';
+        } else {
+            AppendUtf8(out, ToUnicode(c));
+        }
+        i = j;
+    }
 }
 
 std::string ToLf(std::string_view crlf) {
     std::string out;
     out.reserve(crlf.size());
-    for (std::size_t i = 0; i < crlf.size(); ++i) {
-        if (crlf[i] == '\r' && i + 1 < crlf.size() && crlf[i + 1] == '\n') continue;
-        out += crlf[i];
+    std::size_t i = 0;
+    for (std::size_t cr = crlf.find("\r\n"); cr != std::string_view::npos;
+         cr = crlf.find("\r\n", i)) {
+        out.append(crlf, i, cr - i);
+        i = cr + 1;  // the LF stays
     }
+    out.append(crlf, i, std::string_view::npos);
     return out;
 }
 

@@ -19,6 +19,10 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8, std::string* badC
 // so that a stored byte is never lost on the way out and back.
 std::string Cp1252ToUtf8(std::string_view cp1252);
 
+// Appends a stored text as it goes out: UTF-8, and CR LF as LF. The same as
+// Cp1252ToUtf8(ToLf(text)), in one pass for texts of any length.
+void AppendUtf8Lf(std::string& out, std::string_view cp1252CrLf);
+
 // Line breaks: CR LF in stored texts, LF outside.
 std::string ToLf(std::string_view crlf);
 std::string ToCrLf(std::string_view lf);

@@ -1,6 +1,7 @@
 #include "core/common/text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace core {
@@ -17,13 +18,18 @@ std::string TrimRight(std::string_view text) {
     return std::string(text.substr(0, n));
 }
 
-std::string Trim(std::string_view text) {
+std::string_view TrimView(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     std::size_t n = text.size();
+    // Records are padded with blanks to their length: the padding is skipped
+    // eight at a time.
+    while (n - i >= 8 && std::memcmp(text.data() + n - 8, "        ", 8) == 0) n -= 8;
     while (n > i && text[n - 1] == ' ') --n;
-    return std::string(text.substr(i, n - i));
+    return text.substr(i, n - i);
 }
+
+std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
 
 std::string PadRight(std::string_view text, std::size_t width) {
     std::string out(text);

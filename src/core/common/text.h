@@ -11,6 +11,8 @@ namespace core {
 // Removes leading and trailing blanks (code 32 only), as every reader of a
 // record does.
 std::string Trim(std::string_view text);
+// The same without a copy: the part of `text` Trim would return.
+std::string_view TrimView(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 

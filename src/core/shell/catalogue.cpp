@@ -58,10 +58,10 @@ void RepairGrowthNames(platform::FileSystem& files, const std::string& dir) {
 }  // namespace
 
 std::string StorageDirFromSettings(platform::SettingsStore& settings,
-                                   const platform::FileSystem& files) {
+                                   const std::string& defaultDir) {
     std::string dir = settings.Get("FileAccess", "Directory", "");
     if (!dir.empty()) return WithSlash(dir);
-    dir = WithSlash(files.CurrentDirectory());
+    dir = WithSlash(defaultDir);
     settings.Set("FileAccess", "Directory", dir);
     return dir;
 }

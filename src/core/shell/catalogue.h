@@ -17,10 +17,11 @@ struct Placement {
     int state = 0;  // 0 normal, 1 minimised, 2 maximised
 };
 
-// StorageDir from "FileAccess"/"Directory"; when empty, the current
-// directory, which is then saved there. Always ends in "/".
+// StorageDir from "FileAccess"/"Directory"; when empty, `defaultDir` (the
+// user's data directory), which is then saved there so that the
+// command-line tool finds the same diaries. Always ends in "/".
 std::string StorageDirFromSettings(platform::SettingsStore& settings,
-                                   const platform::FileSystem& files);
+                                   const std::string& defaultDir);
 
 // Start-up repairs and the scan: ".qm1" names back to ".qmd" (never over an
 // existing ".qmd"); an ".adj"

@@ -37,14 +37,14 @@ std::string_view TrimmedView(std::string_view t) {
 }
 
 // Splits a trimmed record into head and (deciphered) text.
-Result<EntryRecord> Decode(long record, const std::string& trimmed, const EntryKeyValues& key,
+Result<EntryRecord> Decode(long record, std::string_view trimmed, const EntryKeyValues& key,
                            bool decipher) {
     EntryRecord entry;
     entry.record = record;
     entry.head = ParseEntryHead(trimmed);
     // The text is not trimmed at its start: an enciphered text may begin
     // with a character that only looks like a blank once stored.
-    entry.text = Mid(trimmed, 12);
+    if (trimmed.size() > 11) entry.text.assign(trimmed.substr(11));
     if (decipher && entry.head.enciphered) {
         CipherResult plain = EntryDecipherText(entry.text, key);
         if (!plain.ok) {
@@ -60,7 +60,8 @@ Result<EntryRecord> Decode(long record, const std::string& trimmed, const EntryK
 }  // namespace
 
 EntryHead ParseEntryHead(std::string_view trimmedRecord) {
-    return EntryHead{Mid(trimmedRecord, 1, 10), Mid(trimmedRecord, 11, 1) == "1"};
+    const std::string flag = Mid(trimmedRecord, 11, 1);
+    return EntryHead{Mid(trimmedRecord, 1, 10), flag == "1", flag.empty() ? ' ' : flag[0]};
 }
 
 Result<EntryRecord> ReadEntryAt(platform::FileSystem& files, const DiaryRef& diary, long record) {

@@ -26,6 +26,7 @@ struct DiaryRef {
 struct EntryHead {
     std::string date;  // the ten characters as stored (may be no valid date)
     bool enciphered = false;
+    char flag = ' ';  // the flag as stored, for checks of the file itself
 };
 EntryHead ParseEntryHead(std::string_view trimmedRecord);
 

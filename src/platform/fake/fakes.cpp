@@ -175,6 +175,7 @@ FileError MemoryFileSystem::MissingPath(const std::string& path) const {
 FileError MemoryFileSystem::Open(const std::string& path, OpenMode mode,
                                  std::unique_ptr<ByteFile>& file) {
     file.reset();
+    ++opens_[path];
     if (FileError e = PathFailure(path); e != FileError::None) return e;
     bool exists = files_.count(path) != 0;
     if (mode == OpenMode::Read) {

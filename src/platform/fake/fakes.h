@@ -168,6 +168,11 @@ class MemoryFileSystem final : public FileSystem {
     // Opening, renaming, copying or removing `path` fails with `error`.
     void FailPath(const std::string& path, FileError error) { failPaths_[path] = error; }
     void ClearFailures();
+    // How often `path` was opened, for tests of how a file is read.
+    int Opens(const std::string& path) const {
+        auto it = opens_.find(path);
+        return it == opens_.end() ? 0 : it->second;
+    }
 
     // Used by the memory files.
     FileError ConsumeWrite(std::size_t size, std::size_t& allowed);
@@ -183,6 +188,7 @@ class MemoryFileSystem final : public FileSystem {
     std::map<std::string, std::string> files_;
     std::set<std::string> dirs_;
     std::map<std::string, FileError> failPaths_;
+    std::map<std::string, int> opens_;
     std::optional<std::size_t> writeBudget_;
     FileError writeError_ = FileError::DiskFull;
     std::string cwd_ = "/";

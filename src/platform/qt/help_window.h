@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/qt/help_file.h"
+#include "platform/qtcore/help_file.h"
 
 class QLabel;
 class QLineEdit;

@@ -3,19 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
-#include <QSettings>
 
 #include "platform/qt/help_window.h"
-#include "platform/qt/qstring_convert.h"
+#include "platform/qtcore/qstring_convert.h"
 
 namespace platform {
-namespace {
-
-QString Key(const std::string& section, const std::string& key) {
-    return QString::fromStdString(section) + QChar(u'/') + QString::fromStdString(key);
-}
-
-}  // namespace
 
 // ---- messages
 
@@ -78,39 +70,6 @@ Answer QtMessageBoxes::Show(const Message& message) {
             return Answer::Ok;
     }
 }
-
-// ---- settings
-
-QtSettingsStore::QtSettingsStore()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                            QString::fromLatin1(kSettingsApplication),
-                                            QString::fromLatin1(kSettingsApplication))) {}
-
-QtSettingsStore::QtSettingsStore(const std::string& iniFile)
-    : settings_(
-          std::make_unique<QSettings>(QString::fromStdString(iniFile), QSettings::IniFormat)) {}
-
-QtSettingsStore::~QtSettingsStore() = default;
-
-std::string QtSettingsStore::Get(const std::string& section, const std::string& key,
-                                 const std::string& fallback) const {
-    const QVariant value = settings_->value(Key(section, key));
-    if (!value.isValid()) return fallback;
-    // An unquoted comma in a file edited by hand makes QSettings read a
-    // list; the value is still the one text that was written.
-    if (value.typeId() == QMetaType::QStringList) {
-        return value.toStringList().join(QStringLiteral(", ")).toStdString();
-    }
-    return value.toString().toStdString();
-}
-
-void QtSettingsStore::Set(const std::string& section, const std::string& key,
-                          const std::string& value) {
-    settings_->setValue(Key(section, key), QString::fromStdString(value));
-    settings_->sync();
-}
-
-std::string QtSettingsStore::FileName() const { return settings_->fileName().toStdString(); }
 
 // ---- clipboard
 

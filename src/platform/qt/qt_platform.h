@@ -8,42 +8,16 @@
 #include "platform/messages.h"
 #include "platform/os/os_platform.h"
 #include "platform/platform.h"
-#include "platform/settings_store.h"
-
-class QSettings;
+#include "platform/qtcore/qt_settings.h"
 
 namespace platform {
 
 class HelpWindow;
 
-// The application and organisation name of the settings store.
-inline constexpr const char* kSettingsApplication = "LarkspireQuillmark";
-
 // Modal message boxes over the active window.
 class QtMessageBoxes final : public MessageBoxes {
   public:
     Answer Show(const Message& message) override;
-};
-
-// QSettings in INI form: by default the user's
-// ~/.config/LarkspireQuillmark/LarkspireQuillmark.ini, or a file of the
-// caller's choice (the programs' --settings). Sections are INI groups.
-// Values are texts, kept as UTF-8: they are numbers and directory paths,
-// and paths are native UTF-8 on this platform. Every Set is written through
-// at once, because the command-line tool has no event loop to do it later.
-class QtSettingsStore final : public SettingsStore {
-  public:
-    QtSettingsStore();
-    explicit QtSettingsStore(const std::string& iniFile);
-    ~QtSettingsStore() override;
-    std::string Get(const std::string& section, const std::string& key,
-                    const std::string& fallback) const override;
-    void Set(const std::string& section, const std::string& key, const std::string& value) override;
-    // Where the values are kept, for messages and tests.
-    std::string FileName() const;
-
-  private:
-    std::unique_ptr<QSettings> settings_;
 };
 
 // The system clipboard. A character the diaries' code page cannot hold

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/qt/qstring_convert.h"
+#include "platform/qtcore/qstring_convert.h"
 
 namespace ui {
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "core/exchange/messages.h"
-#include "platform/qt/qstring_convert.h"
+#include "platform/qtcore/qstring_convert.h"
 #include "ui/shell/ui_context.h"
 
 namespace ui {

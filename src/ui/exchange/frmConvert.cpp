@@ -14,7 +14,7 @@
 #include "core/common/text.h"
 #include "core/exchange/convert_diary.h"
 #include "core/exchange/messages.h"
-#include "platform/qt/qstring_convert.h"
+#include "platform/qtcore/qstring_convert.h"
 #include "ui/exchange/exchange_widgets.h"
 #include "ui/shell/dialog_support.h"
 #include "ui/shell/mdiQMMain.h"

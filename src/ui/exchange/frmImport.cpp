@@ -18,7 +18,7 @@
 #include "core/shell/diary_ref.h"
 #include "core/shell/messages.h"
 #include "core/storage/diary_file.h"
-#include "platform/qt/qstring_convert.h"
+#include "platform/qtcore/qstring_convert.h"
 #include "ui/exchange/exchange_widgets.h"
 #include "ui/exchange/frmTooLong.h"
 #include "ui/shell/dialog_support.h"

@@ -10,7 +10,7 @@
 #include "core/common/text.h"
 #include "core/exchange/messages.h"
 #include "core/storage/diary_file.h"
-#include "platform/qt/qstring_convert.h"
+#include "platform/qtcore/qstring_convert.h"
 #include "ui/shell/dialog_support.h"
 #include "ui/shell/ui_context.h"
 

@@ -11,8 +11,8 @@
 
 #include "core/prefs/graphics.h"
 #include "core/prefs/messages.h"
-#include "platform/qt/qstring_convert.h"
 #include "platform/qt/twips.h"
+#include "platform/qtcore/qstring_convert.h"
 #include "ui/prefs/look.h"
 #include "ui/shell/dialog_support.h"
 #include "ui/shell/mdiQMMain.h"

@@ -5,7 +5,7 @@
 
 #include "core/common/cp1252.h"
 #include "core/windows/entry_rules.h"
-#include "platform/qt/qstring_convert.h"
+#include "platform/qtcore/qstring_convert.h"
 
 namespace ui {
 

@@ -21,7 +21,7 @@
 #include "core/printing/print_run.h"
 #include "core/shell/diary_ref.h"
 #include "platform/printer.h"
-#include "platform/qt/qstring_convert.h"
+#include "platform/qtcore/qstring_convert.h"
 #include "ui/shell/dialog_support.h"
 #include "ui/shell/ui_context.h"
 #include "ui/windows/frmCalendar.h"

@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "platform/qt/dialog_background.h"
-#include "platform/qt/qstring_convert.h"
+#include "platform/qtcore/qstring_convert.h"
 #include "ui/shell/mdiQMMain.h"
 #include "ui/shell/shell_texts.h"
 #include "ui/shell/ui_context.h"

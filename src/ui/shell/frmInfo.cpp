@@ -13,8 +13,8 @@
 #include <algorithm>
 
 #include "core/shell/catalogue.h"
-#include "platform/qt/qstring_convert.h"
 #include "platform/qt/twips.h"
+#include "platform/qtcore/qstring_convert.h"
 #include "ui/shell/dialog_support.h"
 #include "ui/shell/shell_texts.h"
 #include "ui/shell/ui_context.h"

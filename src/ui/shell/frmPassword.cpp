@@ -9,8 +9,8 @@
 
 #include "core/shell/open_diary.h"
 #include "platform/qt/dialog_background.h"
-#include "platform/qt/qstring_convert.h"
 #include "platform/qt/twips.h"
+#include "platform/qtcore/qstring_convert.h"
 #include "ui/shell/dialog_support.h"
 #include "ui/shell/shell_rules.h"
 #include "ui/shell/shell_texts.h"

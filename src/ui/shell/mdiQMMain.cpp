@@ -29,8 +29,9 @@
 #include "core/storage/diary_file.h"
 #include "core/storage/entry_access.h"
 #include "core/windows/messages.h"
-#include "platform/qt/qstring_convert.h"
+#include "platform/os/directories.h"
 #include "platform/qt/twips.h"
+#include "platform/qtcore/qstring_convert.h"
 #include "ui/shell/commands.h"
 #include "ui/shell/frmCreateNewDiary.h"
 #include "ui/shell/frmOpenDiary.h"
@@ -322,15 +323,18 @@ bool mdiQMMain::Load() {
 
     // The directories; a directory given on the command line is
     // already in place and wins for this run.
-    const std::string current = platform.files.CurrentDirectory();
-    if (state.ProgramDir.empty()) state.ProgramDir = DirectoryWithSlash(current);
-    // A stored directory that is not there (removed, or on a drive not
-    // mounted) is kept for a later run; this run uses the current one.
+    // The program directory is never the current directory: main() finds it
+    // beside the executable. A stored directory that is not there (removed,
+    // or on a drive not mounted) is kept for a later run; this run uses the
+    // user's data directory, made owner-only when it is new.
     std::optional<platform::Message> storageNote;
     if (state.StorageDir.empty()) {
-        core::StartDirectory start = core::StorageDirAtStart(platform.settings, platform.files);
+        const std::string userData = platform::UserDataDirectory();
+        core::StartDirectory start =
+            core::StorageDirAtStart(platform.settings, platform.files, userData);
         state.StorageDir = start.dir;
         storageNote = start.note;
+        if (state.StorageDir == userData) (void)platform::MakePrivateDirectory(userData);
     }
     if (state.ProgramDir.empty() || state.StorageDir.empty() ||
         !platform.files.IsDirectory(state.StorageDir)) {

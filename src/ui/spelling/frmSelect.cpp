@@ -12,8 +12,8 @@
 
 #include "core/common/text.h"
 #include "core/spelling/messages.h"
-#include "platform/qt/qstring_convert.h"
 #include "platform/qt/twips.h"
+#include "platform/qtcore/qstring_convert.h"
 #include "ui/shell/dialog_support.h"
 #include "ui/shell/ui_context.h"
 

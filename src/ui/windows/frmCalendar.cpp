@@ -11,8 +11,8 @@
 #include <algorithm>
 
 #include "platform/qt/dialog_background.h"
-#include "platform/qt/qstring_convert.h"
 #include "platform/qt/twips.h"
+#include "platform/qtcore/qstring_convert.h"
 #include "ui/shell/mdiQMMain.h"
 #include "ui/shell/ui_context.h"
 #include "ui/windows/frmTemplate.h"

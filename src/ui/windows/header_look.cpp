@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <string>
 
-#include "platform/qt/qstring_convert.h"
+#include "platform/qtcore/qstring_convert.h"
 
 namespace ui {
 

@@ -201,33 +201,38 @@ TEST(StorageSetting, TheChosenDirectoryIsWrittenWithItsSlash) {
     EXPECT_EQ(settings.Get("FileAccess", "Directory", ""), "/home/ann/diaries/");
 }
 
-TEST(StorageSetting, ADirectoryThatIsNotThereGivesWayToTheCurrentOneForThisRun) {
+TEST(StorageSetting, ADirectoryThatIsNotThereGivesWayToTheUserDataOneForThisRun) {
     platform::FakeSettingsStore settings;
     platform::MemoryFileSystem files;
     files.SetCurrentDirectory("/home/ann");
     files.AddDirectory("/diaries/");
 
     settings.Set("FileAccess", "Directory", "/diaries/");
-    StartDirectory there = StorageDirAtStart(settings, files);
+    StartDirectory there =
+        StorageDirAtStart(settings, files, "/home/ann/.local/share/LarkspireQuillmark");
     EXPECT_EQ(there.dir, "/diaries/");
     EXPECT_FALSE(there.note.has_value());
 
     settings.Set("FileAccess", "Directory", "/media/usb/diaries");
-    StartDirectory missing = StorageDirAtStart(settings, files);
-    EXPECT_EQ(missing.dir, "/home/ann/");
+    StartDirectory missing =
+        StorageDirAtStart(settings, files, "/home/ann/.local/share/LarkspireQuillmark");
+    EXPECT_EQ(missing.dir, "/home/ann/.local/share/LarkspireQuillmark/");
     ASSERT_TRUE(missing.note.has_value());
     EXPECT_EQ(missing.note->text,
               "The storage directory /media/usb/diaries/ cannot be found. Quillmark uses "
-              "/home/ann/ for now. Choose Directory... in the File menu to select another one.");
+              "/home/ann/.local/share/LarkspireQuillmark/ for now. Choose Directory... in the "
+              "File menu to select another one.");
     EXPECT_EQ(missing.note->title, "Storage Directory Not Found");
     // Kept for the run when the directory is back.
     EXPECT_EQ(settings.Get("FileAccess", "Directory", ""), "/media/usb/diaries");
 
     platform::FakeSettingsStore empty;
-    StartDirectory first = StorageDirAtStart(empty, files);
-    EXPECT_EQ(first.dir, "/home/ann/");
+    StartDirectory first =
+        StorageDirAtStart(empty, files, "/home/ann/.local/share/LarkspireQuillmark");
+    EXPECT_EQ(first.dir, "/home/ann/.local/share/LarkspireQuillmark/");
     EXPECT_FALSE(first.note.has_value());
-    EXPECT_EQ(empty.Get("FileAccess", "Directory", ""), "/home/ann/");
+    EXPECT_EQ(empty.Get("FileAccess", "Directory", ""),
+              "/home/ann/.local/share/LarkspireQuillmark/");
 }
 
 }  // namespace

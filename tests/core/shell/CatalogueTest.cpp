@@ -132,11 +132,14 @@ TEST_F(Catalogue, FindDiaryByOwnerIgnoringCaseAndBlanksOrByFileName) {
     EXPECT_EQ(FindDiary(catalog, ""), 0);
 }
 
-TEST_F(Catalogue, StorageDirComesFromSettingsElseTheCurrentDirectoryWhichIsSaved) {
-    EXPECT_EQ(StorageDirFromSettings(fakes.settings, Files()), "/home/user/");
-    EXPECT_EQ(fakes.settings.Get("FileAccess", "Directory", ""), "/home/user/");
+TEST_F(Catalogue, StorageDirComesFromSettingsElseTheDefaultWhichIsSaved) {
+    const std::string data = "/home/user/.local/share/LarkspireQuillmark";
+    EXPECT_EQ(StorageDirFromSettings(fakes.settings, data),
+              "/home/user/.local/share/LarkspireQuillmark/");
+    EXPECT_EQ(fakes.settings.Get("FileAccess", "Directory", ""),
+              "/home/user/.local/share/LarkspireQuillmark/");
     fakes.settings.Set("FileAccess", "Directory", "/diaries");
-    EXPECT_EQ(StorageDirFromSettings(fakes.settings, Files()), "/diaries/");
+    EXPECT_EQ(StorageDirFromSettings(fakes.settings, data), "/diaries/");
 }
 
 }  // namespace

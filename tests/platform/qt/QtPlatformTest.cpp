@@ -18,11 +18,11 @@
 #include <QTimer>
 
 #include "platform/qt/dialog_background.h"
-#include "platform/qt/help_file.h"
 #include "platform/qt/help_window.h"
-#include "platform/qt/qstring_convert.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/twips.h"
+#include "platform/qtcore/help_file.h"
+#include "platform/qtcore/qstring_convert.h"
 
 using platform::Answer;
 using platform::Buttons;

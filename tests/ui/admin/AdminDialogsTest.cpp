@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "core/admin/storage_dir.h"
+#include "platform/os/directories.h"
 #include "ui/admin/frmBackup.h"
 #include "ui/admin/frmDirectory.h"
 #include "ui/admin/frmNamePassword.h"
@@ -481,10 +482,12 @@ void AdminDialogsTest::storageDirectoryNotThere() {
     EntryWindowHarness h;
     h.state.StorageDir.clear();
     h.fake.settings.Set("FileAccess", "Directory", "/media/usb/diaries/");
+    // This run falls back to the user's data directory.
+    h.fake.memoryFiles.AddDirectory(platform::UserDataDirectory());
     h.main = std::make_unique<ui::mdiQMMain>(h.ctx);
     h.ctx.main = h.main.get();
     QVERIFY(h.main->Load());
-    QCOMPARE(h.state.StorageDir, std::string(uitest::kProgram));
+    QCOMPARE(h.state.StorageDir, platform::UserDataDirectory());
     QCOMPARE(TitlesSince(h.fake.messages, 0), QStringList{"Storage Directory Not Found"});
     QCOMPARE(h.fake.settings.Get("FileAccess", "Directory", ""),
              std::string("/media/usb/diaries/"));

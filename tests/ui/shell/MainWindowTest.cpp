@@ -18,7 +18,7 @@
 #include "core/common/text.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/entry_access.h"
-#include "platform/qt/qstring_convert.h"
+#include "platform/qtcore/qstring_convert.h"
 #include "ui/shell/frmCreateNewDiary.h"
 #include "ui/shell/frmHello.h"
 #include "ui/shell/frmOpenDiary.h"

@@ -1,4 +1,4 @@
-#include "platform/qt/qstring_convert.h"
+#include "platform/qtcore/qstring_convert.h"
 
 #include "core/common/cp1252.h"
 

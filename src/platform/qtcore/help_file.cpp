@@ -1,4 +1,4 @@
-#include "platform/qt/help_file.h"
+#include "platform/qtcore/help_file.h"
 
 #include <QFile>
 #include <QRegularExpression>
