@@ -456,9 +456,8 @@ int Context::ChooseDiary(int& code) {
             code = Refuse(kPasswordNeeded);
             return 0;
         }
-        const std::string answer = typedStored ? core::PromptAnswer(*typedStored) : "Cancel";
-        // An empty password is the prompt's Cancel: no access either way.
-        if (answer == "Cancel" || !core::PasswordMatches(stored, answer)) {
+        // A password Windows-1252 cannot hold matches none.
+        if (!typedStored || !core::PasswordOpens(stored, *typedStored)) {
             code = Report(core::shellmsg::Box(core::shellmsg::kIncorrectPassword));
             if (code == kFileFailure) code = kRefused;  // a refusal, though shown as critical
             return 0;

@@ -137,10 +137,7 @@ int CommandImport(Context& c) {
         std::optional<std::string> typed;
         if (c.env.exportPassword) {
             std::optional<std::string> stored = core::Utf8ToCp1252(*c.env.exportPassword);
-            if (stored) {
-                std::string answer = core::PromptAnswer(*stored);
-                if (answer != "Cancel") typed = answer;
-            }
+            if (stored) typed = core::PromptAnswer(*stored);
         }
         if (!typed) {
             return c.Refuse(

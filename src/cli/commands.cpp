@@ -148,7 +148,7 @@ int CommandCreate(Context& c) {
         code = c.boxes.ExitCodeSince(mark);
         return code == kDone ? kFileFailure : code;
     }
-    c.out << c.state.AuxText << '\n';
+    c.out << c.catalog->Slot(c.state.OpenSlot).fileName << '\n';
     return kDone;
 }
 

@@ -112,11 +112,9 @@ CreateResult CreateDiary(Session& session, std::string_view name, std::string_vi
     const std::string header = BuildNewHeader(GenerateEntryKey(session.platform.random),
                                               trimmedName, password, mainWindow);
     const int previousCount = catalog.count;
-    const std::string previousAux = session.state.AuxText;
     auto giveUpSlot = [&]() {
         catalog.Slot(previousCount + 1) = CatalogSlot{};
         catalog.count = previousCount;
-        session.state.AuxText = previousAux;
     };
 
     ++catalog.count;
@@ -145,7 +143,6 @@ CreateResult CreateDiary(Session& session, std::string_view name, std::string_vi
         ReportCreateFailure(boxes, platform::FileError::DeviceIo);
         return CreateResult::Failed;
     }
-    session.state.AuxText = fileName;
     catalog.Slot(catalog.count).fileName = fileName;
 
     const std::string path = session.state.StorageDir + fileName;

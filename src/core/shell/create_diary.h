@@ -30,7 +30,7 @@ enum class CreateResult {
 
 // The new-diary dialog's Make Diary: checks (with their messages), builds the
 // header, appends the slot, writes record 1 of a new private file of record
-// length 1000. On success OpenSlot is the new slot and AuxText the file name;
+// length 1000. On success OpenSlot is the new slot (its file name in the catalogue);
 // on failure the catalogue is as before and a created file is deleted.
 CreateResult CreateDiary(Session& session, std::string_view name, std::string_view password,
                          std::string_view passwordAgain, const Placement& mainWindow);

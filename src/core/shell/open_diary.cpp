@@ -58,9 +58,16 @@ bool PasswordMatches(std::string_view stored, std::string_view typed) {
     return EqualsNoCase(Trim(stored), Trim(typed));
 }
 
-std::string PromptAnswer(std::string_view typed) {
+std::optional<std::string> PromptAnswer(std::string_view typed) {
     std::string answer = LowerCase(Trim(typed));
-    return answer.empty() ? std::string("Cancel") : answer;
+    if (answer.empty()) return std::nullopt;
+    return answer;
+}
+
+bool PasswordOpens(std::string_view stored, std::string_view typed) {
+    if (Trim(stored).empty()) return true;
+    const std::optional<std::string> answer = PromptAnswer(typed);
+    return answer && PasswordMatches(stored, *answer);
 }
 
 bool AppendTodayEntry(Session& session) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,12 @@ namespace core {
 // by the prompt) against the stored one, trimmed, without regard to case.
 bool PasswordMatches(std::string_view stored, std::string_view typed);
 // What the password prompt returns for a typed text: lower case, trimmed;
-// "Cancel" when empty.
-std::string PromptAnswer(std::string_view typed);
+// nothing when empty (the prompt's Cancel).
+std::optional<std::string> PromptAnswer(std::string_view typed);
+// The one password check of opening a diary: whether `typed` (as the prompt
+// takes it) opens a diary whose stored password is `stored`. A diary without
+// a password opens; an empty answer never opens one that has one.
+bool PasswordOpens(std::string_view stored, std::string_view typed);
 
 // Whether the state's RecordLength and LastRecord (taken from the open
 // diary's header) describe a data file that is there and holds LastRecord

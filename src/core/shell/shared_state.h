@@ -47,7 +47,6 @@ struct SessionState {
     long FoundRecord = 0;
     std::string EntryHead;
     std::string WorkText;
-    std::string AuxText;
     bool ReopenRequested = false;
     int ReopenSlot = 0;
     bool SkipSaveOnClose = false;

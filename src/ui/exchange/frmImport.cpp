@@ -169,14 +169,13 @@ void frmImport::Import() {
         return;
     }
     if (info->Protected()) {
-        s.AuxText = texts::kImportMarker;
+        std::optional<std::string> answer;
         {
             frmPassword prompt(ctx_, this);
+            prompt.AskFor(PasswordFor::ExportedFile);
             prompt.exec();
+            answer = prompt.Answer();
         }
-        s.AuxText.clear();
-        std::optional<std::string> answer;
-        if (s.WorkText != "Cancel") answer = s.WorkText;
         core::Status password = core::CheckImportPassword(*info, answer);
         if (!password.Ok()) {
             if (password.HasMessage()) boxes.Show(password.message);

@@ -77,7 +77,6 @@ frmOpenDiary::frmOpenDiary(UiContext& ctx, QWidget* parent) : QDialog(parent), c
 
     // On loading: the prompt is made ready but not shown.
     password_ = new frmPassword(ctx_, this);
-    ctx_.state().WorkText = "Cancel";
     const std::vector<std::string> items = SortedOpenListItems(ctx_.session.catalog);
     for (const std::string& item : items) {
         auto* row =
@@ -122,44 +121,40 @@ void frmOpenDiary::BackToList() { lstOpenDiary->setFocus(); }
 void frmOpenDiary::Open() {
     QListWidgetItem* current = lstOpenDiary->currentItem();
     if (current == nullptr) return;
-    core::SessionState& state = ctx_.state();
     const int slot = SlotOfOpenListItem(current->data(kItemRole).toByteArray().toStdString());
     if (slot < 1 || slot > ctx_.session.catalog.count) return;
-    const std::string slotText = std::to_string(slot);
-    state.WorkText = slotText;
 
-    switch (ChooseOpen(ctx_.session.catalog, state.OpenSlot, slot)) {
+    switch (ChooseOpen(ctx_.session.catalog, ctx_.state().OpenSlot, slot)) {
         case OpenChoice::AlreadyOpen:
             ctx_.platform.messages.Show(core::shellmsg::Box(core::shellmsg::kAlreadyOpen));
-            state.WorkText.clear();
             BackToList();
             return;
         case OpenChoice::NeedsPassword: {
-            state.AuxText = slotText;
+            password_->AskFor(PasswordFor::Diary, slot);
             password_->exec();
-            if (state.WorkText == "Cancel") {
+            const std::optional<std::string>& typed = password_->Answer();
+            if (!typed) {
                 BackToList();
                 return;
             }
             std::string header = ctx_.session.catalog.Slot(slot).header;
-            if (!core::PasswordMatches(core::DiaryHeader(header).Password(), state.WorkText)) {
+            if (!core::PasswordOpens(core::DiaryHeader(header).Password(), *typed)) {
                 ctx_.platform.messages.Show(
                     core::shellmsg::Box(core::shellmsg::kIncorrectPassword));
-                state.WorkText = "Cancel";
                 BackToList();
                 return;
             }
-            state.WorkText = slotText;
             break;
         }
         case OpenChoice::Open:
             break;
     }
+    chosen_ = slot;
     accept();
 }
 
 void frmOpenDiary::Cancel() {
-    ctx_.state().WorkText = "Cancel";
+    chosen_.reset();
     reject();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QListWidget;
@@ -12,8 +13,8 @@ namespace ui {
 struct UiContext;
 class frmPassword;
 
-// The list of diaries to open. Returns the chosen slot's number in WorkText,
-// or "Cancel".
+// The list of diaries to open: its answer is the chosen slot, after the
+// password check where the diary has one; nothing after Cancel.
 class frmOpenDiary : public QDialog {
     Q_OBJECT
   public:
@@ -27,6 +28,8 @@ class frmOpenDiary : public QDialog {
     QToolButton* imgOpen;
     QToolButton* imgCancel;
 
+    std::optional<int> ChosenSlot() const { return chosen_; }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
@@ -38,6 +41,7 @@ class frmOpenDiary : public QDialog {
 
     UiContext& ctx_;
     frmPassword* password_;
+    std::optional<int> chosen_;
 };
 
 }  // namespace ui

@@ -71,7 +71,7 @@ frmPassword::frmPassword(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx
 
 void frmPassword::PrepareToShow() {
     lblPassword->setText(
-        platform::ToQString(PasswordCaption(ctx_.session.catalog, ctx_.state().AuxText)));
+        platform::ToQString(PasswordCaption(ctx_.session.catalog, subject_, slot_)));
     // A long name wraps onto more lines than the prompt was made for: the
     // prompt grows rather than clip the caption.
     layout()->activate();
@@ -84,7 +84,7 @@ void frmPassword::PrepareToShow() {
         setFixedSize(sizeHint());
         platform::CentreOnScreen(this);
     }
-    ctx_.state().WorkText.clear();
+    answer_.reset();
     txtPassword->clear();
     txtPassword->setFocus();
 }
@@ -97,18 +97,26 @@ void frmPassword::showEvent(QShowEvent* event) {
 void frmPassword::Ok() {
     std::string typed;
     if (!TypedText(ctx_, txtPassword->text(), typed)) return;
-    // An empty answer becomes "Cancel" as the prompt closes.
-    ctx_.state().WorkText = core::PromptAnswer(typed);
-    accept();
+    // An empty answer is a Cancel.
+    answer_ = core::PromptAnswer(typed);
+    if (answer_) {
+        accept();
+    } else {
+        reject();
+    }
 }
 
 void frmPassword::Cancel() {
-    ctx_.state().WorkText = "Cancel";
+    answer_.reset();
     reject();
 }
 
+void frmPassword::AskFor(PasswordFor subject, int slot) {
+    subject_ = subject;
+    slot_ = slot;
+}
+
 void frmPassword::done(int result) {
-    if (ctx_.state().WorkText.empty()) ctx_.state().WorkText = "Cancel";
     HideAndRepaint(this, ctx_);
     QDialog::done(result);
 }

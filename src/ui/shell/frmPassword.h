@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
+#include <string>
+
+#include "ui/shell/shell_rules.h"
 
 class QLabel;
 class QLineEdit;
@@ -11,9 +15,9 @@ namespace ui {
 
 struct UiContext;
 
-// The password prompt: returns the typed password in WorkText, lower case
-// and trimmed, or "Cancel". AuxText says whose diary (a slot) or that an
-// exported file asks.
+// The password prompt for a diary or an exported entries file: its answer is
+// the typed password, lower case and trimmed, or nothing after Cancel or an
+// empty answer.
 class frmPassword : public QDialog {
     Q_OBJECT
   public:
@@ -26,7 +30,11 @@ class frmPassword : public QDialog {
     QToolButton* imgOK;
     QToolButton* imgCancel;
 
-    // Sets the caption from AuxText and empties WorkText; run as it is shown.
+    // Whose password is asked for (`slot` names the diary); before it is shown.
+    void AskFor(PasswordFor subject, int slot = 0);
+    const std::optional<std::string>& Answer() const { return answer_; }
+
+    // Sets the caption and empties the answer and the box; run as it is shown.
     void PrepareToShow();
 
   protected:
@@ -38,6 +46,9 @@ class frmPassword : public QDialog {
     void Cancel();
 
     UiContext& ctx_;
+    PasswordFor subject_ = PasswordFor::Diary;
+    int slot_ = 0;
+    std::optional<std::string> answer_;
 };
 
 }  // namespace ui

@@ -97,20 +97,20 @@ frmWelcome::frmWelcome(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx_(
     layout->addWidget(PurpleRule(this, "linWelcome(1)"));
     layout->addLayout(buttons);
 
-    connect(cmdNew, &QPushButton::clicked, this, [this] { Answer("New"); });
-    connect(cmdConvert, &QPushButton::clicked, this, [this] { Answer("Convert"); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Answer(nullptr); });
-    connect(imgNew, &QToolButton::clicked, this, [this] { Answer("New"); });
-    connect(imgConvert, &QToolButton::clicked, this, [this] { Answer("Convert"); });
-    connect(imgCancel, &QToolButton::clicked, this, [this] { Answer(nullptr); });
+    connect(cmdNew, &QPushButton::clicked, this, [this] { Answer(WelcomeChoice::New); });
+    connect(cmdConvert, &QPushButton::clicked, this, [this] { Answer(WelcomeChoice::Convert); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Answer(WelcomeChoice::Cancel); });
+    connect(imgNew, &QToolButton::clicked, this, [this] { Answer(WelcomeChoice::New); });
+    connect(imgConvert, &QToolButton::clicked, this, [this] { Answer(WelcomeChoice::Convert); });
+    connect(imgCancel, &QToolButton::clicked, this, [this] { Answer(WelcomeChoice::Cancel); });
 
     PrepareDialog(this, ctx_.state().ProgramDir);
 }
 
-void frmWelcome::Answer(const char* answer) {
+void frmWelcome::Answer(WelcomeChoice choice) {
     HideAndRepaint(this, ctx_);
-    if (answer != nullptr) {
-        ctx_.state().WorkText = answer;
+    choice_ = choice;
+    if (choice != WelcomeChoice::Cancel) {
         accept();
     } else {
         reject();

@@ -9,8 +9,9 @@ namespace ui {
 
 struct UiContext;
 
-// Shown when no diary exists: "New" or "Convert" in WorkText; Cancel leaves
-// WorkText as it was.
+enum class WelcomeChoice { Cancel, New, Convert };
+
+// Shown when no diary exists: its answer is New, Convert or Cancel.
 class frmWelcome : public QDialog {
     Q_OBJECT
   public:
@@ -24,10 +25,13 @@ class frmWelcome : public QDialog {
     QToolButton* imgConvert;
     QToolButton* imgCancel;
 
+    WelcomeChoice Choice() const { return choice_; }
+
   private:
-    void Answer(const char* answer);
+    void Answer(WelcomeChoice choice);
 
     UiContext& ctx_;
+    WelcomeChoice choice_ = WelcomeChoice::Cancel;
 };
 
 }  // namespace ui

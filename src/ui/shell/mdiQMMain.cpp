@@ -402,12 +402,15 @@ void mdiQMMain::FirstActivation() {
     core::SessionState& state = ctx_.state();
     state.ReopenSlot = 0;
     if (ctx_.session.catalog.count == 0) {
-        state.WorkText.clear();
-        frmWelcome welcome(ctx_, this);
-        welcome.exec();
-        if (state.WorkText == "New") {
+        WelcomeChoice choice = WelcomeChoice::Cancel;
+        {
+            frmWelcome welcome(ctx_, this);
+            welcome.exec();
+            choice = welcome.Choice();
+        }
+        if (choice == WelcomeChoice::New) {
             RunNewDiaryFlow();
-        } else if (state.WorkText == "Convert") {
+        } else if (choice == WelcomeChoice::Convert) {
             ShowConvertDialog(ctx_);
         }
         return;
@@ -415,13 +418,15 @@ void mdiQMMain::FirstActivation() {
     ShowNoDiary();
     if (!startupDiary_.empty()) {
         const int slot = core::FindDiary(ctx_.session.catalog, startupDiary_);
-        const std::string stored =
-            slot > 0 ? core::DiaryHeader(ctx_.session.catalog.Slot(slot).header).Password() : "";
-        if (slot > 0 && (stored.empty() ||
-                         core::PasswordMatches(stored, core::PromptAnswer(startupPassword_)))) {
+        if (slot > 0 && core::PasswordOpens(
+                            core::DiaryHeader(ctx_.session.catalog.Slot(slot).header).Password(),
+                            startupPassword_)) {
             state.ReopenRequested = true;
             state.ReopenSlot = slot;
         }
+        // Used once; not kept for the rest of the run.
+        startupPassword_.assign(startupPassword_.size(), '\0');
+        startupPassword_.clear();
     }
     RunOpenFlow();
     if (reportReady_) ReportReadyAndQuit();
@@ -514,13 +519,13 @@ void mdiQMMain::RunOpenFlow() {
         state.ReopenRequested = false;
         if (state.ReopenSlot > 0) state.OpenSlot = state.ReopenSlot;
     } else {
+        std::optional<int> chosen;
         {
             frmOpenDiary dialog(ctx_, this);
             dialog.exec();
+            chosen = dialog.ChosenSlot();
         }
-        const long long chosen = core::NumberValue(state.WorkText);
-        state.OpenSlot =
-            chosen >= 1 && chosen <= ctx_.session.catalog.count ? static_cast<int>(chosen) : 0;
+        state.OpenSlot = chosen.value_or(0);
         if (state.OpenSlot == 0) {
             ShowNoDiary();
             return;

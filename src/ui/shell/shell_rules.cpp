@@ -116,12 +116,12 @@ int SlotOfOpenListItem(const std::string& item) {
     return static_cast<int>(core::NumberValue(core::Mid(item, 256, 5)));
 }
 
-std::string PasswordCaption(const core::DiaryCatalog& catalog, const std::string& auxText) {
-    if (auxText == texts::kImportMarker) return std::string(core::shellmsg::kPasswordCaptionImport);
-    const long slot = static_cast<long>(core::NumberValue(auxText));
+std::string PasswordCaption(const core::DiaryCatalog& catalog, PasswordFor subject, int slot) {
+    if (subject == PasswordFor::ExportedFile)
+        return std::string(core::shellmsg::kPasswordCaptionImport);
     std::string owner;
     if (slot >= 1 && slot <= catalog.count) {
-        std::string header = catalog.Slot(static_cast<int>(slot)).header;
+        std::string header = catalog.Slot(slot).header;
         owner = core::DiaryHeader(header).OwnerName();
     }
     return owner + std::string(core::shellmsg::kPasswordCaptionTail);

@@ -44,9 +44,10 @@ int PreselectedRow(const std::vector<std::string>& sortedItems);
 // The slot number in characters 256-260 of an open list item; 0 when none.
 int SlotOfOpenListItem(const std::string& item);
 
-// The caption of the password prompt for `auxText` (the import's marker or
-// a slot number).
-std::string PasswordCaption(const core::DiaryCatalog& catalog, const std::string& auxText);
+// Whose password the prompt asks for: a diary's, or an exported entries file's.
+enum class PasswordFor { Diary, ExportedFile };
+// The caption of the password prompt; `slot` names the diary.
+std::string PasswordCaption(const core::DiaryCatalog& catalog, PasswordFor subject, int slot = 0);
 
 // What the open dialog decides when Open is pressed on `slot`.
 enum class OpenChoice { AlreadyOpen, NeedsPassword, Open };

@@ -18,7 +18,6 @@ inline constexpr const char* kOpenButton = "Open";
 // The password prompt.
 inline constexpr const char* kPasswordTitle = "Password Protected";
 inline constexpr const char* kPasswordOkButton = "OK";
-inline constexpr const char* kImportMarker = "Imported Exported Entries";
 
 // The new-diary dialog.
 inline constexpr const char* kCreateTitle = "Create A New Diary";

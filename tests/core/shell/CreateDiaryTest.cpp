@@ -77,7 +77,7 @@ TEST_F(CreateNewDiary, WritesRecordOneEncipheredInAPrivateThousandByteRecord) {
     ASSERT_EQ(Create("Mary Jones", "Secret", "Secret"), CreateResult::Created);
     ASSERT_EQ(catalog.count, 1);
     EXPECT_EQ(state.OpenSlot, 1);
-    EXPECT_EQ(state.AuxText, "D0000001.qmd");
+    EXPECT_EQ(catalog.Slot(state.OpenSlot).fileName, "D0000001.qmd");
     EXPECT_EQ(catalog.Slot(1).fileName, "D0000001.qmd");
 
     const std::string header = catalog.Slot(1).header;

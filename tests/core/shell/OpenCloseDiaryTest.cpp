@@ -26,12 +26,17 @@ class OpenClose : public ShellFixture {
 };
 
 TEST(Passwords, PromptAnswersLowerCaseTrimmedAndMatchesAnyCapitals) {
-    EXPECT_EQ(PromptAnswer("  SeCrEt "), "secret");
-    EXPECT_EQ(PromptAnswer("   "), "Cancel");
-    EXPECT_EQ(PromptAnswer(""), "Cancel");
-    EXPECT_TRUE(PasswordMatches("Secret         ", PromptAnswer("sECRET")));
-    EXPECT_FALSE(PasswordMatches("Secret", PromptAnswer("Secrets")));
-    EXPECT_FALSE(PasswordMatches("Secret", PromptAnswer("")));
+    EXPECT_EQ(PromptAnswer("  SeCrEt "), std::optional<std::string>("secret"));
+    EXPECT_EQ(PromptAnswer("   "), std::nullopt);
+    EXPECT_EQ(PromptAnswer(""), std::nullopt);
+    EXPECT_TRUE(PasswordOpens("Secret         ", "sECRET"));
+    EXPECT_FALSE(PasswordOpens("Secret", "Secrets"));
+    EXPECT_FALSE(PasswordOpens("Secret", ""));
+    EXPECT_TRUE(PasswordOpens("", ""));
+    // An empty answer once stood for Cancel as the text "Cancel": it must
+    // never open a diary whose password is that word.
+    EXPECT_FALSE(PasswordOpens("Cancel", "  "));
+    EXPECT_TRUE(PasswordOpens("Cancel", "cancel"));
 }
 
 TEST_F(OpenClose, ANewDiaryGetsExactlyOneRecordForToday) {

@@ -240,7 +240,6 @@ void ExchangeDialogsTest::importAProtectedFileFromTheMenu() {
     // The entry window shows the diary's last entry of the new file.
     QCOMPARE(w.state.LastRecord, 5L);
     QCOMPARE(w.state.ShownRecord, 5L);
-    QVERIFY(w.state.AuxText.empty());
 }
 
 void ExchangeDialogsTest::tooLongListsTheDatesInTheDiarysFormat() {

@@ -108,10 +108,9 @@ void DialogLookTest::welcomePicturesActLikeTheirButtons_data() {
     QTest::newRow("convert") << "imgConvert"
                              << "cmdConvert"
                              << "Convert" << int(QDialog::Accepted);
-    // Cancel leaves WorkText as it was.
     QTest::newRow("cancel") << "imgCancel"
                             << "cmdCancel"
-                            << "as before" << int(QDialog::Rejected);
+                            << "Cancel" << int(QDialog::Rejected);
 }
 
 void DialogLookTest::welcomePicturesActLikeTheirButtons() {
@@ -121,7 +120,6 @@ void DialogLookTest::welcomePicturesActLikeTheirButtons() {
     QFETCH(int, result);
     for (const QString& clicked : {picture, button}) {
         ShellWorld w;
-        w.state.WorkText = "as before";
         ui::frmWelcome welcome(w.ctx);
         welcome.show();
         QVERIFY(QTest::qWaitForWindowExposed(&welcome));
@@ -135,7 +133,11 @@ void DialogLookTest::welcomePicturesActLikeTheirButtons() {
         QVERIFY(std::abs(img->geometry().center().y() - cmd->geometry().center().y()) <= 2);
 
         QTest::mouseClick(welcome.findChild<QAbstractButton*>(clicked), Qt::LeftButton);
-        QCOMPARE(QString::fromStdString(w.state.WorkText), answer);
+        const ui::WelcomeChoice choice = welcome.Choice();
+        QCOMPARE(QString(choice == ui::WelcomeChoice::New       ? "New"
+                         : choice == ui::WelcomeChoice::Convert ? "Convert"
+                                                                : "Cancel"),
+                 answer);
         QCOMPARE(welcome.result(), result);
         QVERIFY(!welcome.isVisible());
     }
@@ -190,10 +192,8 @@ void DialogLookTest::passwordPromptFitsItsCaption() {
     ShellWorld w;
     QVERIFY(w.MakeDiaries({{name.toStdString(), "pw"}}));
     QVERIFY(core::ScanDiaries(w.session));
-    w.state.AuxText = "1";
-    w.state.WorkText = "1";
-
     ui::frmPassword prompt(w.ctx);
+    prompt.AskFor(ui::PasswordFor::Diary, 1);
     prompt.show();
     QVERIFY(QTest::qWaitForWindowExposed(&prompt));
     QCOMPARE(prompt.lblPassword->text(),

@@ -399,7 +399,7 @@ void MainWindowTest::openListPreselectsDiaryClosedLast() {
     QVERIFY(main.Load());
 
     ui::frmOpenDiary dialog(w.ctx, &main);
-    QCOMPARE(w.state.WorkText, std::string("Cancel"));
+    QVERIFY(!dialog.ChosenSlot());
     QCOMPARE(dialog.windowTitle(), QString("Open A Diary"));
     QCOMPARE(dialog.lblOpenDiary->text(), QString("Choose your name from the list:"));
     QCOMPARE(dialog.cmdOpen->text(), QString("Open"));
@@ -428,7 +428,7 @@ void MainWindowTest::openListRefusesTheDiaryInUse() {
     QCOMPARE(shown.title, std::string("Already Open"));
     QVERIFY(shown.icon == platform::Icon::Information);
     QVERIFY(shown.buttons == platform::Buttons::Ok);
-    QCOMPARE(w.state.WorkText, std::string());
+    QVERIFY(!dialog.ChosenSlot());
     QVERIFY(dialog.isVisible());
 }
 

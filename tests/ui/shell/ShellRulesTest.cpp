@@ -79,7 +79,7 @@ void ShellRulesTest::startPlacement() {
 
 void ShellRulesTest::passwordCaption() {
     core::DiaryCatalog catalog;
-    QCOMPARE(ui::PasswordCaption(catalog, "Imported Exported Entries"),
+    QCOMPARE(ui::PasswordCaption(catalog, ui::PasswordFor::ExportedFile),
              std::string("This Exported Entries file is password protected. Please enter "
                          "password now."));
 }
