@@ -9,60 +9,33 @@
 #include <string>
 #include <vector>
 
+#include "cli/binary_support.h"
+
 namespace {
 
+using clitest::Outcome;
+using clitest::Quote;
+using clitest::ReadAll;
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 // Runs the built quillmark-cli on a private storage directory and settings
 // file, with standard input from a file.
-class CliBinary : public ::testing::Test {
+class CliBinary : public clitest::BinaryFixture {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qmcli-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        fs::create_directory(root_ / "store");
+        clitest::BinaryFixture::SetUp();
         fs::create_directory(root_ / "floppy");
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     Outcome Cli(const std::string& args, const std::string& input = "",
                 const std::string& password = "") {
-        std::ofstream(root_ / "in", std::ios::binary) << input;
-        std::string cmd = (password.empty() ? std::string("env -u QUILLMARK_PASSWORD ")
-                                            : "env QUILLMARK_PASSWORD=" + Quote(password) + " ") +
-                          Quote(QM_CLI_BINARY) + " --storage " + Quote(Store()) + " --settings " +
-                          Quote((root_ / "settings.ini").string()) + " --today 12-16-2026 " + args +
-                          " <" + Quote((root_ / "in").string()) + " >" +
-                          Quote((root_ / "out").string()) + " 2>" + Quote((root_ / "err").string());
-        int status = std::system(cmd.c_str());
-        Outcome o;
-        o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        o.out = ReadAll(root_ / "out");
-        o.err = ReadAll(root_ / "err");
-        return o;
+        return Run((password.empty() ? std::string("env -u QUILLMARK_PASSWORD ")
+                                     : "env QUILLMARK_PASSWORD=" + Quote(password) + " ") +
+                       Quote(QM_CLI_BINARY) + " --storage " + Quote(Store()) + " --settings " +
+                       Quote((root_ / "settings.ini").string()) + " --today 12-16-2026 " + args,
+                   input);
     }
     std::string Store() const { return (root_ / "store").string() + "/"; }
-    fs::path root_;
 };
 
 TEST_F(CliBinary, DiaryLifeFromCreationToBackup) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli/binary_support.h"
 #include "cli/cli.h"
 #include "core/common/text.h"
 #include "core/storage/ciphers.h"
@@ -20,11 +21,7 @@ namespace {
 constexpr const char* kDir = "/diaries/";
 const std::string kTitle = "The following has been printed from Ann Example's Diary:";
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = clitest::Outcome;
 
 class CliPrint : public ::testing::Test {
   protected:
@@ -195,48 +192,19 @@ TEST_F(CliPrint, ProtectedDiaryNeedsItsPassword) {
 // ---- the real tool, its print module and the PDF it writes
 
 namespace fs = std::filesystem;
+using clitest::Quote;
+using clitest::ReadAll;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-class CliPrintPdf : public ::testing::Test {
+class CliPrintPdf : public clitest::BinaryFixture {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qmprint-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        fs::create_directory(root_ / "store");
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
     Outcome Sh(const std::string& command, const std::string& input = "") {
-        std::ofstream(root_ / "in", std::ios::binary) << input;
-        const std::string cmd =
-            "env -u QUILLMARK_PASSWORD " + command + " <" + Quote((root_ / "in").string()) + " >" +
-            Quote((root_ / "out").string()) + " 2>" + Quote((root_ / "err").string());
-        int status = std::system(cmd.c_str());
-        Outcome o;
-        o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        o.out = ReadAll(root_ / "out");
-        o.err = ReadAll(root_ / "err");
-        return o;
+        return Run("env -u QUILLMARK_PASSWORD " + command, input);
     }
     Outcome Cli(const std::string& args, const std::string& input = "") {
         return Sh(Quote(QM_CLI_BINARY) + " --storage " + Quote((root_ / "store").string()) +
                       " --settings " + Quote((root_ / "s.ini").string()) + " " + args,
                   input);
     }
-    fs::path root_;
 };
 
 TEST_F(CliPrintPdf, PrintedFileReadsBackWithTitleDatesAndEveryWord) {

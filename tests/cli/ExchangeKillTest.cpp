@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "cli/binary_support.h"
 #include "core/common/text.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
@@ -18,12 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using clitest::ReadAll;
 
 std::string Record(const std::string& text, int length) {
     std::string padded = core::PadRight(text, static_cast<std::size_t>(length - 2));
