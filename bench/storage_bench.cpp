@@ -41,6 +41,10 @@ struct OpenDiary {
     }
     ~OpenDiary() { std::filesystem::remove_all(dir); }
 
+    core::DiaryRef Diary() const {
+        return core::DiaryRef{dir + "D0000001.qmd", 1000, state.LastRecord, state.EntryKeyValues};
+    }
+
     platform::Platform MakePlatform() {
         fakes.files = &files;
         fakes.messages.AnswerUnexpected();
@@ -54,8 +58,7 @@ void BM_FindRecordByDate(benchmark::State& st) {
     long i = 0;
     for (auto _ : st) {
         core::Date day = core::Date(1990, 1, 1).AddDays(static_cast<int>((i++ * 7919) % n));
-        d.state.SearchDate = day.ToStored();
-        benchmark::DoNotOptimize(core::FindRecordByDate(d.session));
+        benchmark::DoNotOptimize(core::FindRecordByDate(d.files, d.Diary(), day.ToStored()));
     }
 }
 BENCHMARK(BM_FindRecordByDate)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -65,8 +68,7 @@ void BM_ReadEntry(benchmark::State& st) {
     long n = st.range(0);
     long i = 0;
     for (auto _ : st) {
-        d.state.TargetRecord = 2 + (i++ * 7919) % n;
-        benchmark::DoNotOptimize(core::ReadEntry(d.session));
+        benchmark::DoNotOptimize(core::ReadEntry(d.files, d.Diary(), 2 + (i++ * 7919) % n));
     }
 }
 BENCHMARK(BM_ReadEntry)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);

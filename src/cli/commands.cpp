@@ -162,9 +162,8 @@ int CommandWrite(Context& c) {
 
     core::SessionState& st = c.state;
     st.OpenSlot = slot;
-    if (!core::OpenDiaryFiles(c.session)) {
-        return kFileFailure;
-    }
+    const std::optional<core::EntryRecord> opened = core::OpenDiaryFiles(c.session);
+    if (!opened) return kFileFailure;
     const core::Date today(c.platform.clock.Today());
     const std::optional<core::Date> newest = core::Date::Parse(st.NewestEntryDate);
     if (newest && *newest < today) {
@@ -176,9 +175,9 @@ int CommandWrite(Context& c) {
     // been shown as a notice and the newest entry, which may be changed, is
     // the one written, as the desktop does.
 
-    st.EntryDate = core::Mid(st.WorkText, 1, 10);
-    st.EntryEnciphered = core::Mid(st.WorkText, 11, 1) == "1" ? 1 : 0;
-    st.LoadedText = core::Trim(core::Mid(st.WorkText, 12));
+    st.EntryDate = opened->head.date;
+    st.EntryEnciphered = opened->head.enciphered ? 1 : 0;
+    st.LoadedText = core::Trim(opened->text);
 
     int result = kDone;
     if (!core::IsEditableEntry(c.session)) {
@@ -252,16 +251,11 @@ int CommandShow(Context& c) {
         const std::string dateText = wantedDate->ToStored();
         long found = 0;
         if (st.LastRecord >= 2) {
-            st.SearchDate = dateText;
-            st.FirstEntryDate.clear();
-            st.LastEntryDate.clear();
-            if (core::FindRecordByDate(c.session) == platform::FileError::None &&
-                st.FoundRecord >= 2 && st.FoundRecord <= st.LastRecord) {
-                st.TargetRecord = st.FoundRecord;
-                if (core::ReadEntryDate(c.session) == platform::FileError::None &&
-                    core::SameDay(core::Mid(st.WorkText, 1, 10), dateText)) {
-                    found = st.FoundRecord;
-                }
+            const core::DiaryRef diary = core::DiaryRefOf(c.session);
+            auto record = core::FindRecordByDate(c.platform.files, diary, dateText);
+            if (record.Ok() && *record >= 2 && *record <= st.LastRecord) {
+                auto date = core::ReadEntryDate(c.platform.files, diary, *record);
+                if (date.Ok() && core::SameDay(*date, dateText)) found = *record;
             }
         }
         if (found == 0) return c.Refuse("The diary has no entry dated " + dateText + ".");
@@ -269,14 +263,13 @@ int CommandShow(Context& c) {
     }
 
     if (c.options.Flag("--all")) return ShowAll(c);
+    const core::DiaryRef diary = core::DiaryRefOf(c.session);
     for (long r = first; r <= last && r >= 2; ++r) {
-        st.TargetRecord = r;
-        std::size_t mark = c.boxes.Shown().size();
-        if (!core::ReadEntry(c.session) || c.boxes.ExitCodeSince(mark) != kDone) {
-            return kFileFailure;
-        }
-        c.out << core::Mid(st.WorkText, 1, 10) << '\n'
-              << Utf8(core::ToLf(core::Trim(core::Mid(st.WorkText, 12)))) << "\n\n";
+        auto read = core::ReadEntry(c.platform.files, diary, r);
+        if (!read.Ok()) return c.Report(read.status());
+        if (read->decipher.HasMessage()) return c.Report(read->decipher);
+        c.out << read->entry.head.date << '\n'
+              << Utf8(core::ToLf(core::Trim(read->entry.text))) << "\n\n";
     }
     return kDone;
 }

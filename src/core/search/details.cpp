@@ -256,7 +256,6 @@ Status SwitchEntryCipher(Session& session, bool enciphered, const std::string& t
     SessionState& s = session.state;
     Status allowed = CipherSwitchAllowed(enciphered, text, s.EntryKeyValues);
     if (!allowed.Ok()) return allowed;
-    s.TargetRecord = s.ShownRecord;
     auto saved =
         SaveEntry(session, EntryToSave{s.ShownRecord, s.EntryDate, enciphered}, text, progress);
     if (!saved.Ok()) return saved.status();

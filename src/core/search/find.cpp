@@ -190,18 +190,13 @@ Result<SearchOutcome> SearchKeywords(const std::vector<std::string>& keywordItem
 
 RecordOfDate RecordOfDateIn(Session& session) {
     return [&session](const std::string& date) -> Result<std::optional<long>> {
-        SessionState& s = session.state;
-        s.SearchDate = date;
-        const FileError e = FindRecordByDate(session);
-        if (e != FileError::None) {
-            return Status::Failure(FindFailure::ReadFailed, e,
-                                   NumberedError(storage_messages::kReadRecordRawUnexpected,
-                                                 platform::ErrorNumber(e)));
-        }
-        auto found = DateOfRecord(session.platform.files, DiaryRefOf(session), s.FoundRecord);
+        const DiaryRef diary = DiaryRefOf(session);
+        auto found = FindRecordByDate(session.platform.files, diary, date);
         if (!found.Ok()) return found.status();
-        if (!SameDay(*found, date)) return std::optional<long>();
-        return std::optional<long>(s.FoundRecord);
+        auto dated = DateOfRecord(session.platform.files, diary, *found);
+        if (!dated.Ok()) return dated.status();
+        if (!SameDay(*dated, date)) return std::optional<long>();
+        return std::optional<long>(*found);
     };
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/common/text.h"
+#include "core/shell/diary_ref.h"
 #include "core/shell/messages.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/entry_access.h"
@@ -40,8 +41,9 @@ void CloseDiaryFiles(Session& session, const Placement* mainWindow) {
     DiaryHeader header(headerText);
 
     if (st.LastRecord > 1) {
-        st.TargetRecord = st.LastRecord;
-        if (ReadRecordRaw(session) && Trim(st.WorkText).size() == 11) {
+        auto last = ReadRecordRaw(session.platform.files, DiaryRefOf(session), st.LastRecord);
+        ShowIfAny(session.platform.messages, last.status());
+        if (last.Ok() && last->size() == 11) {
             --st.LastRecord;
             header.SetLastRecord(st.LastRecord);
         }

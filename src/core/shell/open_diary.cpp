@@ -5,6 +5,7 @@
 
 #include "core/common/date.h"
 #include "core/common/text.h"
+#include "core/shell/diary_ref.h"
 #include "core/shell/messages.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
@@ -22,10 +23,23 @@ void ReportNewDateFailure(platform::MessageBoxes& boxes, platform::FileError e) 
                             shellmsg::kNewDateOther);
 }
 
-bool FailOpen(Session& session) {
+std::nullopt_t FailOpen(Session& session) {
     session.state.OpenSlot = 0;
     session.platform.messages.Show(shellmsg::Box(shellmsg::kCannotOpen));
-    return false;
+    return std::nullopt;
+}
+
+// Reads the entry ShownRecord names, showing what the read has to say; on a
+// failed read the diary is not open.
+std::optional<EntryRecord> ReadShown(Session& session) {
+    auto read = ReadEntry(session.platform.files, DiaryRefOf(session), session.state.ShownRecord);
+    if (!read.Ok()) {
+        ShowIfAny(session.platform.messages, read.status());
+        session.state.OpenSlot = 0;
+        return std::nullopt;
+    }
+    ShowIfAny(session.platform.messages, read->decipher);
+    return std::move(read->entry);
 }
 
 }  // namespace
@@ -104,7 +118,7 @@ bool AppendTodayEntry(Session& session) {
     return true;
 }
 
-bool OpenDiaryFiles(Session& session) {
+std::optional<EntryRecord> OpenDiaryFiles(Session& session) {
     SessionState& st = session.state;
     if (st.OpenSlot < 1 || st.OpenSlot > session.catalog.count) return FailOpen(session);
     std::string& headerText = session.Open().header;
@@ -121,28 +135,22 @@ bool OpenDiaryFiles(Session& session) {
         // there is nothing to open.
         if (!AppendTodayEntry(session)) {
             st.OpenSlot = 0;
-            return false;
+            return std::nullopt;
         }
     }
 
-    st.TargetRecord = st.ShownRecord;
-    if (!ReadEntry(session)) {
-        st.OpenSlot = 0;
-        return false;
-    }
-    st.NewestEntryDate = Mid(st.WorkText, 1, 10);
+    std::optional<EntryRecord> shown = ReadShown(session);
+    if (!shown) return std::nullopt;
+    st.NewestEntryDate = shown->head.date;
 
     const std::optional<Date> newest = Date::Parse(st.NewestEntryDate);
     if (!newest) return FailOpen(session);
     const Date today(session.platform.clock.Today());
     if (*newest < today) {
         if (AppendTodayEntry(session)) {
-            st.TargetRecord = st.ShownRecord;
-            if (!ReadEntry(session)) {
-                st.OpenSlot = 0;
-                return false;
-            }
-            st.NewestEntryDate = Mid(st.WorkText, 1, 10);
+            shown = ReadShown(session);
+            if (!shown) return std::nullopt;
+            st.NewestEntryDate = shown->head.date;
         } else {
             // The newest existing entry is shown; it is the one that may be changed.
             st.NewestEntryDate = newest->ToStored();
@@ -153,7 +161,7 @@ bool OpenDiaryFiles(Session& session) {
             shellmsg::Box(shellmsg::ClockIncorrectText(today.ToStored(), newest->ToStored()),
                           std::string(shellmsg::kClockTitle), platform::Icon::Exclamation));
     }
-    return true;
+    return shown;
 }
 
 }  // namespace core

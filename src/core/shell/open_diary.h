@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/shell/shared_state.h"
+#include "core/storage/open_diary.h"
 
 namespace core {
 
@@ -33,15 +34,15 @@ bool AppendTodayEntry(Session& session);
 
 // The file side of the open flow for state.OpenSlot: loads the key,
 // LastRecord, ShownRecord and RecordLength, appends today's entry when the
-// diary has none or the newest is older, reads the newest entry into WorkText
-// and sets NewestEntryDate; shows the clock message ("Computer's Clock
+// diary has none or the newest is older, reads the newest entry and returns
+// it, and sets NewestEntryDate; shows the clock message ("Computer's Clock
 // Incorrect") when the newest entry is later than today. When today's record
 // cannot be appended to a diary that has entries, its message is shown and
 // the newest existing entry is read (NewestEntryDate is then its date, so
-// callers can tell). False on failure with OpenSlot 0: a header that does not
-// fit its file shows "Cannot Open"; a failed read or a failed first append
-// has shown its own message. The entry window's values (LoadedText, EntryDate,
-// EntryEnciphered) are the caller's to take from WorkText.
-bool OpenDiaryFiles(Session& session);
+// callers can tell). Nothing on failure, with OpenSlot 0: a header that does
+// not fit its file shows "Cannot Open"; a failed read or a failed first
+// append has shown its own message. The entry window's values (LoadedText,
+// EntryDate, EntryEnciphered) are the caller's to take from the entry.
+std::optional<EntryRecord> OpenDiaryFiles(Session& session);
 
 }  // namespace core

@@ -34,26 +34,17 @@ struct SessionState {
     std::string ProgramDir;  // ends in "/"
     long LastRecord = 0;
     long ShownRecord = 0;
-    long TargetRecord = 0;
     int RecordLength = 0;
     std::array<int, 31> EntryKeyValues{};  // 1 to 30 used
     std::string EntryDate;
     int EntryEnciphered = 0;
     std::string LoadedText;
     std::string NewestEntryDate;
-    std::string FirstEntryDate;
-    std::string LastEntryDate;
-    std::string SearchDate;
-    long FoundRecord = 0;
-    std::string EntryHead;
-    std::string WorkText;
     bool ReopenRequested = false;
     int ReopenSlot = 0;
     bool SkipSaveOnClose = false;
     bool IgnoreNextChange = false;
     bool SaveAsked = false;
-    std::string CalendarStartDate;
-    std::string PickedDate;
 };
 
 // What a core routine acts on: the shared record, the catalogue and the

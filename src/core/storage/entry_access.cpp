@@ -9,21 +9,33 @@
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/messages.h"
-#include "core/storage/open_diary.h"
 
 namespace core {
 
 using platform::FileError;
+namespace msg = storage_messages;
 
 namespace {
 
-// Opens the open diary's data file for reading and checks the record length
-// its header gives.
-FileError OpenForReading(Session& session, int& recordLength,
+enum class AccessCode { ReadFailed = 1, CannotDecipher };
+
+// Only a drive that is not ready has its own text here; a full disk is one
+// more unexpected error for a reader.
+Status EntryReadFailure(FileError e) {
+    return Status::Failure(
+        AccessCode::ReadFailed, e,
+        FileFailureMessage(e, FailureTexts{{}, {}, msg::kDiskNotReady, msg::kReadEntryUnexpected}));
+}
+
+Status RawReadFailure(FileError e) {
+    return Status::Failure(AccessCode::ReadFailed, e,
+                           NumberedError(msg::kReadRecordRawUnexpected, platform::ErrorNumber(e)));
+}
+
+FileError OpenForReading(platform::FileSystem& files, const DiaryRef& diary,
                          std::unique_ptr<platform::ByteFile>& file) {
-    recordLength = DiaryHeader(session.Open().header).RecordLength();
-    if (!IsUsableRecordLength(recordLength)) return FileError::Damaged;
-    return session.platform.files.Open(session.DataPath(), platform::OpenMode::Read, file);
+    if (!IsUsableRecordLength(diary.recordLength)) return FileError::Damaged;
+    return files.Open(diary.path, platform::OpenMode::Read, file);
 }
 
 FileError ReadTrimmed(platform::ByteFile& file, int recordLength, long n, std::string& text) {
@@ -37,6 +49,15 @@ FileError ReadDateOf(platform::ByteFile& file, int recordLength, long n, std::st
     FileError e = ReadTrimmed(file, recordLength, n, record);
     date = Mid(record, 1, 10);
     return e;
+}
+
+// Opens the data file, reads one record trimmed, closes the file.
+FileError ReadOneRecord(platform::FileSystem& files, const DiaryRef& diary, long record,
+                        std::string& text) {
+    std::unique_ptr<platform::ByteFile> file;
+    FileError e = OpenForReading(files, diary, file);
+    if (e == FileError::None) e = ReadTrimmed(*file, diary.recordLength, record, text);
+    return CloseKeepingFirst(file, e);
 }
 
 // Stored dates compare as calendar dates; a text that is no date sorts
@@ -54,119 +75,44 @@ long RoundHalfEven(double x) {
     return n % 2 == 0 ? n : n + 1;
 }
 
-bool Move(Session& session, long by) {
-    SessionState& s = session.state;
-    long shown = s.ShownRecord + by;
-    if (shown > s.LastRecord) shown = s.LastRecord;
+long Moved(long shown, long by, long lastRecord) {
+    shown += by;
+    if (shown > lastRecord) shown = lastRecord;
     if (shown < 2) shown = 2;
-    s.ShownRecord = shown;
-    s.TargetRecord = shown;
-    return ReadEntry(session);
+    return shown;
 }
 
-// Opens the data file, reads record TargetRecord trimmed, closes the file.
-FileError ReadTargetRecord(Session& session, std::string& record) {
-    int recordLength = 0;
-    std::unique_ptr<platform::ByteFile> file;
-    FileError e = OpenForReading(session, recordLength, file);
-    if (e == FileError::None)
-        e = ReadTrimmed(*file, recordLength, session.state.TargetRecord, record);
-    return CloseKeepingFirst(file, e);
-}
+// The probes of a search over an open data file; `found` is set on success.
+FileError Probe(platform::ByteFile& file, const DiaryRef& diary, std::string_view date,
+                long& found) {
+    const int length = diary.recordLength;
+    const long lastRecord = diary.lastRecord;
+    std::string firstDate;
+    std::string lastDate;
+    FileError e = ReadDateOf(file, length, 2, firstDate);
+    if (e == FileError::None) e = ReadDateOf(file, length, lastRecord, lastDate);
+    if (e != FileError::None) return e;
 
-}  // namespace
-
-bool ReadEntry(Session& session) {
-    SessionState& s = session.state;
-    if (s.OpenSlot <= 0) return true;
-    s.RecordLength = DiaryHeader(session.Open().header).RecordLength();
-
-    std::string record;
-    FileError e = ReadTargetRecord(session, record);
-    if (e != FileError::None) {
-        namespace msg = storage_messages;
-        // Only a drive that is not ready has its own text here; a full disk
-        // is one more unexpected error for a reader.
-        if (e == FileError::DiskNotReady) {
-            ReportFileFailure(session.platform.messages, e,
-                              FailureTexts{{}, {}, msg::kDiskNotReady, {}});
-        } else {
-            ReportError(session.platform.messages, msg::kReadEntryUnexpected,
-                        platform::ErrorNumber(e));
-        }
-        return false;
-    }
-
-    // Nothing of the entry on show changes unless the read succeeded.
-    s.EntryHead = Mid(record, 1, 11);
-    const EntryHead head = ParseEntryHead(record);
-    s.EntryEnciphered = head.enciphered ? 1 : 0;
-    // The text is not trimmed at its start: an enciphered text may begin
-    // with a character that only looks like a blank once stored.
-    std::string text = Mid(record, 12);
-    if (head.enciphered) text = EntryDecipher(session, text).text;
-    s.WorkText = s.EntryHead + text;
-    return true;
-}
-
-bool ReadRecordRaw(Session& session) {
-    SessionState& s = session.state;
-    if (s.OpenSlot < 1) return true;
-    std::string record;
-    FileError e = ReadTargetRecord(session, record);
-    if (e != FileError::None) {
-        ReportError(session.platform.messages, storage_messages::kReadRecordRawUnexpected,
-                    platform::ErrorNumber(e));
-        return false;
-    }
-    s.WorkText = record;
-    return true;
-}
-
-FileError ReadEntryDate(Session& session) {
-    SessionState& s = session.state;
-    int recordLength = 0;
-    std::unique_ptr<platform::ByteFile> file;
-    FileError e = OpenForReading(session, recordLength, file);
-    if (e == FileError::None && !Date::IsValid(s.FirstEntryDate)) {
-        e = ReadDateOf(*file, recordLength, 2, s.FirstEntryDate);
-        if (e == FileError::None)
-            e = ReadDateOf(*file, recordLength, s.LastRecord, s.LastEntryDate);
-    }
-    if (e == FileError::None) e = ReadDateOf(*file, recordLength, s.TargetRecord, s.WorkText);
-    return CloseKeepingFirst(file, e);
-}
-
-FileError FindRecordByDate(Session& session) {
-    SessionState& s = session.state;
-    // Without an entry record there is nothing to find; record 1 is the header.
-    if (s.LastRecord < 2) return FileError::Damaged;
-
-    s.FirstEntryDate.clear();
-    const std::optional<Date> wanted = AsDate(s.SearchDate);
+    const std::optional<Date> wanted = AsDate(std::string(date));
     long low = 2;
-    long high = s.LastRecord;
+    long high = lastRecord;
     double x = static_cast<double>(high - low) / 2;
     long result = 0;
-    auto readDate = [&](long record) {
-        s.TargetRecord = record;
-        return ReadEntryDate(session);
-    };
-
+    std::string probed;
     for (;;) {
         long mid = RoundHalfEven(x);
         result = 0;
         if (mid < 2) mid = 2;
-        if (mid > s.LastRecord) mid = s.LastRecord;
-        if (FileError e = readDate(mid); e != FileError::None) return e;
-        const std::optional<Date> midDate = AsDate(s.WorkText);
+        if (mid > lastRecord) mid = lastRecord;
+        if (e = ReadDateOf(file, length, mid, probed); e != FileError::None) return e;
+        const std::optional<Date> midDate = AsDate(probed);
 
-        if (wanted < AsDate(s.FirstEntryDate)) {
+        if (wanted < AsDate(firstDate)) {
             result = 2;
             break;
         }
-        if (wanted > AsDate(s.LastEntryDate)) {
-            result = s.LastRecord;
+        if (wanted > AsDate(lastDate)) {
+            result = lastRecord;
             break;
         }
         if (high - low > 2) {
@@ -183,19 +129,71 @@ FileError FindRecordByDate(Session& session) {
         }
         if (mid == low && high - mid > 1) mid = low + 1;
         for (long record : {low, mid, high}) {
-            if (FileError e = readDate(record); e != FileError::None) return e;
-            if (result == 0 && AsDate(s.WorkText) == wanted) result = record;
+            if (e = ReadDateOf(file, length, record, probed); e != FileError::None) return e;
+            if (result == 0 && AsDate(probed) == wanted) result = record;
         }
         break;
     }
     if (result < 2) result = low;
-    s.FoundRecord = result;
+    found = result;
     return FileError::None;
 }
 
-bool MoveAhead1(Session& session) { return Move(session, 1); }
-bool MoveBack1(Session& session) { return Move(session, -1); }
-bool MoveAhead15(Session& session) { return Move(session, 15); }
-bool MoveBack15(Session& session) { return Move(session, -15); }
+}  // namespace
+
+Result<ShownEntry> ReadEntry(platform::FileSystem& files, const DiaryRef& diary, long record) {
+    std::string stored;
+    if (FileError e = ReadOneRecord(files, diary, record, stored); e != FileError::None)
+        return EntryReadFailure(e);
+    ShownEntry shown;
+    shown.entry.record = record;
+    shown.entry.head = ParseEntryHead(stored);
+    // The text is not trimmed at its start: an enciphered text may begin
+    // with a character that only looks like a blank once stored.
+    shown.entry.text = Mid(stored, 12);
+    if (shown.entry.head.enciphered) {
+        CipherResult plain = EntryDecipherText(shown.entry.text, diary.key);
+        if (plain.ok) {
+            shown.entry.text = std::move(plain.text);
+        } else {
+            shown.decipher =
+                Status::Failure(AccessCode::CannotDecipher, FileError::Damaged,
+                                NumberedError(msg::kEntryCipherFailed, msg::kCipherErrorNumber));
+        }
+    }
+    return shown;
+}
+
+Result<std::string> ReadRecordRaw(platform::FileSystem& files, const DiaryRef& diary, long record) {
+    std::string stored;
+    if (FileError e = ReadOneRecord(files, diary, record, stored); e != FileError::None)
+        return RawReadFailure(e);
+    return stored;
+}
+
+Result<std::string> ReadEntryDate(platform::FileSystem& files, const DiaryRef& diary, long record) {
+    std::string stored;
+    if (FileError e = ReadOneRecord(files, diary, record, stored); e != FileError::None)
+        return RawReadFailure(e);
+    return Mid(stored, 1, 10);
+}
+
+Result<long> FindRecordByDate(platform::FileSystem& files, const DiaryRef& diary,
+                              std::string_view date) {
+    // Without an entry record there is nothing to find; record 1 is the header.
+    if (diary.lastRecord < 2) return RawReadFailure(FileError::Damaged);
+    std::unique_ptr<platform::ByteFile> file;
+    FileError e = OpenForReading(files, diary, file);
+    long found = 0;
+    if (e == FileError::None) e = Probe(*file, diary, date, found);
+    e = CloseKeepingFirst(file, e);
+    if (e != FileError::None) return RawReadFailure(e);
+    return found;
+}
+
+long MoveAhead1(long shown, long lastRecord) { return Moved(shown, 1, lastRecord); }
+long MoveBack1(long shown, long lastRecord) { return Moved(shown, -1, lastRecord); }
+long MoveAhead15(long shown, long lastRecord) { return Moved(shown, 15, lastRecord); }
+long MoveBack15(long shown, long lastRecord) { return Moved(shown, -15, lastRecord); }
 
 }  // namespace core

@@ -1,34 +1,48 @@
 #pragma once
 
-#include "core/shell/shared_state.h"
-#include "platform/file_errors.h"
+#include <string>
+#include <string_view>
+
+#include "core/common/status.h"
+#include "core/storage/open_diary.h"
+#include "platform/files.h"
 
 namespace core {
 
-// Reading entry records of the open diary (state.OpenSlot). Each opens and
-// closes the data file itself.
+// Reading single entry records of a diary for the entry window and the
+// moves between entries. Each opens and closes the data file itself.
 
-// Reads record TargetRecord into WorkText (head + deciphered text), sets
-// EntryHead, EntryEnciphered and RecordLength. Shows its own failure
-// messages; false on failure. Does nothing (true) when OpenSlot <= 0.
-bool ReadEntry(Session& session);
+// An entry read for showing. A text the key cannot decipher is kept as
+// stored, and `decipher` carries the cipher's message for the caller to
+// show: the entry is shown all the same.
+struct ShownEntry {
+    EntryRecord entry;
+    Status decipher;
+};
 
-// Record TargetRecord as stored, trimmed, into WorkText. Shows its failure.
-bool ReadRecordRaw(Session& session);
+// Reads record `record` of `diary`. A failed read gives the reader's
+// message ("Error  n" titled, or disk not ready).
+Result<ShownEntry> ReadEntry(platform::FileSystem& files, const DiaryRef& diary, long record);
 
-// WorkText := the date of record TargetRecord; refreshes FirstEntryDate and
-// LastEntryDate when FirstEntryDate is not a valid date. No messages.
-platform::FileError ReadEntryDate(Session& session);
+// Record `record` as stored, trimmed, not deciphered. A failed read gives
+// the raw reader's message.
+Result<std::string> ReadRecordRaw(platform::FileSystem& files, const DiaryRef& diary, long record);
 
-// FoundRecord := the record of SearchDate, or the neighbour the probe order
-// gives. No messages.
-platform::FileError FindRecordByDate(Session& session);
+// The date of record `record` as stored (its first ten characters). The
+// status of a failure carries its file error; no caller shows it.
+Result<std::string> ReadEntryDate(platform::FileSystem& files, const DiaryRef& diary, long record);
 
-// The moves keep ShownRecord within 2..LastRecord, set TargetRecord and run
-// ReadEntry; the result is ReadEntry's.
-bool MoveAhead1(Session& session);
-bool MoveBack1(Session& session);
-bool MoveAhead15(Session& session);
-bool MoveBack15(Session& session);
+// The record of `date` in `diary` (records 2 to diary.lastRecord), or the
+// neighbour the probe order gives: the dates of the first and the last
+// entry are read first, then the probes. A failed read ends the search with
+// its status (no caller shows it).
+Result<long> FindRecordByDate(platform::FileSystem& files, const DiaryRef& diary,
+                              std::string_view date);
+
+// The record each move lands on from `shown`, kept within 2..lastRecord.
+long MoveAhead1(long shown, long lastRecord);
+long MoveBack1(long shown, long lastRecord);
+long MoveAhead15(long shown, long lastRecord);
+long MoveBack15(long shown, long lastRecord);
 
 }  // namespace core

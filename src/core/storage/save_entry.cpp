@@ -116,7 +116,7 @@ FileError WriteAdjustedCopy(Session& session, int oldLength, int n, const std::s
     return CloseKeepingFirst(tmp, e);
 }
 
-// Opens the data file for writing record TargetRecord. A save rewrites an
+// Opens the data file for writing record `target`. A save rewrites an
 // entry that exists: a missing file is not created again, and a record that
 // would start past the end of the file (a LastRecord the file does not
 // hold) is damage, not a reason to extend the file.

@@ -163,7 +163,6 @@ frmExport::frmExport(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ct
         if (proposal->alreadyExported) Show(text::Box(text::kAlreadyExported));
         txtExportDateFrom->setText(ToQString(proposal->from));
         txtExportDateTo->setText(ToQString(proposal->to));
-        s.FirstEntryDate.clear();
     }
     chkExportAsEncrypted->setChecked(true);
     chkExportPassword->setChecked(false);
@@ -213,17 +212,17 @@ void frmExport::ChooseTarget() {
 }
 
 void frmExport::PickDate(QLineEdit* box) {
-    core::SessionState& s = ctx_.state();
     std::string typed;
+    std::string start;
     if (TypedText(ctx_, box->text(), typed) && core::Date::IsValid(core::Trim(typed)))
-        s.CalendarStartDate = core::Trim(typed);
+        start = core::Trim(typed);
     frmCalendar* calendar = ctx_.calendar;
     if (calendar == nullptr) {
         if (!ownCalendar_) ownCalendar_ = std::make_unique<frmCalendar>(ctx_);
         calendar = ownCalendar_.get();
     }
-    calendar->Pick();
-    if (core::Date::IsValid(s.PickedDate)) box->setText(ToQString(s.PickedDate));
+    const std::optional<std::string> picked = calendar->Pick(start);
+    if (picked && core::Date::IsValid(*picked)) box->setText(ToQString(*picked));
 }
 
 void frmExport::Export() {
@@ -259,8 +258,6 @@ void frmExport::Export() {
                         request, ctx_.platform.messages, *progress_);
     QApplication::restoreOverrideCursor();
     progress_->Finish();
-    ctx_.state().FirstEntryDate.clear();
-    ctx_.state().LastEntryDate.clear();
     if (!done.Ok()) {
         const core::Status& s = done.status();
         using core::ExportCode;

@@ -219,8 +219,6 @@ void frmImport::Import() {
     ctx_.session.Open().header = done->header;
     s.LastRecord = done->lastRecord;
     s.RecordLength = done->recordLength;
-    s.FirstEntryDate.clear();
-    s.LastEntryDate.clear();
     Busy(false);
     if (done->storedPlain > 0) {
         boxes.Show(text::StoredPlainNotice(static_cast<std::size_t>(done->storedPlain),

@@ -230,10 +230,10 @@ void frmPrint::ChooseOption(int index) {
 }
 
 void frmPrint::PickDate(QLineEdit* box) {
-    core::SessionState& s = ctx_.state();
+    std::string start;
     auto typed = platform::FromQString(box->text().trimmed());
     if (typed) {
-        if (auto d = core::Date::Parse(*typed)) s.CalendarStartDate = d->ToStored();
+        if (auto d = core::Date::Parse(*typed)) start = d->ToStored();
     }
     std::unique_ptr<frmCalendar> own;
     frmCalendar* calendar = ctx_.calendar;
@@ -241,8 +241,8 @@ void frmPrint::PickDate(QLineEdit* box) {
         own = std::make_unique<frmCalendar>(ctx_);
         calendar = own.get();
     }
-    calendar->Pick();
-    if (core::Date::IsValid(s.PickedDate)) box->setText(platform::ToQString(s.PickedDate));
+    const std::optional<std::string> picked = calendar->Pick(start);
+    if (picked && core::Date::IsValid(*picked)) box->setText(platform::ToQString(*picked));
 }
 
 void frmPrint::Step(int) {

@@ -252,7 +252,7 @@ frmFind::frmFind(UiContext& ctx, const core::DetailLists& lists, QWidget* parent
 
 frmFind::~frmFind() = default;
 
-std::string& frmFind::PickedDate() { return ctx_.state().PickedDate; }
+std::string& frmFind::PickedDate() { return pickedDate_; }
 
 frmCalendar& frmFind::Calendar() {
     if (ctx_.calendar != nullptr) return *ctx_.calendar;
@@ -310,10 +310,8 @@ bool frmFind::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmFind::PickInto(QLineEdit* field, QWidget* then) {
-    core::SessionState& s = ctx_.state();
     const std::string typed = core::Trim(Typed(field));
-    if (core::Date::IsValid(typed)) s.CalendarStartDate = typed;
-    Calendar().Pick();
+    PickedDate() = Calendar().Pick(core::Date::IsValid(typed) ? typed : std::string()).value_or("");
     update();
     if (PickedDate().empty()) return;
     field->setText(platform::ToQString(PickedDate()));
@@ -322,10 +320,8 @@ void frmFind::PickInto(QLineEdit* field, QWidget* then) {
 }
 
 void frmFind::GotoCalendar() {
-    core::SessionState& s = ctx_.state();
     const std::string typed = core::Trim(Typed(txtGotoDate));
-    if (core::Date::IsValid(typed)) s.CalendarStartDate = typed;
-    Calendar().Pick();
+    PickedDate() = Calendar().Pick(core::Date::IsValid(typed) ? typed : std::string()).value_or("");
     if (PickedDate().empty()) {
         update();
         txtGotoDate->setFocus();
@@ -364,10 +360,9 @@ void frmFind::Goto() {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    core::SessionState& s = ctx_.state();
-    s.SearchDate = target;
-    if (core::FindRecordByDate(ctx_.session) == platform::FileError::None)
-        gotoRecord_ = s.FoundRecord;
+    auto found =
+        core::FindRecordByDate(ctx_.platform.files, core::DiaryRefOf(ctx_.session), target);
+    if (found.Ok()) gotoRecord_ = *found;
     NormalPointer();
     accept();
 }

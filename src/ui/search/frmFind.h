@@ -86,6 +86,7 @@ class frmFind : public QDialog {
     std::unique_ptr<SearchPanel> panel_;
     std::unique_ptr<frmCalendar> ownCalendar_;
     std::optional<long> gotoRecord_;
+    std::string pickedDate_;
     bool cancelMark_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "core/admin/remove_diary.h"
 #include "core/common/date.h"
 #include "core/printing/messages.h"
+#include "core/shell/entry_controller.h"
 #include "core/storage/entry_access.h"
 #include "core/windows/set_date.h"
 #include "platform/qt_print/qt_printer.h"
@@ -63,15 +64,7 @@ void ShowFindDialog(UiContext& ctx) {
     const std::optional<long> record = find.Run();
     if (!record) return;
     // Goto: the entry window moves to the record found for the date.
-    core::SessionState& s = ctx.state();
-    const long before = s.ShownRecord;
-    s.ShownRecord = s.TargetRecord = *record;
-    if (!core::ReadEntry(ctx.session)) {
-        s.ShownRecord = s.TargetRecord = before;
-        return;
-    }
-    ctx.entry->ShowEntry();
-    ctx.entry->UpdateNavigation();
+    (void)ctx.entry->ShowRecord(*record);
 }
 
 void ShowDetailsDialog(UiContext& ctx) {
@@ -121,10 +114,11 @@ void ShowImportDialog(UiContext& ctx) {
     }
     if (!imported) return;
     // The entry window shows the diary's last entry of the rebuilt file.
-    core::SessionState& s = ctx.state();
-    s.ShownRecord = s.TargetRecord = s.LastRecord;
-    if (!core::ReadEntry(ctx.session) || ctx.entry == nullptr) return;
-    ctx.entry->ShowEntry();
+    if (ctx.entry == nullptr) return;
+    const std::optional<core::EntryRecord> last =
+        core::GoToRecord(ctx.session, ctx.state().LastRecord);
+    if (!last) return;
+    ctx.entry->ShowEntry(*last);
     ctx.entry->ApplyAppearance();
     ctx.entry->UpdateNavigation();
 }
@@ -143,16 +137,15 @@ namespace {
 
 // The calendar on today's month; the picked date, nothing after Cancel.
 std::optional<core::Date> PickDate(UiContext& ctx) {
-    core::SessionState& state = ctx.state();
-    state.CalendarStartDate = core::Date(ctx.platform.clock.Today()).ToStored();
     std::unique_ptr<frmCalendar> own;
     frmCalendar* calendar = ctx.calendar;
     if (calendar == nullptr) {
         own = std::make_unique<frmCalendar>(ctx, ctx.main);
         calendar = own.get();
     }
-    calendar->Pick();
-    return core::Date::Parse(state.PickedDate);
+    const std::optional<std::string> picked =
+        calendar->Pick(core::Date(ctx.platform.clock.Today()).ToStored());
+    return picked ? core::Date::Parse(*picked) : std::nullopt;
 }
 
 void ConfirmDate(UiContext& ctx, const core::Date& picked) {

@@ -12,8 +12,6 @@ struct UiContext;
 
 // The dialogs that the main window's and the entry window's commands open.
 // Each is reached through one function here, so every dialog has one door.
-// Dialogs whose result travels in WorkText leave "Cancel" there until they
-// exist.
 // The find dialog; after a Goto the entry window shows the entry found.
 void ShowFindDialog(UiContext& ctx);
 // The details of the entry on show. The caller applies the appearance

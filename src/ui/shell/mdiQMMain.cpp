@@ -24,6 +24,8 @@
 #include "core/admin/storage_dir.h"
 #include "core/common/text.h"
 #include "core/shell/catalogue.h"
+#include "core/shell/diary_ref.h"
+#include "core/shell/entry_controller.h"
 #include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
 #include "core/storage/diary_file.h"
@@ -533,10 +535,10 @@ void mdiQMMain::RunOpenFlow() {
         std::string header = ctx_.session.Open().header;
         if (core::DiaryHeader(header).Flag(core::field::VerifyDateAtStart) &&
             ctx_.calendar != nullptr) {
-            state.CalendarStartDate = core::Date(ctx_.platform.clock.Today()).ToStored();
-            ctx_.calendar->Pick();
-            if (auto picked = core::Date::Parse(state.PickedDate))
-                (void)ctx_.platform.clock.SetToday(picked->Ymd());
+            const std::optional<std::string> picked =
+                ctx_.calendar->Pick(core::Date(ctx_.platform.clock.Today()).ToStored());
+            if (auto date = picked ? core::Date::Parse(*picked) : std::nullopt)
+                (void)ctx_.platform.clock.SetToday(date->Ymd());
         }
     }
     if (state.OpenSlot < 1 || state.OpenSlot > ctx_.session.catalog.count) {
@@ -548,7 +550,8 @@ void mdiQMMain::RunOpenFlow() {
     // The files: key, today's entry, the newest entry.
     for (int position = 2; position <= 10; ++position) SetToolbarButtonEnabled(position, true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!core::OpenDiaryFiles(ctx_.session)) {
+    const std::optional<core::EntryRecord> opened = core::OpenDiaryFiles(ctx_.session);
+    if (!opened) {
         QApplication::restoreOverrideCursor();
         state.OpenSlot = 0;
         ShowNoDiary();
@@ -565,7 +568,7 @@ void mdiQMMain::RunOpenFlow() {
     state.SkipSaveOnClose = true;
     auto* entry = new frmTemplate(ctx_);
     ctx_.entry = entry;
-    entry->PrepareFromWorkText();
+    entry->PrepareFromEntry(*opened);
     state.SkipSaveOnClose = false;
     entry->ShowForOpen();
 
@@ -728,15 +731,9 @@ void mdiQMMain::ScrollDragged(int value) {
     core::SessionState& state = ctx_.state();
     if (state.OpenSlot <= 0) return;
     // Only the date under the thumb is shown; nothing of the session moves.
-    const long target = state.TargetRecord;
-    const std::string work = state.WorkText;
-    state.TargetRecord = value;
-    const platform::FileError error = core::ReadEntryDate(ctx_.session);
-    const std::string date = core::Mid(state.WorkText, 1, 10);
-    state.TargetRecord = target;
-    state.WorkText = work;
-    if (error != platform::FileError::None) return;
-    pnlScroll->setText(platform::ToQString(date));
+    auto date = core::ReadEntryDate(ctx_.platform.files, core::DiaryRefOf(ctx_.session), value);
+    if (!date.Ok()) return;
+    pnlScroll->setText(platform::ToQString(*date));
     pnlScroll->setGeometry(scrEntries->geometry());
     pnlScroll->raise();
     pnlScroll->show();
@@ -750,23 +747,20 @@ void mdiQMMain::ScrollChanged(int value) {
     pnlScroll->hide();
     RepaintBars();
     if (ctx_.entry != nullptr) ctx_.entry->SaveIfChanged();
-    const long before = state.ShownRecord;
-    state.ShownRecord = value;
-    state.TargetRecord = value;
-    if (!core::ReadEntry(ctx_.session)) {
+    const std::optional<core::EntryRecord> entry = core::GoToRecord(ctx_.session, value);
+    if (!entry) {
         // The read failed (its message is shown): the entry on show stays the
         // one it was, and so do the record it names and the scroll bar, so
         // that nothing is ever saved into another record.
-        state.ShownRecord = state.TargetRecord = before;
         IgnoreScrollChange = true;
-        scrEntries->setValue(static_cast<int>(before));
+        scrEntries->setValue(static_cast<int>(state.ShownRecord));
         IgnoreScrollChange = false;
         QApplication::restoreOverrideCursor();
         return;
     }
     if (ctx_.entry != nullptr) {
         ctx_.entry->UpdateNavigation();
-        ctx_.entry->ShowEntry();
+        ctx_.entry->ShowEntry(*entry);
         QPlainTextEdit* text = ctx_.entry->txtEntry;
         if (text->isVisible()) {
             QTextCursor cursor = text->textCursor();

@@ -123,8 +123,8 @@ frmCalendar::frmCalendar(UiContext& ctx, QWidget* parent)
 
 core::Date frmCalendar::StartDate() const {
     const core::SessionState& s = ctx_.session.state;
-    if (!s.CalendarStartDate.empty()) {
-        if (auto d = core::Date::Parse(s.CalendarStartDate)) return *d;
+    if (!start_.empty()) {
+        if (auto d = core::Date::Parse(start_)) return *d;
     }
     if (ctx_.entry != nullptr && s.OpenSlot > 0 && s.ShownRecord > 0) {
         if (auto d = core::Date::Parse(s.EntryDate)) return *d;
@@ -180,16 +180,16 @@ bool frmCalendar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmCalendar::Ok() {
-    ctx_.session.state.PickedDate = month_.Ok();
-    ctx_.session.state.CalendarStartDate.clear();
+    picked_ = month_.Ok();
+    start_.clear();
     Finish();
     accept();
 }
 
 void frmCalendar::reject() {
     month_.Cancel();
-    ctx_.session.state.PickedDate.clear();
-    ctx_.session.state.CalendarStartDate.clear();
+    picked_.reset();
+    start_.clear();
     Finish();
     QDialog::reject();
 }
@@ -200,12 +200,16 @@ void frmCalendar::Finish() {
     if (ctx_.entry != nullptr && ctx_.session.state.OpenSlot > 0) ctx_.entry->update();
 }
 
-int frmCalendar::Pick() {
-    ctx_.session.state.PickedDate.clear();
+std::optional<std::string> frmCalendar::Pick(const std::string& start) {
+    picked_.reset();
+    start_ = start;
     // A use that ended without OK or Cancel (the window hidden from outside)
     // does not carry its month into this one.
     if (month_.Started()) month_.Cancel();
-    return exec() == QDialog::Accepted ? 1 : 0;
+    const bool ok = exec() == QDialog::Accepted;
+    start_.clear();
+    if (!ok) return std::nullopt;
+    return picked_;
 }
 
 }  // namespace ui

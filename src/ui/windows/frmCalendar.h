@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <array>
+#include <optional>
+#include <string>
 
 #include "core/common/date.h"
 #include "core/windows/calendar_month.h"
@@ -20,10 +22,10 @@ class frmCalendar : public QDialog {
   public:
     explicit frmCalendar(UiContext& ctx, QWidget* parent = nullptr);
 
-    // Shows the calendar modally on CalendarStartDate (empty: the entry on
-    // show, else today). Sets PickedDate ("mm-dd-yyyy", empty on Cancel),
-    // empties CalendarStartDate, repaints the bars. Returns 1 for OK.
-    int Pick();
+    // Shows the calendar modally on the month of `start` ("mm-dd-yyyy";
+    // empty or no date: the entry on show, else today) and repaints the bars.
+    // The date picked with OK ("mm-dd-yyyy"); nothing after Cancel.
+    std::optional<std::string> Pick(const std::string& start = {});
 
     QPushButton* cmdPrev;
     QPushButton* cmdNext;
@@ -51,6 +53,9 @@ class frmCalendar : public QDialog {
 
     UiContext& ctx_;
     core::CalendarMonth month_;
+    // The month to start on and the answer, for the one use in hand.
+    std::string start_;
+    std::optional<std::string> picked_;
 };
 
 }  // namespace ui

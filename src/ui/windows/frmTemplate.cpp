@@ -23,6 +23,8 @@
 #include "core/common/text.h"
 #include "core/prefs/preferences.h"
 #include "core/shell/close_diary.h"
+#include "core/shell/diary_ref.h"
+#include "core/shell/entry_controller.h"
 #include "core/shell/open_diary.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/entry_access.h"
@@ -251,11 +253,11 @@ void frmTemplate::BuildMenus() {
     connect(mnuAhead15, &QAction::triggered, this, [this] { Move(core::MoveAhead15); });
     connect(mnuFirstEntry, &QAction::triggered, this, [this] {
         SaveIfChanged();
-        JumpTo(2);
+        (void)ShowRecord(2);
     });
     connect(mnuLastEntry, &QAction::triggered, this, [this] {
         SaveIfChanged();
-        JumpTo(State().LastRecord);
+        (void)ShowRecord(State().LastRecord);
     });
     connect(mnuCalendar, &QAction::triggered, this, [this] { GotoCalendar(); });
 
@@ -476,20 +478,7 @@ void frmTemplate::Paste() {
 // ---- saving
 
 void frmTemplate::SaveText(const std::string& value) {
-    core::SessionState& s = State();
-    s.LoadedText = core::Trim(value);
-    s.TargetRecord = s.ShownRecord;
-    const core::EntryToSave entry{s.ShownRecord, s.EntryDate, s.EntryEnciphered == 1};
-    auto saved = core::SaveEntry(ctx_.session, entry, value, AdjustProgress());
-    if (!saved.Ok()) {
-        ctx_.platform.messages.Show(saved.status().message);
-        return;
-    }
-    if (!saved->unshiftable.empty()) {
-        s.EntryEnciphered = 0;
-        ctx_.platform.messages.Show(core::StoredUnencryptedNotice(saved->unshiftable));
-    }
-    if (saved->header.HasMessage()) ctx_.platform.messages.Show(saved->header.message);
+    core::SaveShownEntry(ctx_.session, value, AdjustProgress());
 }
 
 void frmTemplate::SaveIfChanged() {
@@ -536,32 +525,27 @@ void frmTemplate::CaretToEnd() {
     txtEntry->setTextCursor(c);
 }
 
-void frmTemplate::Move(bool (*move)(core::Session&)) {
+void frmTemplate::Move(long (*move)(long shown, long lastRecord)) {
     SaveIfChanged();
-    core::SessionState& s = State();
-    const long before = s.ShownRecord;
-    if (!move(ctx_.session)) {
-        // The entry on show stays the one that was read last.
-        s.ShownRecord = s.TargetRecord = before;
-        UpdateNavigation();
-        return;
-    }
+    const core::SessionState& s = State();
+    // A failed read leaves the entry on show the one that was read last.
+    const std::optional<core::EntryRecord> entry =
+        core::GoToRecord(ctx_.session, move(s.ShownRecord, s.LastRecord));
     UpdateNavigation();
-    ShowEntry();
+    if (!entry) return;
+    ShowEntry(*entry);
     CaretToStart();
 }
 
-void frmTemplate::JumpTo(long record) {
-    core::SessionState& s = State();
-    const long before = s.ShownRecord;
-    s.ShownRecord = s.TargetRecord = std::clamp(record, 2L, std::max(2L, s.LastRecord));
-    if (!core::ReadEntry(ctx_.session)) {
-        s.ShownRecord = s.TargetRecord = before;
+bool frmTemplate::ShowRecord(long record) {
+    const std::optional<core::EntryRecord> entry = core::GoToRecord(ctx_.session, record);
+    if (!entry) {
         UpdateNavigation();
-        return;
+        return false;
     }
-    ShowEntry();
+    ShowEntry(*entry);
     UpdateNavigation();
+    return true;
 }
 
 void frmTemplate::GotoCalendar() {
@@ -571,13 +555,13 @@ void frmTemplate::GotoCalendar() {
         if (!ownCalendar_) ownCalendar_ = std::make_unique<frmCalendar>(ctx_);
         calendar = ownCalendar_.get();
     }
-    calendar->Pick();
+    const std::optional<std::string> picked = calendar->Pick();
     update();
-    core::SessionState& s = State();
-    if (s.PickedDate.empty()) return;
-    s.SearchDate = s.PickedDate;
-    if (core::FindRecordByDate(ctx_.session) != platform::FileError::None) return;
-    JumpTo(s.FoundRecord);
+    if (!picked || picked->empty()) return;
+    auto found =
+        core::FindRecordByDate(ctx_.platform.files, core::DiaryRefOf(ctx_.session), *picked);
+    if (!found.Ok()) return;
+    (void)ShowRecord(*found);
 }
 
 // ---- tools
@@ -668,13 +652,9 @@ void frmTemplate::SetEntryColours(bool past) {
                          p));
 }
 
-void frmTemplate::ShowEntry() {
+void frmTemplate::ShowEntry(const core::EntryRecord& entry) {
     core::SessionState& s = State();
-    const std::string& w = s.WorkText;
-    s.LoadedText = core::Trim(core::Mid(w, 12));
-    s.EntryEnciphered = core::NumberValue(core::Mid(w, 11, 1)) == 1 ? 1 : 0;
-    auto date = core::Date::Parse(core::Mid(w, 1, 10));
-    s.EntryDate = date ? date->ToStored() : core::Mid(w, 1, 10);
+    core::TakeShownEntry(s, entry);
     if (DiaryOpen()) {
         core::DiaryHeader header(ctx_.session.Open().header);
         SetEntryColours(core::ShowsPastColours(header.Flag(core::field::ChangeableEntries),
@@ -834,12 +814,11 @@ void frmTemplate::resizeEvent(QResizeEvent* event) {
 
 // ---- opening
 
-void frmTemplate::PrepareFromWorkText() {
+void frmTemplate::PrepareFromEntry(const core::EntryRecord& entry) {
     core::SessionState& s = State();
-    const std::string& w = s.WorkText;
-    s.LoadedText = core::Trim(core::Mid(w, 12));
-    s.EntryEnciphered = core::Mid(w, 11, 1) == "1" ? 1 : 0;
-    s.EntryDate = core::Mid(w, 1, 10);
+    s.LoadedText = core::Trim(entry.text);
+    s.EntryEnciphered = entry.head.enciphered ? 1 : 0;
+    s.EntryDate = entry.head.date;
     SetEntryText(s.LoadedText);
     CaretToEnd();
 

@@ -10,6 +10,7 @@
 
 #include "core/search/details.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/open_diary.h"
 #include "core/windows/entry_rules.h"
 #include "platform/progress.h"
 
@@ -92,16 +93,20 @@ class frmTemplate : public QWidget {
     // Puts `details` into lstBookmarks and lstKeywords again.
     void ShowDetailLists();
 
-    // The open flow's preparation: the entry in WorkText, its text (as the
-    // program's own change) and the bookmark and keyword lists.
-    void PrepareFromWorkText();
+    // The open flow's preparation: the entry the diary opened on, its text
+    // (as the program's own change) and the bookmark and keyword lists.
+    void PrepareFromEntry(const core::EntryRecord& entry);
     // The open flow's showing: placement, appearance, navigation, the window
     // maximised in the workspace with its menus, the caret or the scratchpad.
     void ShowForOpen();
     void SetNewDiaryEnabled(bool enabled);
 
     void SaveIfChanged();
-    void ShowEntry();
+    // Shows `entry`, read for the record ShownRecord names.
+    void ShowEntry(const core::EntryRecord& entry);
+    // Moves to the entry of `record` and shows it with the navigation; a
+    // failed read (its message shown) keeps the entry on show. False then.
+    bool ShowRecord(long record);
     void UpdateNavigation();
     // Applies the diary's fonts, colours, caption and graphic; when a diary
     // opens, also the main window's placement from the header.
@@ -152,8 +157,7 @@ class frmTemplate : public QWidget {
     void Cut();
     void Copy();
     void Paste();
-    void Move(bool (*move)(core::Session&));
-    void JumpTo(long record);
+    void Move(long (*move)(long shown, long lastRecord));
     void GotoCalendar();
     void SpellingHandOver();
     void ChangePassword();

@@ -41,7 +41,8 @@ TEST(Passwords, PromptAnswersLowerCaseTrimmedAndMatchesAnyCapitals) {
 
 TEST_F(OpenClose, ANewDiaryGetsExactlyOneRecordForToday) {
     Diary({});
-    ASSERT_TRUE(OpenDiaryFiles(session));
+    const std::optional<EntryRecord> opened = OpenDiaryFiles(session);
+    ASSERT_TRUE(opened);
     EXPECT_EQ(state.LastRecord, 2);
     EXPECT_EQ(state.ShownRecord, 2);
     EXPECT_EQ(state.NewestEntryDate, Today());
@@ -50,7 +51,10 @@ TEST_F(OpenClose, ANewDiaryGetsExactlyOneRecordForToday) {
     // Date, the EncryptEntries flag "1", 987 blanks.
     EXPECT_EQ(StoredRecord("D0000001.qmd", 1000, 2), Today() + "1" + std::string(987, ' '));
     EXPECT_EQ(Files().Get(std::string(kDir) + "D0000001.qmd").size(), 2000u);
-    EXPECT_EQ(Mid(state.WorkText, 1, 11), Today() + "1");
+    EXPECT_EQ(opened->record, 2);
+    EXPECT_EQ(opened->head.date, Today());
+    EXPECT_TRUE(opened->head.enciphered);
+    EXPECT_EQ(opened->text, "");
     EXPECT_TRUE(fakes.messages.Shown().empty());
 }
 
@@ -67,9 +71,13 @@ TEST_F(OpenClose, NewestEntryOfYesterdayGetsTodayAppended) {
 TEST_F(OpenClose, NewestEntryOfTodayIsShownAsItIs) {
     Diary({DayFromToday(-1), Today()});
     const auto before = Files().Files();
-    ASSERT_TRUE(OpenDiaryFiles(session));
+    const std::optional<EntryRecord> opened = OpenDiaryFiles(session);
+    ASSERT_TRUE(opened);
     EXPECT_EQ(state.LastRecord, 3);
-    EXPECT_EQ(state.WorkText, Today() + "0text of " + Today());
+    EXPECT_EQ(opened->record, 3);
+    EXPECT_EQ(opened->head.date, Today());
+    EXPECT_FALSE(opened->head.enciphered);
+    EXPECT_EQ(opened->text, "text of " + Today());
     EXPECT_EQ(Files().Files(), before);
 }
 

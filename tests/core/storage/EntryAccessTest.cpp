@@ -25,64 +25,58 @@ std::vector<Entry> DatedEntries(long lastRecord) {
     return entries;
 }
 
-using EntryAccess = DiaryFixture;
+class EntryAccess : public DiaryFixture {
+  protected:
+    // The record FindRecordByDate gives for `date`; 0 when it failed.
+    long Find(const std::string& date) {
+        auto found = core::FindRecordByDate(platform.files, Diary(), date);
+        EXPECT_TRUE(found.Ok()) << date;
+        return found.Ok() ? *found : 0;
+    }
+};
 
 // ---- ReadEntry
 
 TEST_F(EntryAccess, ReadsPlainAndEncipheredEntries) {
     MakeDiary({{"06-01-1996", true, "secret words"}, {"06-02-1996", false, "plain words"}}, 1000,
               {5, 17, 60});
-    state.RecordLength = 0;
-    state.TargetRecord = 2;
-    ASSERT_TRUE(core::ReadEntry(session));
-    EXPECT_EQ(state.WorkText, "06-01-19961secret words");
-    EXPECT_EQ(state.EntryHead, "06-01-19961");
-    EXPECT_EQ(state.EntryEnciphered, 1);
-    EXPECT_EQ(state.RecordLength, 1000);
+    auto read = core::ReadEntry(platform.files, Diary(), 2);
+    ASSERT_TRUE(read.Ok());
+    EXPECT_EQ(read->entry.record, 2);
+    EXPECT_EQ(read->entry.head.date, "06-01-1996");
+    EXPECT_TRUE(read->entry.head.enciphered);
+    EXPECT_EQ(read->entry.text, "secret words");
+    EXPECT_FALSE(read->decipher.HasMessage());
     EXPECT_NE(StoredRecord(2, 1000).substr(11, 12), "secret words");  // stored enciphered
 
-    state.TargetRecord = 3;  // a plain entry after an enciphered one
-    ASSERT_TRUE(core::ReadEntry(session));
-    EXPECT_EQ(state.WorkText, "06-02-19960plain words");
-    EXPECT_EQ(state.EntryEnciphered, 0);
+    // A plain entry after an enciphered one.
+    EXPECT_EQ(ReadWhole(3), "06-02-19960plain words");
     EXPECT_TRUE(fake.messages.Shown().empty());
 }
 
 TEST_F(EntryAccess, EmptyEntryIsDateAndFlagOnly) {
     MakeDiary({{"06-01-1996", true, ""}});
-    state.TargetRecord = 2;
-    ASSERT_TRUE(core::ReadEntry(session));
-    EXPECT_EQ(state.WorkText, "06-01-19961");
+    EXPECT_EQ(ReadWhole(2), "06-01-19961");
 }
 
-TEST_F(EntryAccess, NoDiaryInUseDoesNothing) {
-    MakeDiary({{"06-01-1996", false, "x"}});
-    state.OpenSlot = 0;
-    state.WorkText = "untouched";
-    fake.memoryFiles.FailPath(kDataPath, FileError::DeviceIo);
-    EXPECT_TRUE(core::ReadEntry(session));
-    EXPECT_TRUE(core::ReadRecordRaw(session));
-    EXPECT_EQ(state.WorkText, "untouched");
-}
-
-TEST_F(EntryAccess, DecipherFailureShowsTheStoredText) {
+TEST_F(EntryAccess, DecipherFailureGivesTheStoredTextAndTheCipherMessage) {
     MakeDiary({}, 1000, {2});
     fake.memoryFiles.Put(kDataPath, File() + RecordBytes("06-01-19961\x01zz", 1000));
     state.LastRecord = 2;
-    state.TargetRecord = 2;
-    fake.messages.AnswerUnexpected();
-    EXPECT_TRUE(core::ReadEntry(session));
-    EXPECT_EQ(state.WorkText, "06-01-19961\x01zz");
-    EXPECT_EQ(state.EntryEnciphered, 1);
-    ASSERT_EQ(fake.messages.Shown().size(), 1u);
-    EXPECT_EQ(fake.messages.Shown()[0].text, msg::kEntryCipherFailed);
-    EXPECT_EQ(fake.messages.Shown()[0].title, "Error  5");
+    auto read = core::ReadEntry(platform.files, Diary(), 2);
+    ASSERT_TRUE(read.Ok());
+    EXPECT_EQ(read->entry.text, "\x01zz");
+    EXPECT_TRUE(read->entry.head.enciphered);
+    ASSERT_TRUE(read->decipher.HasMessage());
+    EXPECT_EQ(read->decipher.message.text, msg::kEntryCipherFailed);
+    EXPECT_EQ(read->decipher.message.title, "Error  5");
+    EXPECT_TRUE(fake.messages.Shown().empty());
 }
 
 struct ReadFailure {
     const char* name;
     // Applied to a diary of two entries, record length 1000.
-    void (*damage)(DiaryFixture&, platform::MemoryFileSystem&, core::SessionState&, std::string&);
+    void (*damage)(DiaryFixture&, platform::MemoryFileSystem&, long& record, std::string&);
     const char* entryTitle;
     bool notReadyText;
 };
@@ -91,13 +85,13 @@ class ReadEntryFailure : public DiaryFixture, public ::testing::WithParamInterfa
 
 TEST_P(ReadEntryFailure, ReportsAndLeavesTheFileAlone) {
     MakeDiary({{"06-01-1996", false, "one"}, {"06-02-1996", false, "two"}});
-    state.TargetRecord = 3;
-    GetParam().damage(*this, fake.memoryFiles, state, Header());
+    long record = 3;
+    GetParam().damage(*this, fake.memoryFiles, record, Header());
     const std::string before = File();
-    fake.messages.AnswerUnexpected();
-    EXPECT_FALSE(core::ReadEntry(session));
-    ASSERT_EQ(fake.messages.Shown().size(), 1u);
-    const platform::Message& shown = fake.messages.Shown()[0];
+    auto read = core::ReadEntry(platform.files, Diary(), record);
+    ASSERT_FALSE(read.Ok());
+    EXPECT_EQ(read.status().kind, core::StatusKind::Failed);
+    const platform::Message& shown = read.status().message;
     EXPECT_EQ(shown.text,
               GetParam().notReadyText
                   ? "Disk not ready. Please correct problem, then try again."
@@ -106,56 +100,57 @@ TEST_P(ReadEntryFailure, ReportsAndLeavesTheFileAlone) {
     EXPECT_EQ(shown.title, GetParam().entryTitle);
     EXPECT_EQ(shown.icon, platform::Icon::Critical);
 
-    fake.messages.Clear();
-    EXPECT_FALSE(core::ReadRecordRaw(session));
-    ASSERT_EQ(fake.messages.Shown().size(), 1u);
-    EXPECT_EQ(fake.messages.Shown()[0].text,
+    auto raw = core::ReadRecordRaw(platform.files, Diary(), record);
+    ASSERT_FALSE(raw.Ok());
+    EXPECT_EQ(raw.status().message.text,
               "An unexpected error has occured while trying to access your diary file.  File may "
               "be corrupted.");
     if (!GetParam().notReadyText) {
-        EXPECT_EQ(fake.messages.Shown()[0].title, GetParam().entryTitle);
+        EXPECT_EQ(raw.status().message.title, GetParam().entryTitle);
     }
     EXPECT_EQ(File(), before);
+    EXPECT_TRUE(fake.messages.Shown().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadEntryFailure,
     ::testing::Values(
         ReadFailure{"NotReady",
-                    [](DiaryFixture&, platform::MemoryFileSystem& fs, core::SessionState&,
-                       std::string&) { fs.FailPath(kDataPath, FileError::DiskNotReady); },
+                    [](DiaryFixture&, platform::MemoryFileSystem& fs, long&, std::string&) {
+                        fs.FailPath(kDataPath, FileError::DiskNotReady);
+                    },
                     "Disk Not Ready", true},
         ReadFailure{"Missing",
-                    [](DiaryFixture&, platform::MemoryFileSystem& fs, core::SessionState&,
-                       std::string&) { fs.Files().erase(kDataPath); },
+                    [](DiaryFixture&, platform::MemoryFileSystem& fs, long&, std::string&) {
+                        fs.Files().erase(kDataPath);
+                    },
                     "Error  53", false},
-        ReadFailure{
-            "CountBeyondRecord",
-            [](DiaryFixture&, platform::MemoryFileSystem& fs, core::SessionState&, std::string&) {
-                std::string& bytes = fs.Files()[kDataPath];
-                bytes[2000] = '\xE7';  // record 3 says 999 characters
-                bytes[2001] = '\x03';
-            },
-            "Error  62", false},
+        ReadFailure{"CountBeyondRecord",
+                    [](DiaryFixture&, platform::MemoryFileSystem& fs, long&, std::string&) {
+                        std::string& bytes = fs.Files()[kDataPath];
+                        bytes[2000] = '\xE7';  // record 3 says 999 characters
+                        bytes[2001] = '\x03';
+                    },
+                    "Error  62", false},
         ReadFailure{"RecordLengthZero",
-                    [](DiaryFixture&, platform::MemoryFileSystem&, core::SessionState&,
-                       std::string& header) {
+                    [](DiaryFixture&, platform::MemoryFileSystem&, long&, std::string& header) {
                         core::DiaryHeader(header).Set(core::field::RecordLength, "00000");
                     },
                     "Error  62", false},
         ReadFailure{"RecordLengthTooLarge",
-                    [](DiaryFixture&, platform::MemoryFileSystem&, core::SessionState&,
-                       std::string& header) {
+                    [](DiaryFixture&, platform::MemoryFileSystem&, long&, std::string& header) {
                         core::DiaryHeader(header).Set(core::field::RecordLength, "65000");
                     },
                     "Error  62", false},
         ReadFailure{"RecordPastTheEnd",
-                    [](DiaryFixture&, platform::MemoryFileSystem&, core::SessionState& s,
-                       std::string&) { s.TargetRecord = 9; },
+                    [](DiaryFixture&, platform::MemoryFileSystem&, long& record, std::string&) {
+                        record = 9;
+                    },
                     "Error  62", false},
         ReadFailure{"TruncatedFile",
-                    [](DiaryFixture&, platform::MemoryFileSystem& fs, core::SessionState&,
-                       std::string&) { fs.Files()[kDataPath].resize(2010); },
+                    [](DiaryFixture&, platform::MemoryFileSystem& fs, long&, std::string&) {
+                        fs.Files()[kDataPath].resize(2010);
+                    },
                     "Error  62", false}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -163,38 +158,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EntryAccess, ReadRecordRawGivesTheStoredTextTrimmed) {
     MakeDiary({{"06-01-1996", true, "abc"}}, 1000, {1, 1, 1});
-    state.TargetRecord = 2;
-    ASSERT_TRUE(core::ReadRecordRaw(session));
-    EXPECT_EQ(state.WorkText, "06-01-19961bcd");
+    auto raw = core::ReadRecordRaw(platform.files, Diary(), 2);
+    ASSERT_TRUE(raw.Ok());
+    EXPECT_EQ(*raw, "06-01-19961bcd");
 }
 
-TEST_F(EntryAccess, ReadEntryDateFillsTheCacheOnce) {
+TEST_F(EntryAccess, ReadEntryDateReadsThatRecordAlone) {
     MakeDiary(DatedEntries(10));
     LoggingFileSystem logged(fake.memoryFiles, 1000);
-    fake.files = &logged;
-    platform::Platform plat = fake.Get();
-    core::Session s{state, catalog, plat};
-
-    state.TargetRecord = 5;
-    ASSERT_EQ(core::ReadEntryDate(s), FileError::None);
-    EXPECT_EQ(state.WorkText, DateOfRecord(5));
-    EXPECT_EQ(state.FirstEntryDate, DateOfRecord(2));
-    EXPECT_EQ(state.LastEntryDate, DateOfRecord(10));
-    EXPECT_EQ(logged.reads, (std::vector<long>{2, 10, 5}));
-
-    state.TargetRecord = 7;
-    ASSERT_EQ(core::ReadEntryDate(s), FileError::None);
-    EXPECT_EQ(state.WorkText, DateOfRecord(7));
-    EXPECT_EQ(logged.reads, (std::vector<long>{2, 10, 5, 7}));
+    for (long record : {5L, 7L}) {
+        auto date = core::ReadEntryDate(logged, Diary(), record);
+        ASSERT_TRUE(date.Ok());
+        EXPECT_EQ(*date, DateOfRecord(record));
+    }
+    EXPECT_EQ(logged.reads, (std::vector<long>{5, 7}));
     EXPECT_TRUE(fake.messages.Shown().empty());
 }
 
 TEST_F(EntryAccess, ReadEntryDatePassesFailuresOn) {
     MakeDiary(DatedEntries(4));
-    state.TargetRecord = 8;
-    EXPECT_EQ(core::ReadEntryDate(session), FileError::Damaged);
+    EXPECT_EQ(core::ReadEntryDate(platform.files, Diary(), 8).status().error, FileError::Damaged);
     fake.memoryFiles.FailPath(kDataPath, FileError::DiskNotReady);
-    EXPECT_EQ(core::ReadEntryDate(session), FileError::DiskNotReady);
+    EXPECT_EQ(core::ReadEntryDate(platform.files, Diary(), 2).status().error,
+              FileError::DiskNotReady);
     EXPECT_TRUE(fake.messages.Shown().empty());
 }
 
@@ -205,22 +191,17 @@ struct Search {
     long lastRecord;
     std::string searchDate;
     long found;
-    std::vector<long> probes;  // records read, in order (the first three fill the cache)
+    std::vector<long> probes;  // records read, in order (first and last entry, then the probes)
 };
 class FindRecord : public DiaryFixture, public ::testing::WithParamInterface<Search> {};
 
 TEST_P(FindRecord, FollowsTheProbeOrder) {
     MakeDiary(DatedEntries(GetParam().lastRecord));
     LoggingFileSystem logged(fake.memoryFiles, 1000);
-    fake.files = &logged;
-    platform::Platform plat = fake.Get();
-    core::Session s{state, catalog, plat};
-    state.FirstEntryDate = DateOfRecord(3);  // a stale cache is cleared first
-    state.SearchDate = GetParam().searchDate;
-    ASSERT_EQ(core::FindRecordByDate(s), FileError::None);
-    EXPECT_EQ(state.FoundRecord, GetParam().found);
+    auto found = core::FindRecordByDate(logged, Diary(), GetParam().searchDate);
+    ASSERT_TRUE(found.Ok());
+    EXPECT_EQ(*found, GetParam().found);
     EXPECT_EQ(logged.reads, GetParam().probes);
-    EXPECT_EQ(state.TargetRecord, GetParam().probes.back());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -252,12 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EntryAccess, FindLowerBoundOfTheFinalWindow) {
     MakeDiary({{"06-01-1996", false, "a"}, {"06-05-1996", false, "b"}, {"06-10-1996", false, "c"}});
-    state.SearchDate = "06-07-1996";
-    ASSERT_EQ(core::FindRecordByDate(session), FileError::None);
-    EXPECT_EQ(state.FoundRecord, 2);
-    state.SearchDate = "06-10-1996";
-    ASSERT_EQ(core::FindRecordByDate(session), FileError::None);
-    EXPECT_EQ(state.FoundRecord, 4);
+    EXPECT_EQ(Find("06-07-1996"), 2);
+    EXPECT_EQ(Find("06-10-1996"), 4);
 }
 
 TEST_F(EntryAccess, DatesCompareAsCalendarDates) {
@@ -268,9 +245,7 @@ TEST_F(EntryAccess, DatesCompareAsCalendarDates) {
                {"08-02-2000", false, "d"}});
     for (auto [date, found] :
          {std::pair{"12-31-1999", 3L}, {"01-01-2000", 4L}, {"08-02-2000", 5L}}) {
-        state.SearchDate = date;
-        ASSERT_EQ(core::FindRecordByDate(session), FileError::None);
-        EXPECT_EQ(state.FoundRecord, found) << date;
+        EXPECT_EQ(Find(date), found) << date;
     }
 }
 
@@ -278,10 +253,12 @@ TEST_F(EntryAccess, FindOnDamagedDiaryEndsWithItsFailure) {
     MakeDiary(DatedEntries(50));
     const std::string before = File();
     state.LastRecord = 400;  // beyond the file's end
-    state.SearchDate = DateOfRecord(20);
-    EXPECT_EQ(core::FindRecordByDate(session), FileError::Damaged);
+    const std::string date = DateOfRecord(20);
+    EXPECT_EQ(core::FindRecordByDate(platform.files, Diary(), date).status().error,
+              FileError::Damaged);
     state.LastRecord = 1;
-    EXPECT_EQ(core::FindRecordByDate(session), FileError::Damaged);
+    EXPECT_EQ(core::FindRecordByDate(platform.files, Diary(), date).status().error,
+              FileError::Damaged);
     EXPECT_EQ(File(), before);
     EXPECT_TRUE(fake.messages.Shown().empty());
 }
@@ -291,10 +268,9 @@ TEST_F(EntryAccess, FindEndsOnRecordsThatAreNoDates) {
     for (Entry& e : entries) e.date = "XX-YY-ZZZZ";
     MakeDiary(entries);
     for (const char* date : {"01-01-2000", "garbage"}) {
-        state.SearchDate = date;
-        ASSERT_EQ(core::FindRecordByDate(session), FileError::None);
-        EXPECT_GE(state.FoundRecord, 2);
-        EXPECT_LE(state.FoundRecord, 41);
+        const long found = Find(date);
+        EXPECT_GE(found, 2);
+        EXPECT_LE(found, 41);
     }
 }
 
@@ -302,20 +278,15 @@ TEST_F(EntryAccess, FindEndsOnRecordsThatAreNoDates) {
 
 struct MoveCase {
     const char* name;
-    bool (*move)(core::Session&);
+    long (*move)(long shown, long lastRecord);
     long from;
     long to;
 };
-class Moves : public DiaryFixture, public ::testing::WithParamInterface<MoveCase> {};
+class Moves : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(Moves, StayWithinTheEntries) {
-    MakeDiary(DatedEntries(30));
-    state.ShownRecord = GetParam().from;
-    ASSERT_TRUE(GetParam().move(session));
-    EXPECT_EQ(state.ShownRecord, GetParam().to);
-    EXPECT_EQ(state.TargetRecord, GetParam().to);
-    EXPECT_EQ(state.WorkText.substr(0, 10), DateOfRecord(GetParam().to));
-    EXPECT_EQ(state.WorkText.substr(11), "entry " + std::to_string(GetParam().to));
+    // A diary whose entries are records 2 to 30.
+    EXPECT_EQ(GetParam().move(GetParam().from, 30), GetParam().to);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, Moves,

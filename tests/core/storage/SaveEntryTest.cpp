@@ -27,15 +27,10 @@ class SaveEntry : public DiaryFixture {
     }
     void Show(long record, const std::string& date, int enciphered) {
         state.ShownRecord = record;
-        state.TargetRecord = record;
         state.EntryDate = date;
         state.EntryEnciphered = enciphered;
     }
-    std::string ReadBack(long record) {
-        state.TargetRecord = record;
-        EXPECT_TRUE(core::ReadEntry(session));
-        return state.WorkText;
-    }
+    std::string ReadBack(long record) { return ReadWhole(record); }
     // Every record 1..LastRecord fills the record length exactly.
     void ExpectEveryRecordFills(int recordLength) {
         ASSERT_EQ(File().size(), static_cast<std::size_t>(recordLength) *
@@ -299,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](platform::MemoryFileSystem&, LoggingFileSystem&, core::SessionState& s,
                        std::string&) {
                         s.LastRecord = 99999;
-                        s.TargetRecord = 4;
+                        s.ShownRecord = 4;
                     },
                     std::string(msg::kAdjustUnexpected), "Error  62"},
         GrowFailure{
@@ -376,13 +371,13 @@ INSTANTIATE_TEST_SUITE_P(
                     kSaveUnexpected, "Error  62"},
         SaveFailure{"TargetIsTheHeader",
                     [](platform::MemoryFileSystem&, core::SessionState& s, std::string&) {
-                        s.TargetRecord = 1;
+                        s.ShownRecord = 1;
                     },
                     kSaveUnexpected, "Error  62"},
         SaveFailure{"LastRecordBeyondTheFile",
                     [](platform::MemoryFileSystem&, core::SessionState& s, std::string&) {
                         s.LastRecord = 500;
-                        s.TargetRecord = 500;
+                        s.ShownRecord = 500;
                     },
                     kSaveUnexpected, "Error  62"},
         SaveFailure{"LastRecordBelowTheTarget",
@@ -413,7 +408,7 @@ TEST_F(SaveEntryOnRealFiles, GrowthReplacesTheDataFile) {
     std::string header = NewHeaderText(KeyText({}), "01000", 2);
     OpenSlotOne(header);
     state.LastRecord = 2;
-    state.TargetRecord = 2;
+    state.ShownRecord = 2;
     state.EntryDate = "08-02-1996";
     state.EntryEnciphered = 1;
     state.EntryKeyValues = core::KeyValuesFromHeader(header);
@@ -431,8 +426,10 @@ TEST_F(SaveEntryOnRealFiles, GrowthReplacesTheDataFile) {
     ASSERT_TRUE(SaveShown(session, text, progress));
     EXPECT_EQ(fs::file_size(dir / kDataName), 2u * 2093u);
     EXPECT_FALSE(fs::exists(dir / "D0000001.adj"));
-    ASSERT_TRUE(core::ReadEntry(session));
-    EXPECT_EQ(state.WorkText, "08-02-19961" + text);
+    auto read = core::ReadEntry(
+        files, core::DiaryRef{(dir / kDataName).string(), 2093, 2, state.EntryKeyValues}, 2);
+    ASSERT_TRUE(read.Ok());
+    EXPECT_EQ(read->entry.head.date + "1" + read->entry.text, "08-02-19961" + text);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/shell/shared_state.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/entry_access.h"
 #include "core/storage/save_entry.h"
 #include "platform/fake/fakes.h"
 #include "platform/os/os_platform.h"
@@ -28,7 +29,7 @@ namespace storage_test {
 inline bool SaveShown(core::Session& session, const std::string& text, platform::Progress& progress,
                       core::SavedEntry* result = nullptr) {
     const core::SessionState& s = session.state;
-    const core::EntryToSave entry{s.TargetRecord, s.EntryDate, s.EntryEnciphered == 1};
+    const core::EntryToSave entry{s.ShownRecord, s.EntryDate, s.EntryEnciphered == 1};
     auto saved = core::SaveEntry(session, entry, text, progress);
     if (!saved.Ok()) {
         core::ShowIfAny(session.platform.messages, saved.status());
@@ -205,13 +206,26 @@ class DiaryFixture : public ::testing::Test {
         state.StorageDir = kDir;
         state.LastRecord = static_cast<long>(entries.size()) + 1;
         state.ShownRecord = state.LastRecord;
-        state.TargetRecord = state.LastRecord;
         state.RecordLength = recordLength;
         state.EntryKeyValues = keyValues;
     }
 
     std::string File() const { return fake.memoryFiles.Get(kDataPath); }
     std::string& Header() { return catalog.Slot(1).header; }
+
+    // The open diary as the readers take it: the record length its header
+    // gives, the session's last record and key (which a test may change).
+    core::DiaryRef Diary() {
+        return core::DiaryRef{kDataPath, core::DiaryHeader(Header()).RecordLength(),
+                              state.LastRecord, state.EntryKeyValues};
+    }
+    // Record `record` read as the entry window reads it, date, flag and
+    // deciphered text in one; empty after a failed read.
+    std::string ReadWhole(long record) {
+        auto read = core::ReadEntry(platform.files, Diary(), record);
+        if (!read.Ok()) return {};
+        return read->entry.head.date + std::string(1, read->entry.head.flag) + read->entry.text;
+    }
 
     // Record n of the data file as stored (count and bytes), by the given length.
     std::string StoredRecord(long n, int recordLength) const {

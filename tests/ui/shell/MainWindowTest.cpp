@@ -16,6 +16,7 @@
 
 #include "core/common/date.h"
 #include "core/common/text.h"
+#include "core/shell/diary_ref.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/entry_access.h"
 #include "platform/qtcore/qstring_convert.h"
@@ -220,9 +221,11 @@ void MainWindowTest::firstRunWelcomesCreatesAndWritesTodaysEntry() {
     QCOMPARE(w.state.OpenSlot, 0);
     w.state.OpenSlot = 1;
     w.state.EntryKeyValues = core::KeyValuesFromHeader(w.catalog.Slot(1).header);
-    w.state.TargetRecord = 2;
-    QVERIFY(core::ReadEntry(w.session));
-    QCOMPARE(w.state.WorkText, std::string("12-16-20261Dear diary"));
+    auto read = core::ReadEntry(w.platform.files, core::DiaryRefOf(w.session), 2);
+    QVERIFY(read.Ok());
+    QCOMPARE(read->entry.head.date, std::string("12-16-2026"));
+    QVERIFY(read->entry.head.enciphered);
+    QCOMPARE(read->entry.text, std::string("Dear diary"));
     w.state.OpenSlot = 0;
 }
 

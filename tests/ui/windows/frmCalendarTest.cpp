@@ -12,9 +12,14 @@ namespace {
 struct CalendarHarness : testsupport::FakeSession {
     ui::frmCalendar calendar{ctx};
 
-    // Runs Pick() with `act` working on the shown calendar; returns Pick's result.
-    int PickWith(const std::function<void(ui::frmCalendar&)>& act) {
-        bool seen = false;
+    // Whether the last PickWith found the calendar shown modally.
+    bool seen = false;
+
+    // Runs Pick(start) with `act` working on the shown calendar; returns
+    // Pick's answer.
+    std::optional<std::string> PickWith(const std::string& start,
+                                        const std::function<void(ui::frmCalendar&)>& act) {
+        seen = false;
         QTimer::singleShot(0, [&] {
             seen = QApplication::activeModalWidget() == &calendar;
             if (!seen) {
@@ -23,8 +28,7 @@ struct CalendarHarness : testsupport::FakeSession {
             }
             act(calendar);
         });
-        const int result = calendar.Pick();
-        return seen ? result : -1;
+        return calendar.Pick(start);
     }
 };
 
@@ -76,30 +80,29 @@ void frmCalendarTest::opensOnStartDate() {
     QFETCH(int, lastDay);
     QFETCH(int, chosenCell);
     CalendarHarness h;
-    h.state.CalendarStartDate = start.toStdString();
     QString shownTitle;
-    const int result = h.PickWith([&](ui::frmCalendar& c) {
-        shownTitle = c.lblMonth->text();
-        QCOMPARE(Cell(c, firstCell), QString("1"));
-        QCOMPARE(Cell(c, lastCell), QString::number(lastDay));
-        QCOMPARE(Cell(c, firstCell - 1), QString());
-        QCOMPARE(Cell(c, lastCell + 1), QString());
-        QCOMPARE(Back(c, chosenCell), QColor(0, 0, 0xC0));
-        QCOMPARE(Back(c, chosenCell == 0 ? 1 : 0), QColor(0xC0, 0xC0, 0xC0));
-        c.cmdCalOK->click();
-    });
-    QCOMPARE(result, 1);
+    const std::optional<std::string> picked =
+        h.PickWith(start.toStdString(), [&](ui::frmCalendar& c) {
+            shownTitle = c.lblMonth->text();
+            QCOMPARE(Cell(c, firstCell), QString("1"));
+            QCOMPARE(Cell(c, lastCell), QString::number(lastDay));
+            QCOMPARE(Cell(c, firstCell - 1), QString());
+            QCOMPARE(Cell(c, lastCell + 1), QString());
+            QCOMPARE(Back(c, chosenCell), QColor(0, 0, 0xC0));
+            QCOMPARE(Back(c, chosenCell == 0 ? 1 : 0), QColor(0xC0, 0xC0, 0xC0));
+            c.cmdCalOK->click();
+        });
+    QVERIFY(h.seen);
+    QVERIFY(picked.has_value());
     QCOMPARE(shownTitle, title);
     const QString expected = start.isEmpty() ? QString("12-16-2026") : start;
-    QCOMPARE(QString::fromStdString(h.state.PickedDate), expected);
-    QVERIFY(h.state.CalendarStartDate.empty());
+    QCOMPARE(QString::fromStdString(*picked), expected);
 }
 
 void frmCalendarTest::pagingAndOkWithoutClick() {
     CalendarHarness h;
-    h.state.CalendarStartDate = "12-31-2025";
     QStringList titles;
-    h.PickWith([&](ui::frmCalendar& c) {
+    std::optional<std::string> picked = h.PickWith("12-31-2025", [&](ui::frmCalendar& c) {
         c.cmdNext->click();
         titles << c.lblMonth->text();
         c.cmdNext->click();  // February: no 31st
@@ -111,12 +114,11 @@ void frmCalendarTest::pagingAndOkWithoutClick() {
         c.cmdCalOK->click();
     });
     QCOMPARE(titles, QStringList({"January  2026", "February  2026", "January  2026"}));
-    QCOMPARE(h.state.PickedDate, std::string("01-31-2026"));
+    QCOMPARE(picked, std::optional<std::string>("01-31-2026"));
 
     // The next use starts on its own start date again.
-    h.state.CalendarStartDate = "06-15-2024";
     QString title;
-    h.PickWith([&](ui::frmCalendar& c) {
+    picked = h.PickWith("06-15-2024", [&](ui::frmCalendar& c) {
         title = c.lblMonth->text();
         c.cmdPrev->click();
         c.cmdPrev->click();
@@ -128,13 +130,13 @@ void frmCalendarTest::pagingAndOkWithoutClick() {
         c.cmdCalOK->click();
     });
     QCOMPARE(title, QString("June  2024|December  2023"));
-    QCOMPARE(h.state.PickedDate, std::string("12-15-2023"));
+    QCOMPARE(picked, std::optional<std::string>("12-15-2023"));
 }
 
 void frmCalendarTest::clicksOnEmptyCellsChangeNothing() {
     CalendarHarness h;
-    h.state.CalendarStartDate = "08-10-2026";  // August 2026: day 1 in cell 6
-    h.PickWith([&](ui::frmCalendar& c) {
+    // August 2026: day 1 in cell 6.
+    const std::optional<std::string> picked = h.PickWith("08-10-2026", [&](ui::frmCalendar& c) {
         QTest::mouseClick(c.lblDay[5], Qt::LeftButton);
         QTest::mouseClick(c.lblDay[37], Qt::LeftButton);
         QCOMPARE(Back(c, 15), QColor(0, 0, 0xC0));  // the 10th stays chosen
@@ -143,30 +145,30 @@ void frmCalendarTest::clicksOnEmptyCellsChangeNothing() {
         QCOMPARE(Back(c, 36), QColor(0, 0, 0xC0));
         c.cmdCalOK->click();
     });
-    QCOMPARE(h.state.PickedDate, std::string("08-31-2026"));
+    QCOMPARE(picked, std::optional<std::string>("08-31-2026"));
 }
 
 void frmCalendarTest::cancelAndEscapeLeaveNoDate() {
     CalendarHarness h;
-    h.state.CalendarStartDate = "08-10-2026";
-    QCOMPARE(h.PickWith([](ui::frmCalendar& c) { c.cmdCalCancel->click(); }), 0);
-    QVERIFY(h.state.PickedDate.empty());
-    QVERIFY(h.state.CalendarStartDate.empty());
-
-    h.state.CalendarStartDate = "08-10-2026";
-    h.state.PickedDate = "01-01-2000";
-    QCOMPARE(h.PickWith([](ui::frmCalendar& c) { QTest::keyClick(&c, Qt::Key_Escape); }), 0);
-    QVERIFY(h.state.PickedDate.empty());
-    QVERIFY(h.state.CalendarStartDate.empty());
+    QCOMPARE(h.PickWith("08-10-2026", [](ui::frmCalendar& c) { c.cmdCalCancel->click(); }),
+             std::optional<std::string>());
+    QVERIFY(h.seen);
+    // A picked date of an earlier use is not given again.
+    QCOMPARE(h.PickWith("08-10-2026", [](ui::frmCalendar& c) { c.cmdCalOK->click(); }),
+             std::optional<std::string>("08-10-2026"));
+    QCOMPARE(
+        h.PickWith("08-10-2026", [](ui::frmCalendar& c) { QTest::keyClick(&c, Qt::Key_Escape); }),
+        std::optional<std::string>());
+    QVERIFY(h.seen);
 }
 
 void frmCalendarTest::doubleClickPicksTheDay() {
     CalendarHarness h;
-    h.state.CalendarStartDate = "02-10-2015";  // February 2015 starts on Sunday
-    const int result =
-        h.PickWith([](ui::frmCalendar& c) { QTest::mouseDClick(c.lblDay[27], Qt::LeftButton); });
-    QCOMPARE(result, 1);
-    QCOMPARE(h.state.PickedDate, std::string("02-28-2015"));
+    // February 2015 starts on Sunday.
+    const std::optional<std::string> picked = h.PickWith(
+        "02-10-2015", [](ui::frmCalendar& c) { QTest::mouseDClick(c.lblDay[27], Qt::LeftButton); });
+    QVERIFY(h.seen);
+    QCOMPARE(picked, std::optional<std::string>("02-28-2015"));
 }
 
 void frmCalendarTest::everyPartIsReadable_data() {
@@ -181,8 +183,7 @@ void frmCalendarTest::everyPartIsReadable_data() {
 void frmCalendarTest::everyPartIsReadable() {
     QFETCH(QString, start);
     CalendarHarness h;
-    h.state.CalendarStartDate = start.toStdString();
-    h.PickWith([&](ui::frmCalendar& c) {
+    (void)h.PickWith(start.toStdString(), [&](ui::frmCalendar& c) {
         QLabel* month = c.lblMonth;
         const int needed = month->fontMetrics().horizontalAdvance(month->text());
         QVERIFY2(needed <= month->contentsRect().width(),

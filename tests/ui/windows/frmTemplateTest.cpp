@@ -567,8 +567,6 @@ void frmTemplateTest::gotoCalendarShowsThePickedEntry() {
     w->mnuCalendar->trigger();
     QVERIFY(seen);
     QCOMPARE(title, QString("December  2026"));
-    QCOMPARE(h.state.PickedDate, std::string("12-12-2026"));
-    QVERIFY(h.state.CalendarStartDate.empty());
     QCOMPARE(h.state.ShownRecord, 3L);
     QCOMPARE(Shown(h), QString("Second entry"));
     QCOMPARE(h.main->scrEntries->value(), int(h.state.ShownRecord));

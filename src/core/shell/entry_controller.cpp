@@ -1,0 +1,49 @@
+#include "core/shell/entry_controller.h"
+
+#include <algorithm>
+
+#include "core/common/date.h"
+#include "core/common/text.h"
+#include "core/shell/diary_ref.h"
+#include "core/storage/entry_access.h"
+#include "core/storage/save_entry.h"
+
+namespace core {
+
+std::optional<EntryRecord> GoToRecord(Session& session, long record) {
+    SessionState& s = session.state;
+    record = std::clamp(record, 2L, std::max(2L, s.LastRecord));
+    auto read = ReadEntry(session.platform.files, DiaryRefOf(session), record);
+    if (!read.Ok()) {
+        ShowIfAny(session.platform.messages, read.status());
+        return std::nullopt;
+    }
+    ShowIfAny(session.platform.messages, read->decipher);
+    s.ShownRecord = record;
+    return std::move(read->entry);
+}
+
+void TakeShownEntry(SessionState& state, const EntryRecord& entry) {
+    state.LoadedText = Trim(entry.text);
+    state.EntryEnciphered = entry.head.enciphered ? 1 : 0;
+    auto date = Date::Parse(entry.head.date);
+    state.EntryDate = date ? date->ToStored() : entry.head.date;
+}
+
+void SaveShownEntry(Session& session, const std::string& text, platform::Progress& progress) {
+    SessionState& s = session.state;
+    s.LoadedText = Trim(text);
+    const EntryToSave entry{s.ShownRecord, s.EntryDate, s.EntryEnciphered == 1};
+    auto saved = SaveEntry(session, entry, text, progress);
+    if (!saved.Ok()) {
+        session.platform.messages.Show(saved.status().message);
+        return;
+    }
+    if (!saved->unshiftable.empty()) {
+        s.EntryEnciphered = 0;
+        session.platform.messages.Show(StoredUnencryptedNotice(saved->unshiftable));
+    }
+    ShowIfAny(session.platform.messages, saved->header);
+}
+
+}  // namespace core

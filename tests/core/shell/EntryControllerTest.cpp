@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "core/shell/entry_controller.h"
+#include "core/shell/open_diary.h"
+#include "core/shell/shell_fixture.h"
+
+namespace core::testing {
+namespace {
+
+using platform::FileError;
+
+// A diary of five plain entries dated 06-0n-1996 (records 2 to 6), opened.
+class EntryController : public ShellFixture {
+  protected:
+    void SetUp() override {
+        std::vector<std::string> entries;
+        for (int d = 1; d <= 5; ++d) {
+            const std::string date = "06-0" + std::to_string(d) + "-1996";
+            entries.push_back(date + "0" + "day " + std::to_string(d) + "  ");
+        }
+        PutDiary("D0000001.qmd", NewHeader("Ann"), entries);
+        ASSERT_TRUE(ScanDiaries(session));
+        state.OpenSlot = 1;
+        state.LastRecord = 6;
+        state.ShownRecord = 6;
+        state.EntryKeyValues = KeyValuesFromHeader(catalog.Slot(1).header);
+    }
+};
+
+TEST_F(EntryController, GoToRecordReadsKeepsWithinTheEntriesAndNamesIt) {
+    struct Case {
+        long asked;
+        long shown;
+    };
+    for (const Case c : {Case{3, 3}, Case{1, 2}, Case{-5, 2}, Case{99, 6}}) {
+        const std::optional<EntryRecord> entry = GoToRecord(session, c.asked);
+        ASSERT_TRUE(entry) << c.asked;
+        EXPECT_EQ(entry->record, c.shown);
+        EXPECT_EQ(entry->head.date, "06-0" + std::to_string(c.shown - 1) + "-1996");
+        EXPECT_EQ(state.ShownRecord, c.shown);
+    }
+    EXPECT_TRUE(fakes.messages.Shown().empty());
+}
+
+TEST_F(EntryController, AFailedReadKeepsTheRecordOnShowAndShowsItsMessage) {
+    ASSERT_TRUE(GoToRecord(session, 4));
+    Files().FailPath(std::string(kDir) + "D0000001.qmd", FileError::DeviceIo);
+    WillShow();
+    EXPECT_FALSE(GoToRecord(session, 2));
+    EXPECT_EQ(state.ShownRecord, 4);
+    ASSERT_EQ(fakes.messages.Shown().size(), 1u);
+    EXPECT_EQ(fakes.messages.Shown()[0].text,
+              "An unexpected error has occured while trying to access your diary. Your diary may "
+              "be corrupted.");
+}
+
+TEST_F(EntryController, TakeShownEntryTrimsTheTextAndKeepsAnOddDate) {
+    TakeShownEntry(state, EntryRecord{3, EntryHead{"06-02-1996", true, '1'}, "  words  "});
+    EXPECT_EQ(state.LoadedText, "words");
+    EXPECT_EQ(state.EntryEnciphered, 1);
+    EXPECT_EQ(state.EntryDate, "06-02-1996");
+    TakeShownEntry(state, EntryRecord{3, EntryHead{"XX-YY-ZZZZ", false, '0'}, ""});
+    EXPECT_EQ(state.EntryDate, "XX-YY-ZZZZ");
+    EXPECT_EQ(state.EntryEnciphered, 0);
+    EXPECT_EQ(state.LoadedText, "");
+}
+
+}  // namespace
+}  // namespace core::testing
