@@ -8,13 +8,13 @@
 #include <string>
 
 #include "core/common/date.h"
-#include "core/shell/shared_state.h"
+#include "core/common/shared_state.h"
+#include "core/shell/shell_rules.h"
 #include "platform/os/directories.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt_print/qt_printer.h"
 #include "ui/shell/frmHello.h"
 #include "ui/shell/mdiQMMain.h"
-#include "ui/shell/shell_rules.h"
 #include "ui/shell/ui_context.h"
 
 namespace {
@@ -96,12 +96,12 @@ int main(int argc, char* argv[]) {
     ctx.printer = &printer;
     if (parser.isSet(programDir))
         state.ProgramDir =
-            ui::DirectoryWithSlash(QDir(parser.value(programDir)).absolutePath().toStdString());
+            core::DirectoryWithSlash(QDir(parser.value(programDir)).absolutePath().toStdString());
     else
         state.ProgramDir = platform::ProgramDirFor(platform::RunningExecutable());
     if (parser.isSet(storage))
         state.StorageDir =
-            ui::DirectoryWithSlash(QDir(parser.value(storage)).absolutePath().toStdString());
+            core::DirectoryWithSlash(QDir(parser.value(storage)).absolutePath().toStdString());
 
     ui::mdiQMMain mainWindow(ctx);
     if (parser.isSet(open)) {

@@ -11,9 +11,9 @@
 
 #include "cli/cli.h"
 #include "cli/stream_messages.h"
+#include "core/common/shared_state.h"
 #include "core/common/status.h"
 #include "core/shell/catalogue.h"
-#include "core/shell/shared_state.h"
 
 namespace cli {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "core/common/shared_state.h"
 #include "core/common/status.h"
 #include "core/shell/catalogue.h"
-#include "core/shell/shared_state.h"
 #include "platform/progress.h"
 
 namespace core {

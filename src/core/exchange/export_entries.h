@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "core/common/shared_state.h"
 #include "core/common/status.h"
-#include "core/shell/shared_state.h"
 #include "core/storage/open_diary.h"
 #include "platform/drives.h"
 #include "platform/files.h"

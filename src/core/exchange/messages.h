@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/storage/messages.h"
 #include "platform/messages.h"
 
 // Every text, title and caption of exporting, importing and converting, in
@@ -20,11 +21,12 @@ inline platform::Message Box(const Text& t, platform::Buttons buttons = platform
     return platform::Message{std::string(t.text), std::string(t.title), t.icon, buttons};
 }
 
-// File names of the exchange.
+// File names of the exchange; those it may leave in the storage directory
+// are named where the scan puts them right.
 inline constexpr std::string_view kDefaultExportName = "Exported.qmx";
-inline constexpr std::string_view kScratchName = "dummyqmp.dmy";
-inline constexpr std::string_view kImportTempName = "TmpDiary.tmp";
-inline constexpr std::string_view kSwapName = "Rename.qmx";
+inline constexpr std::string_view kScratchName = storage_messages::kExportScratchName;
+inline constexpr std::string_view kImportTempName = storage_messages::kImportTempName;
+inline constexpr std::string_view kSwapName = storage_messages::kSwapName;
 inline constexpr std::string_view kGenInfoName = "GenInfo.qmr";
 inline constexpr std::string_view kFloppyDrive = "A:";
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/shared_state.h"
 #include "core/common/status.h"
-#include "core/shell/shared_state.h"
 #include "core/storage/ciphers.h"
 #include "platform/files.h"
 #include "platform/progress.h"

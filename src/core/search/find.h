@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/common/date.h"
+#include "core/common/shared_state.h"
 #include "core/common/status.h"
-#include "core/shell/shared_state.h"
 #include "core/storage/open_diary.h"
 #include "platform/files.h"
 #include "platform/progress.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/common/text.h"
-#include "core/exchange/leftovers.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/leftovers.h"
 
 namespace core {
 namespace {

@@ -3,19 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/shell/shared_state.h"
+#include "core/common/shared_state.h"
 
 namespace core {
-
-// The main window's placement and state as the settings store and the
-// diary header keep them (twips).
-struct Placement {
-    long top = 0;
-    long left = 0;
-    long height = 4830;
-    long width = 7380;
-    int state = 0;  // 0 normal, 1 minimised, 2 maximised
-};
 
 // StorageDir from "FileAccess"/"Directory"; when empty, `defaultDir` (the
 // user's data directory), which is then saved there so that the

@@ -66,14 +66,6 @@ std::string BuildNewHeader(std::string_view entryKey, std::string_view name,
     return h;
 }
 
-std::string NextDataFileName(const platform::FileSystem& files, const std::string& storageDir) {
-    for (long n = 1; n <= 9999999; ++n) {
-        std::string name = "D" + ZeroPad(n, 7) + ".qmd";
-        if (!files.Exists(storageDir + name)) return name;
-    }
-    return {};
-}
-
 int SlotWithOwnerName(const DiaryCatalog& catalog, std::string_view name, int exceptSlot) {
     const std::string trimmed = Trim(name);
     for (int i = 1; i <= catalog.count; ++i) {

@@ -11,9 +11,6 @@ namespace core {
 std::string BuildNewHeader(std::string_view entryKey, std::string_view name,
                            std::string_view password, const Placement& mainWindow);
 
-// "D" + the lowest free number "000000#" + ".qmd".
-std::string NextDataFileName(const platform::FileSystem& files, const std::string& storageDir);
-
 // The name rule of every dialog that names a diary: the slot, other than
 // `exceptSlot`, whose OwnerName (trimmed) equals `name` (trimmed) without
 // regard to case; 0 when the name is free.

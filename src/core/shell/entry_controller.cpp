@@ -4,9 +4,13 @@
 
 #include "core/common/date.h"
 #include "core/common/text.h"
+#include "core/shell/close_diary.h"
 #include "core/shell/diary_ref.h"
+#include "core/storage/diary_file.h"
 #include "core/storage/entry_access.h"
 #include "core/storage/save_entry.h"
+#include "core/windows/entry_rules.h"
+#include "core/windows/messages.h"
 
 namespace core {
 
@@ -44,6 +48,38 @@ void SaveShownEntry(Session& session, const std::string& text, platform::Progres
         session.platform.messages.Show(StoredUnencryptedNotice(saved->unshiftable));
     }
     ShowIfAny(session.platform.messages, saved->header);
+}
+
+void CloseEntry(Session& session, ClosingWindow& window, bool saveAsked,
+                platform::Progress& progress) {
+    SessionState& s = session.state;
+    if (s.OpenSlot > 0) {
+        DiaryHeader header(session.Open().header);
+        namespace f = field;
+        if (SpellCheckAtClose(window.Text(), s.ShownRecord, s.LastRecord,
+                              header.Flag(f::AutoSpellCheckOnExit))) {
+            window.CheckSpelling();
+        }
+        const std::string now = window.Text();
+        switch (CheckSaveAtClose(now, s.LoadedText, saveAsked, header.Flag(f::PromptBeforeSave))) {
+            case CloseSave::Ask:
+                if (session.platform.messages.Show(windows_text::SaveQuestion()) !=
+                    platform::Answer::No) {
+                    SaveShownEntry(session, now, progress);
+                }
+                break;
+            case CloseSave::Save:
+                SaveShownEntry(session, now, progress);
+                break;
+            case CloseSave::Skip:
+                break;
+        }
+        window.BeforeClosingFiles();
+        const std::optional<Placement> placement = window.MainWindowPlacement();
+        CloseDiaryFiles(session, placement ? &*placement : nullptr);
+    }
+    s.OpenSlot = 0;
+    s.ShownRecord = 0;
 }
 
 }  // namespace core

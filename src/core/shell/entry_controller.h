@@ -3,15 +3,15 @@
 #include <optional>
 #include <string>
 
-#include "core/shell/shared_state.h"
+#include "core/common/shared_state.h"
 #include "core/storage/open_diary.h"
 #include "platform/progress.h"
 
 namespace core {
 
 // What the entry window does to the open diary, without its widgets: moving
-// to an entry and saving the entry on show. The window shows what these
-// return; the messages go through the session's boxes.
+// to an entry, saving the entry on show and closing. The window shows what
+// these return; the messages go through the session's boxes.
 
 // Reads the entry of `record` (kept within 2..LastRecord) and makes it the
 // one on show: ShownRecord names it. A failed read shows its message and
@@ -27,5 +27,28 @@ void TakeShownEntry(SessionState& state, const EntryRecord& entry);
 // flag) and takes it as the loaded text; the save's messages are shown. An
 // entry the key cannot encipher is stored plain, with its notice.
 void SaveShownEntry(Session& session, const std::string& text, platform::Progress& progress);
+
+// What the closing needs of the window that shows the entry.
+class ClosingWindow {
+  public:
+    virtual ~ClosingWindow() = default;
+    // The entry's text as it stands now.
+    virtual std::string Text() = 0;
+    // Runs the spelling dialog on the text (which may change it).
+    virtual void CheckSpelling() = 0;
+    // The window's own part before the files are closed: its buttons, the
+    // scratchpad, the busy pointer.
+    virtual void BeforeClosingFiles() = 0;
+    // The main window's placement to store, when there is a main window.
+    virtual std::optional<Placement> MainWindowPlacement() = 0;
+};
+
+// The one closing sequence of the open diary's entry window: the spell check
+// the diary asks for at closing, the save of a changed entry (asked about
+// when the diary says so, unless `saveAsked`: the question was asked in this
+// command already), then the file side (CloseDiaryFiles). Nothing is open
+// afterwards.
+void CloseEntry(Session& session, ClosingWindow& window, bool saveAsked,
+                platform::Progress& progress);
 
 }  // namespace core

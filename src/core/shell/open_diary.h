@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/shell/shared_state.h"
+#include "core/common/shared_state.h"
 #include "core/storage/open_diary.h"
 
 namespace core {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/shell/shared_state.h"
+#include "core/common/shared_state.h"
 
 namespace core {
 

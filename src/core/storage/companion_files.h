@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/shell/shared_state.h"
+#include "core/common/shared_state.h"
 #include "platform/files.h"
 
 namespace core {

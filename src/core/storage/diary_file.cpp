@@ -257,4 +257,12 @@ Status WriteHeader(Session& session, int slot) {
 
 Status WriteHeader(Session& session) { return WriteHeader(session, session.state.OpenSlot); }
 
+std::string NextDataFileName(const platform::FileSystem& files, const std::string& storageDir) {
+    for (long n = 1; n <= 9999999; ++n) {
+        std::string name = "D" + ZeroPad(n, 7) + ".qmd";
+        if (!files.Exists(storageDir + name)) return name;
+    }
+    return {};
+}
+
 }  // namespace core

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/shared_state.h"
 #include "core/common/status.h"
-#include "core/shell/shared_state.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 
@@ -164,5 +164,8 @@ Status WriteHeaderRecord(platform::FileSystem& files, const platform::SettingsSt
 Status WriteHeader(Session& session, int slot);
 // The same for the open diary (state.OpenSlot).
 Status WriteHeader(Session& session);
+
+// "D" + the lowest free number "000000#" + ".qmd".
+std::string NextDataFileName(const platform::FileSystem& files, const std::string& storageDir);
 
 }  // namespace core

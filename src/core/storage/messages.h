@@ -6,6 +6,12 @@
 // windows, the command-line tool and the tests use the same words.
 namespace core::storage_messages {
 
+// What an interrupted export, import or conversion may leave in the storage
+// directory (see leftovers.h).
+inline constexpr std::string_view kExportScratchName = "dummyqmp.dmy";
+inline constexpr std::string_view kImportTempName = "TmpDiary.tmp";
+inline constexpr std::string_view kSwapName = "Rename.qmx";
+
 // Titles that do not carry an error number.
 inline constexpr std::string_view kTitleCannotExport = "Cannot Export";
 inline constexpr std::string_view kTitleDiskNotReady = "Disk Not Ready";

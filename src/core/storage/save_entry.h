@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/shared_state.h"
 #include "core/common/status.h"
-#include "core/shell/shared_state.h"
 #include "platform/progress.h"
 
 namespace core {

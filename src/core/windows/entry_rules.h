@@ -3,8 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/shell/catalogue.h"
-#include "core/shell/shared_state.h"
+#include "core/common/shared_state.h"
 #include "core/storage/diary_file.h"
 
 namespace core {

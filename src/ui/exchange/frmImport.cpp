@@ -172,7 +172,7 @@ void frmImport::Import() {
         std::optional<std::string> answer;
         {
             frmPassword prompt(ctx_, this);
-            prompt.AskFor(PasswordFor::ExportedFile);
+            prompt.AskFor(core::PasswordFor::ExportedFile);
             prompt.exec();
             answer = prompt.Answer();
         }

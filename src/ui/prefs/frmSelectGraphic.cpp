@@ -11,12 +11,12 @@
 
 #include "core/prefs/graphics.h"
 #include "core/prefs/messages.h"
+#include "core/shell/shell_rules.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
 #include "ui/prefs/look.h"
 #include "ui/shell/dialog_support.h"
 #include "ui/shell/mdiQMMain.h"
-#include "ui/shell/shell_rules.h"
 #include "ui/shell/ui_context.h"
 
 namespace ui {
@@ -40,7 +40,7 @@ std::vector<std::string> PictureNames(UiContext& ctx) {
         }
         return names;
     }
-    return ListGraphics(ctx.platform.files, ctx.state().ProgramDir);
+    return core::ListGraphics(ctx.platform.files, ctx.state().ProgramDir);
 }
 
 }  // namespace

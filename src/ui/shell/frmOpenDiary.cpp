@@ -16,12 +16,12 @@
 #include "core/common/text.h"
 #include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
+#include "core/shell/shell_rules.h"
 #include "core/storage/diary_file.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
 #include "ui/shell/dialog_support.h"
 #include "ui/shell/frmPassword.h"
-#include "ui/shell/shell_rules.h"
 #include "ui/shell/shell_texts.h"
 #include "ui/shell/ui_context.h"
 
@@ -77,7 +77,7 @@ frmOpenDiary::frmOpenDiary(UiContext& ctx, QWidget* parent) : QDialog(parent), c
 
     // On loading: the prompt is made ready but not shown.
     password_ = new frmPassword(ctx_, this);
-    const std::vector<std::string> items = SortedOpenListItems(ctx_.session.catalog);
+    const std::vector<std::string> items = core::SortedOpenListItems(ctx_.session.catalog);
     for (const std::string& item : items) {
         auto* row =
             new QListWidgetItem(platform::ToQString(core::TrimRight(core::Mid(item, 1, 55))));
@@ -97,7 +97,7 @@ frmOpenDiary::frmOpenDiary(UiContext& ctx, QWidget* parent) : QDialog(parent), c
     const int most = screen != nullptr ? screen->availableGeometry().width() - 240 : 800;
     lstOpenDiary->setMinimumWidth(
         std::max(lstOpenDiary->minimumWidth(), std::min(widest + chrome, most)));
-    const int preselected = PreselectedRow(items);
+    const int preselected = core::PreselectedRow(items);
     if (preselected >= 0) lstOpenDiary->setCurrentRow(preselected);
     lstOpenDiary->setFocus();
     PrepareDialog(this, ctx_.state().ProgramDir);
@@ -121,16 +121,16 @@ void frmOpenDiary::BackToList() { lstOpenDiary->setFocus(); }
 void frmOpenDiary::Open() {
     QListWidgetItem* current = lstOpenDiary->currentItem();
     if (current == nullptr) return;
-    const int slot = SlotOfOpenListItem(current->data(kItemRole).toByteArray().toStdString());
+    const int slot = core::SlotOfOpenListItem(current->data(kItemRole).toByteArray().toStdString());
     if (slot < 1 || slot > ctx_.session.catalog.count) return;
 
-    switch (ChooseOpen(ctx_.session.catalog, ctx_.state().OpenSlot, slot)) {
-        case OpenChoice::AlreadyOpen:
+    switch (core::ChooseOpen(ctx_.session.catalog, ctx_.state().OpenSlot, slot)) {
+        case core::OpenChoice::AlreadyOpen:
             ctx_.platform.messages.Show(core::shellmsg::Box(core::shellmsg::kAlreadyOpen));
             BackToList();
             return;
-        case OpenChoice::NeedsPassword: {
-            password_->AskFor(PasswordFor::Diary, slot);
+        case core::OpenChoice::NeedsPassword: {
+            password_->AskFor(core::PasswordFor::Diary, slot);
             password_->exec();
             const std::optional<std::string>& typed = password_->Answer();
             if (!typed) {
@@ -146,7 +146,7 @@ void frmOpenDiary::Open() {
             }
             break;
         }
-        case OpenChoice::Open:
+        case core::OpenChoice::Open:
             break;
     }
     chosen_ = slot;

@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 
 #include "core/shell/open_diary.h"
+#include "core/shell/shell_rules.h"
 #include "platform/qt/dialog_background.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
 #include "ui/shell/dialog_support.h"
-#include "ui/shell/shell_rules.h"
 #include "ui/shell/shell_texts.h"
 #include "ui/shell/ui_context.h"
 
@@ -71,7 +71,7 @@ frmPassword::frmPassword(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx
 
 void frmPassword::PrepareToShow() {
     lblPassword->setText(
-        platform::ToQString(PasswordCaption(ctx_.session.catalog, subject_, slot_)));
+        platform::ToQString(core::PasswordCaption(ctx_.session.catalog, subject_, slot_)));
     // A long name wraps onto more lines than the prompt was made for: the
     // prompt grows rather than clip the caption.
     layout()->activate();
@@ -111,7 +111,7 @@ void frmPassword::Cancel() {
     reject();
 }
 
-void frmPassword::AskFor(PasswordFor subject, int slot) {
+void frmPassword::AskFor(core::PasswordFor subject, int slot) {
     subject_ = subject;
     slot_ = slot;
 }

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/shell/shell_rules.h"
+#include "core/shell/shell_rules.h"
 
 class QLabel;
 class QLineEdit;
@@ -31,7 +31,7 @@ class frmPassword : public QDialog {
     QToolButton* imgCancel;
 
     // Whose password is asked for (`slot` names the diary); before it is shown.
-    void AskFor(PasswordFor subject, int slot = 0);
+    void AskFor(core::PasswordFor subject, int slot = 0);
     const std::optional<std::string>& Answer() const { return answer_; }
 
     // Sets the caption and empties the answer and the box; run as it is shown.
@@ -46,7 +46,7 @@ class frmPassword : public QDialog {
     void Cancel();
 
     UiContext& ctx_;
-    PasswordFor subject_ = PasswordFor::Diary;
+    core::PasswordFor subject_ = core::PasswordFor::Diary;
     int slot_ = 0;
     std::optional<std::string> answer_;
 };

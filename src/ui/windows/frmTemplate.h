@@ -94,7 +94,8 @@ class frmTemplate : public QWidget {
     void ShowDetailLists();
 
     // The open flow's preparation: the entry the diary opened on, its text
-    // (as the program's own change) and the bookmark and keyword lists.
+    // (as the program's own change) and the bookmark and keyword lists. A
+    // closing while it runs does no closing work.
     void PrepareFromEntry(const core::EntryRecord& entry);
     // The open flow's showing: placement, appearance, navigation, the window
     // maximised in the workspace with its menus, the caret or the scratchpad.
@@ -112,10 +113,14 @@ class frmTemplate : public QWidget {
     // opens, also the main window's placement from the header.
     void ApplyAppearance(bool placeMainWindow = false);
     void LayoutEntryWindow();
-    // The closing of the entry window with its closing work (unless
-    // SkipSaveOnClose); ends with the main window's no-diary state. The
-    // window is deleted later.
+    // The closing of the entry window with the core's closing sequence
+    // (not while the window is being prepared); ends with the main window's
+    // no-diary state. The window is deleted later.
     void CloseDiary();
+
+    // Whether the save question was asked in the command in hand: the
+    // closing then does not ask it again.
+    bool SaveAsked() const { return saveAsked_; }
 
     // Spell Check as the Tools item runs it. The toolbar's button has run
     // the save check already and passes false, so that a question asked
@@ -137,21 +142,21 @@ class frmTemplate : public QWidget {
   private:
     void ShowCaption(const core::DiaryHeader& header);
     class AdjustPanel;
+    class Closing;
 
     core::SessionState& State();
     bool DiaryOpen() const;
     bool Permanent();
     // The text of txtEntry in the diaries' code page.
     std::string EntryText() const;
-    // Replaces the text as the program's own change (IgnoreNextChange).
+    // Replaces the text as the program's own change (ignoreNextChange_).
     void SetEntryText(const std::string& text);
     void EntryChanged();
     bool IsCharacterKey(const QKeyEvent* key) const;
     bool OwnShortcut(const QKeyEvent* key) const;
 
+    // Built from the one table of entry_menus.cpp.
     void BuildMenus();
-    QAction* AddItem(QMenu* menu, const char* objectName, const QString& caption,
-                     const QKeySequence& shortcut = QKeySequence());
     void RunCommand(bool saveFirst, void (*command)(UiContext&));
 
     void Cut();
@@ -179,6 +184,10 @@ class frmTemplate : public QWidget {
     QPixmap graphic_;
     QString lastText_;
     bool closing_ = false;
+    bool preparing_ = false;
+    bool saveAsked_ = false;
+    // The next change of the text is the program's own, not the user's.
+    bool ignoreNextChange_ = false;
 };
 
 }  // namespace ui

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/exchange/convert_diary.h"
-#include "core/exchange/leftovers.h"
 #include "core/exchange/messages.h"
 #include "core/shell/catalogue.h"
+#include "core/storage/leftovers.h"
 #include "exchange_fixture.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/common/shared_state.h"
 #include "core/common/text.h"
-#include "core/shell/shared_state.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/entry_access.h"

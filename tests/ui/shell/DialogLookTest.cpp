@@ -193,7 +193,7 @@ void DialogLookTest::passwordPromptFitsItsCaption() {
     QVERIFY(w.MakeDiaries({{name.toStdString(), "pw"}}));
     QVERIFY(core::ScanDiaries(w.session));
     ui::frmPassword prompt(w.ctx);
-    prompt.AskFor(ui::PasswordFor::Diary, 1);
+    prompt.AskFor(core::PasswordFor::Diary, 1);
     prompt.show();
     QVERIFY(QTest::qWaitForWindowExposed(&prompt));
     QCOMPARE(prompt.lblPassword->text(),

@@ -874,7 +874,7 @@ void MainWindowTest::spellingButtonAsksTheSaveQuestionOnce() {
     QCOMPARE(w.state.LoadedText, std::string("Hello world again"));
     // The question asked by the button still counts: the closing of this
     // command's window does not ask it again.
-    QVERIFY(w.state.SaveAsked);
+    QVERIFY(w.ctx.entry != nullptr && w.ctx.entry->SaveAsked());
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shell/shared_state.h"
+#include "core/common/shared_state.h"
 #include "platform/fake/fakes.h"
 #include "ui/shell/ui_context.h"
 

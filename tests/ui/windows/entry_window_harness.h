@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/common/shared_state.h"
 #include "core/common/text.h"
 #include "core/shell/create_diary.h"
-#include "core/shell/shared_state.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
 #include "platform/fake/fakes.h"

@@ -1,15 +1,14 @@
-#include "core/exchange/leftovers.h"
+#include "core/storage/leftovers.h"
 
-#include "core/exchange/messages.h"
-#include "core/shell/create_diary.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/messages.h"
 
 namespace core {
 
-namespace text = exchange_text;
+namespace text = storage_messages;
 
 void RemoveExportScratch(platform::FileSystem& files, const std::string& dir) {
-    const std::string scratch = dir + std::string(text::kScratchName);
+    const std::string scratch = dir + std::string(text::kExportScratchName);
     if (files.Exists(scratch)) (void)files.Remove(scratch);
 }
 

@@ -10,6 +10,16 @@ namespace core {
 
 constexpr int kMaxDiaries = 50;
 
+// The main window's placement and state as the settings store and the
+// diary header keep them (twips).
+struct Placement {
+    long top = 0;
+    long left = 0;
+    long height = 4830;
+    long width = 7380;
+    int state = 0;  // 0 normal, 1 minimised, 2 maximised
+};
+
 // One slot of the diary catalogue: the deciphered, trimmed header of a diary
 // and its data file name ("D" + 7 digits + ".qmd", no directory).
 struct CatalogSlot {
@@ -42,9 +52,6 @@ struct SessionState {
     std::string NewestEntryDate;
     bool ReopenRequested = false;
     int ReopenSlot = 0;
-    bool SkipSaveOnClose = false;
-    bool IgnoreNextChange = false;
-    bool SaveAsked = false;
 };
 
 // What a core routine acts on: the shared record, the catalogue and the

@@ -1,13 +1,12 @@
-#include "ui/shell/shell_rules.h"
+#include "core/shell/shell_rules.h"
 
 #include <algorithm>
 
 #include "core/common/text.h"
 #include "core/shell/messages.h"
 #include "core/storage/diary_file.h"
-#include "ui/shell/shell_texts.h"
 
-namespace ui {
+namespace core {
 
 namespace {
 
@@ -138,4 +137,4 @@ NoDiaryButtons NoDiaryState(int diaryCount) {
     return NoDiaryButtons{diaryCount<core::kMaxDiaries, diaryCount> 0};
 }
 
-}  // namespace ui
+}  // namespace core

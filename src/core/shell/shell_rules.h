@@ -9,13 +9,13 @@
 
 // The decisions of the main window and its dialogs, as plain functions so
 // tests can run them without a window.
-namespace ui {
+namespace core {
 
 // The placement the main window starts with: from the settings store, or on
 // a first run (no "Form"/"Top") centred with the design size and maximised,
 // which is then written to the store. Screen sizes in twips.
 struct StartPlacement {
-    core::Placement placement;
+    Placement placement;
     bool firstRun = false;
 };
 StartPlacement ReadStartPlacement(platform::SettingsStore& settings, long screenWidth,
@@ -23,7 +23,7 @@ StartPlacement ReadStartPlacement(platform::SettingsStore& settings, long screen
 
 // Stores the placement as the program ends: "WindowState" always, the four
 // positions only when the window is not maximised.
-void StorePlacementOnExit(platform::SettingsStore& settings, const core::Placement& placement);
+void StorePlacementOnExit(platform::SettingsStore& settings, const Placement& placement);
 
 // Text of a placement value for the settings store. The store has no width
 // limit here, so the whole number is kept and a window returns at its size.
@@ -39,7 +39,7 @@ std::vector<std::string> ListGraphics(const platform::FileSystem& files,
 // The open list's items (one per slot, sorted as the list box sorts) and the
 // row to preselect: the first item, unless a later one carries the last-used
 // mark.
-std::vector<std::string> SortedOpenListItems(const core::DiaryCatalog& catalog);
+std::vector<std::string> SortedOpenListItems(const DiaryCatalog& catalog);
 int PreselectedRow(const std::vector<std::string>& sortedItems);
 // The slot number in characters 256-260 of an open list item; 0 when none.
 int SlotOfOpenListItem(const std::string& item);
@@ -47,11 +47,11 @@ int SlotOfOpenListItem(const std::string& item);
 // Whose password the prompt asks for: a diary's, or an exported entries file's.
 enum class PasswordFor { Diary, ExportedFile };
 // The caption of the password prompt; `slot` names the diary.
-std::string PasswordCaption(const core::DiaryCatalog& catalog, PasswordFor subject, int slot = 0);
+std::string PasswordCaption(const DiaryCatalog& catalog, PasswordFor subject, int slot = 0);
 
 // What the open dialog decides when Open is pressed on `slot`.
 enum class OpenChoice { AlreadyOpen, NeedsPassword, Open };
-OpenChoice ChooseOpen(const core::DiaryCatalog& catalog, int openSlot, int slot);
+OpenChoice ChooseOpen(const DiaryCatalog& catalog, int openSlot, int slot);
 
 // The main window's enabling while no diary is open.
 struct NoDiaryButtons {
@@ -60,4 +60,4 @@ struct NoDiaryButtons {
 };
 NoDiaryButtons NoDiaryState(int diaryCount);
 
-}  // namespace ui
+}  // namespace core
