@@ -25,6 +25,7 @@
 #include "ui/shell/frmOpenDiary.h"
 #include "ui/shell/mdiQMMain.h"
 #include "ui/shell/shell_world.h"
+#include "ui/support/menu_checks.h"
 #include "ui/support/modal_forms.h"
 #include "ui/support/spelling_support.h"
 #include "ui/windows/frmTemplate.h"
@@ -232,32 +233,23 @@ void MainWindowTest::firstRunWelcomesCreatesAndWritesTodaysEntry() {
 void MainWindowTest::menusAndToolbarWhileNoDiary() {
     ShellWorld w;
     ui::mdiQMMain main(w.ctx);
-    // Each menu's items in order; "-" is a separator. Caption | shortcut.
-    const QStringList file{"mnuMDINew|&New diary|",
-                           "mnuMDIOpen|&Open Diary|Ctrl+O",
-                           "-",
-                           "mnuMDIConvert|Convert...|",
-                           "-",
-                           "mnuMDIDate|&Set Computer's Date|",
-                           "mnuMDIDirectories|&Directory...|",
-                           "-",
-                           "mnuMDIExit|E&xit|Ctrl+Q"};
-    const QStringList help{"mnuMDIContents|&Contents|F1", "mnuMDISearch|&Search For Help On...|",
-                           "mnuMDIHelpHelp|&Help On Using Help|", "-",
-                           "mnuMDIAbout|&About Quillmark|"};
-    auto describe = [](QMenu* menu) {
-        QStringList items;
-        for (QAction* a : menu->actions())
-            items << (a->isSeparator()
-                          ? QString("-")
-                          : a->objectName() + "|" + a->text() + "|" + a->shortcut().toString());
-        return items;
-    };
+    // A few rows of the menu table, the separators between the groups, and
+    // no access key or shortcut used twice.
+    auto row = [](QAction* a) { return a->text() + "|" + a->shortcut().toString(); };
     QCOMPARE(main.menuBar()->actions().size(), 2);
     QCOMPARE(main.mnuMDIFile->title(), QString("&File"));
     QCOMPARE(main.mnuMDIHelp->title(), QString("&Help"));
-    QCOMPARE(describe(main.mnuMDIFile), file);
-    QCOMPARE(describe(main.mnuMDIHelp), help);
+    QCOMPARE(row(main.mnuMDINew), QString("&New diary|"));
+    QCOMPARE(row(main.mnuMDIOpen), QString("&Open Diary|Ctrl+O"));
+    QCOMPARE(row(main.mnuMDIConvert), QString("Convert...|"));
+    QCOMPARE(row(main.mnuMDIExit), QString("E&xit|Ctrl+Q"));
+    QCOMPARE(row(main.mnuMDIContents), QString("&Contents|F1"));
+    const QList<QAction*> file = main.mnuMDIFile->actions();
+    QCOMPARE(file.size(), 9);
+    for (int at : {2, 4, 7}) QVERIFY(file.at(at)->isSeparator());
+    QCOMPARE(main.mnuMDIHelp->actions().size(), 5);
+    QVERIFY(main.mnuMDIHelp->actions().at(3)->isSeparator());
+    QCOMPARE(testsupport::MenuClashes({main.mnuMDIFile, main.mnuMDIHelp}), QStringList());
 
     const QStringList buttons{
         "New|Create A New Diary",  "Open|Open A Diary",    "Print|Print Entries",

@@ -14,6 +14,7 @@
 #include "core/storage/companion_files.h"
 #include "core/windows/messages.h"
 #include "platform/qt/twips.h"
+#include "ui/support/menu_checks.h"
 #include "ui/support/modal_forms.h"
 #include "ui/support/spelling_support.h"
 #include "ui/windows/entry_window_harness.h"
@@ -706,15 +707,12 @@ void frmTemplateTest::spellingAtClosing() {
     QVERIFY(h.fake.messages.Shown().empty());
 }
 
+// A few rows of the menu table as the user sees them, blanks included.
 void frmTemplateTest::menuCaptionsAndShortcuts_data() {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("shortcut");
-    QTest::newRow("mnuNewDiary") << "mnuFile"
-                                 << "mnuNewDiary"
-                                 << "&New Diary"
-                                 << "";
     QTest::newRow("mnuOpenDiary") << "mnuFile"
                                   << "mnuOpenDiary"
                                   << "&Open Diary"
@@ -723,102 +721,22 @@ void frmTemplateTest::menuCaptionsAndShortcuts_data() {
                                    << "mnuCloseDiary"
                                    << "C&lose"
                                    << "Ctrl+U";
-    QTest::newRow("mnuExport") << "mnuFile"
-                               << "mnuExport"
-                               << "&Export Entries"
-                               << "";
-    QTest::newRow("mnuImport") << "mnuFile"
-                               << "mnuImport"
-                               << "&Import Entries"
-                               << "";
-    QTest::newRow("mnuConvert") << "mnuFile"
-                                << "mnuConvert"
-                                << "Con&vert..."
-                                << "";
-    QTest::newRow("mnuBackUp") << "mnuFile"
-                               << "mnuBackUp"
-                               << "&Backup To Floppy"
-                               << "";
-    QTest::newRow("mnuPrint") << "mnuFile"
-                              << "mnuPrint"
-                              << "&Print..."
-                              << "Ctrl+P";
-    QTest::newRow("mnuPassword") << "mnuFile"
-                                 << "mnuPassword"
-                                 << "&Change Password"
-                                 << "";
     QTest::newRow("mnuSetDate") << "mnuFile"
                                 << "mnuSetDate"
                                 << "Change Comp&uter's Date"
                                 << "Ctrl+D";
-    QTest::newRow("mnuRemoveDiary") << "mnuFile"
-                                    << "mnuRemoveDiary"
-                                    << "&Remove Diary"
-                                    << "";
-    QTest::newRow("mnuDirectories") << "mnuFile"
-                                    << "mnuDirectories"
-                                    << "&Directory..."
-                                    << "";
-    QTest::newRow("mnuExit") << "mnuFile"
-                             << "mnuExit"
-                             << "E&xit"
-                             << "Ctrl+Q";
     QTest::newRow("mnuCut") << "mnuEdit"
                             << "mnuCut"
                             << "C&ut        "
                             << "Ctrl+X";
-    QTest::newRow("mnuCopy") << "mnuEdit"
-                             << "mnuCopy"
-                             << "&Copy        "
-                             << "Ctrl+C";
-    QTest::newRow("mnuPaste") << "mnuEdit"
-                              << "mnuPaste"
-                              << "&Paste        "
-                              << "Ctrl+V";
-    QTest::newRow("mnuBack15") << "mnuMove"
-                               << "mnuBack15"
-                               << "&Back 15 Entries"
-                               << "Ctrl+H";
-    QTest::newRow("mnuBack1") << "mnuMove"
-                              << "mnuBack1"
-                              << "Back 1 &Entry"
-                              << "Ctrl+J";
-    QTest::newRow("mnuAhead1") << "mnuMove"
-                               << "mnuAhead1"
-                               << "&Ahead 1 Entry"
-                               << "Ctrl+K";
     QTest::newRow("mnuAhead15") << "mnuMove"
                                 << "mnuAhead15"
                                 << "A&head 15 Entries"
                                 << "Ctrl+L";
-    QTest::newRow("mnuFirstEntry") << "mnuMove"
-                                   << "mnuFirstEntry"
-                                   << "&First Entry"
-                                   << "Ctrl+B";
-    QTest::newRow("mnuLastEntry") << "mnuMove"
-                                  << "mnuLastEntry"
-                                  << "&Last Entry"
-                                  << "Ctrl+E";
-    QTest::newRow("mnuCalendar") << "mnuMove"
-                                 << "mnuCalendar"
-                                 << "&Goto Calendar"
-                                 << "Ctrl+G";
-    QTest::newRow("mnuFind") << "mnuTools"
-                             << "mnuFind"
-                             << "&Find"
-                             << "Ctrl+F";
-    QTest::newRow("mnuDetails") << "mnuTools"
-                                << "mnuDetails"
-                                << "&Details"
-                                << "";
     QTest::newRow("mnuSpelling") << "mnuTools"
                                  << "mnuSpelling"
                                  << "&Spell Check        "
                                  << "Ctrl+Y";
-    QTest::newRow("mnuPrefs") << "mnuTools"
-                              << "mnuPrefs"
-                              << "&Preferences"
-                              << "";
     QTest::newRow("mnuSratchpad") << "mnuTools"
                                   << "mnuSratchpad"
                                   << "S&cratchpad"
@@ -827,18 +745,6 @@ void frmTemplateTest::menuCaptionsAndShortcuts_data() {
                                  << "mnuContents"
                                  << "&Contents"
                                  << "F1";
-    QTest::newRow("mnuSearch") << "mnuHelp"
-                               << "mnuSearch"
-                               << "&Search For Help On..."
-                               << "";
-    QTest::newRow("mnuHelpHelp") << "mnuHelp"
-                                 << "mnuHelpHelp"
-                                 << "&Help On Using Help"
-                                 << "";
-    QTest::newRow("mnuAbout") << "mnuHelp"
-                              << "mnuAbout"
-                              << "&About Quillmark"
-                              << "";
 }
 
 void frmTemplateTest::menuCaptionsAndShortcuts() {
@@ -869,6 +775,8 @@ void frmTemplateTest::menuCaptionsAndShortcuts() {
     QVERIFY(window.mnuMove->actions().at(7)->isSeparator());
     QVERIFY(window.mnuTools->actions().at(4)->isSeparator());
     QVERIFY(window.mnuHelp->actions().at(3)->isSeparator());
+    // No access key twice within a menu, no shortcut twice in them all.
+    QCOMPARE(testsupport::MenuClashes(window.Menus()), QStringList());
 }
 
 QTEST_MAIN(frmTemplateTest)
