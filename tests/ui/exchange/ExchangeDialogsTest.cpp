@@ -173,8 +173,7 @@ void ExchangeDialogsTest::exportCancelledOnThePanelLeavesNothing() {
         QVERIFY(w.fake.messages.Shown().empty());
         SetLabel(f, "lblExportTo", target);
         // The panel's Cancel, pressed as soon as the panel lets events run.
-        auto* cancel = ModalForms::Child<QPushButton>(f, "cmdExportingCancel");
-        QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
+        ModalForms::ClickWhenEventsRun(ModalForms::Child<QPushButton>(f, "cmdExportingCancel"));
         QVERIFY(ModalForms::Click(f, "cmdExportOK"));
     });
     w.fake.messages.WillAnswer(platform::Answer::Ok);
@@ -256,8 +255,11 @@ void ExchangeDialogsTest::tooLongListsTheDatesInTheDiarysFormat() {
     QCOMPARE(dialog.lstTooLong2->item(1)->text(), QString("December 25, 1999"));
     QCOMPARE(dialog.lstTooLong2->currentRow(), 0);
     QCOMPARE(dialog.cmdTooLongOK->text(), QString("&Continue"));
-    QTimer::singleShot(0, dialog.cmdTooLongCancel, &QPushButton::click);
+    ModalForms forms;
+    forms.Expect("frmTooLong",
+                 [](QWidget* f) { QVERIFY(ModalForms::Click(f, "cmdTooLongCancel")); });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
 }
 
 void ExchangeDialogsTest::convertFromTheWelcomeDialog() {
