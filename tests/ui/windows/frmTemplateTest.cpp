@@ -415,7 +415,11 @@ void frmTemplateTest::movesUpdateScrollBarAndMenus() {
         QCOMPARE(w->mnuAhead15->isEnabled(), ahead);
         QCOMPARE(w->mnuLastEntry->isEnabled(), ahead);
         QVERIFY(w->mnuCalendar->isEnabled());
-        QCOMPARE(w->txtEntry->textCursor().position(), record == 5 ? 0 : 0);
+        // Every move leaves the caret at the start of the text, nothing
+        // selected, wherever it stood before.
+        QCOMPARE(w->txtEntry->textCursor().position(), 0);
+        QVERIFY(!w->txtEntry->textCursor().hasSelection());
+        w->txtEntry->moveCursor(QTextCursor::End);
     };
     expectAt(5, true, false);
     w->mnuBack1->trigger();
