@@ -30,6 +30,9 @@ class NoHelp final : public platform::HelpViewer {
 // QSettings, so that it loads no Qt library and starts as fast as a small
 // system tool.
 int main(int argc, char** argv) {
+    // Nothing here writes through C stdio: the streams may buffer on their
+    // own, which a find or list with thousands of lines feels.
+    std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv + 1, argv + argc);
     const std::string settingsFile = cli::SettingsFileOption(args);
     platform::IniSettingsStore settings(

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
+#include <cstring>
+#include <vector>
 
 #include "core/common/text.h"
 #include "core/search/messages.h"
@@ -35,15 +36,57 @@ const std::array<char, 256>& LowerTable() {
     return table;
 }
 
+// How common a byte is in prose, higher for rarer: the search looks for the
+// rarest byte of the term with memchr, which skips text far faster than a
+// byte-by-byte search, and compares the whole term only where it lands.
+int Rarity(unsigned char c) {
+    static constexpr std::string_view kByFrequency = " etaoinshrdlcumwfgypbvkjxqz";
+    const unsigned char lower = c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
+    const std::size_t at = kByFrequency.find(static_cast<char>(lower));
+    return at == std::string_view::npos ? static_cast<int>(kByFrequency.size())
+                                        : static_cast<int>(at);
+}
+
+// The first place of term in text at or after from, or npos.
+std::size_t FindFrom(std::string_view text, std::size_t from, std::string_view term,
+                     std::size_t rarest) {
+    const char key = term[rarest];
+    std::size_t probe = from + rarest;
+    while (probe < text.size()) {
+        const void* p = std::memchr(text.data() + probe, key, text.size() - probe);
+        if (p == nullptr) return std::string_view::npos;
+        const auto hit = static_cast<std::size_t>(static_cast<const char*>(p) - text.data());
+        const std::size_t start = hit - rarest;
+        if (start + term.size() > text.size()) return std::string_view::npos;
+        if (text[start + term.size() - 1] == term.back() &&
+            std::memcmp(text.data() + start, term.data(), term.size()) == 0)
+            return start;
+        probe = hit + 1;
+    }
+    return std::string_view::npos;
+}
+
 void LowerInto(std::string_view text, std::string& out) {
     out.resize(text.size());
     // Local pointers: a char store may alias anything reached through memory,
     // and would make the loop reload them at every byte.
-    const char* table = LowerTable().data();
-    const char* in = text.data();
-    char* o = out.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
     const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) o[i] = table[static_cast<unsigned char>(in[i])];
+    // Most entries are plain ASCII: lowered by arithmetic the loop vectorises;
+    // any other byte sends the text through the table.
+    unsigned char high = 0;
+    for (std::size_t i = 0; i < n; ++i) high |= in[i];
+    if ((high & 0x80) == 0) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char c = in[i];
+            o[i] =
+                static_cast<unsigned char>(c + (static_cast<unsigned char>(c - 'A') < 26 ? 32 : 0));
+        }
+        return;
+    }
+    const char* table = LowerTable().data();
+    for (std::size_t i = 0; i < n; ++i) o[i] = static_cast<unsigned char>(table[in[i]]);
 }
 
 // The stored date of a record, by itself (nothing deciphered).
@@ -119,7 +162,39 @@ Result<SearchOutcome> SearchText(platform::FileSystem& files, const DiaryRef& di
     Status opened = scanner.Open(2, diary.lastRecord);
     if (!opened.Ok()) return opened;
 
-    const std::boyer_moore_horspool_searcher searcher(term.begin(), term.end());
+    // The prepared texts of many entries are searched as one buffer, each
+    // followed by a NUL (a trimmed term holds none), so a match never spans
+    // two entries: one search per batch instead of one per entry.
+    struct Pending {
+        std::size_t end = 0;  // one past the entry's text in the batch
+        long record = 0;
+        std::string date;
+    };
+    std::size_t rarest = 0;
+    for (std::size_t i = 1; i < term.size(); ++i) {
+        if (Rarity(static_cast<unsigned char>(term[i])) >
+            Rarity(static_cast<unsigned char>(term[rarest])))
+            rarest = i;
+    }
+    constexpr std::size_t kBatchBytes = 256 * 1024;
+    std::string batch;
+    std::vector<Pending> pending;
+    batch.reserve(kBatchBytes + 4096);
+    auto searchBatch = [&] {
+        std::size_t from = 0;
+        std::size_t item = 0;
+        while (from < batch.size()) {
+            const std::size_t at = FindFrom(batch, from, term, rarest);
+            if (at == std::string_view::npos) break;
+            while (pending[item].end <= at) ++item;
+            outcome.hits.push_back(SearchHit{std::move(pending[item].date), pending[item].record});
+            from = pending[item].end + 1;
+            ++item;
+        }
+        batch.clear();
+        pending.clear();
+    };
+
     std::string plain;
     std::string lowered;
     for (;;) {
@@ -149,8 +224,10 @@ Result<SearchOutcome> SearchText(platform::FileSystem& files, const DiaryRef& di
                 LowerInto(text, lowered);
                 text = lowered;
             }
-            if (std::search(text.begin(), text.end(), searcher) != text.end())
-                outcome.hits.push_back(SearchHit{entry.head.date, entry.record});
+            batch.append(text);
+            pending.push_back(Pending{batch.size(), entry.record, entry.head.date});
+            batch.push_back('\0');
+            if (batch.size() >= kBatchBytes) searchBatch();
         }
         progress.Step(static_cast<int>(std::min<long>(entry.record, 0x7FFFFFFF)));
         if (progress.CancelRequested()) {
@@ -158,6 +235,7 @@ Result<SearchOutcome> SearchText(platform::FileSystem& files, const DiaryRef& di
             break;
         }
     }
+    searchBatch();
     Status closed = scanner.Close();
     if (!closed.Ok()) return closed;
     return outcome;

@@ -1,5 +1,8 @@
 #include "core/storage/ciphers.h"
 
+#include <algorithm>
+#include <array>
+
 #include "core/common/text.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/messages.h"
@@ -117,15 +120,28 @@ bool EntryDecipherInto(std::string_view text, const EntryKeyValues& key, std::st
     while (n > 0 && text[n - 1] == ' ') --n;
     text = text.substr(0, n);
     out.resize(n);
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        k = k >= 30 ? 1 : k + 1;
-        const int shifted = static_cast<unsigned char>(text[i]) - key[k];
-        if (shifted < 0) {
-            out.assign(text);
-            return false;
+    // The 30 key values repeated eight times (240 bytes, a whole number of
+    // vector registers), with the check folded into one flag: the loop has
+    // no branch and vectorises, which whole-diary walks (find, export,
+    // print) feel.
+    constexpr std::size_t kSpan = 240;
+    std::array<unsigned char, kSpan> shift{};
+    for (std::size_t j = 0; j < 30; ++j) shift[j] = static_cast<unsigned char>(key[j + 1]);
+    for (std::size_t filled = 30; filled < kSpan; filled *= 2)
+        std::copy_n(shift.begin(), filled, shift.begin() + static_cast<std::ptrdiff_t>(filled));
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    unsigned char below = 0;
+    for (std::size_t i = 0; i < n; i += kSpan) {
+        const std::size_t m = std::min(kSpan, n - i);
+        for (std::size_t j = 0; j < m; ++j) {
+            below |= static_cast<unsigned char>(in[i + j] < shift[j]);
+            o[i + j] = static_cast<unsigned char>(in[i + j] - shift[j]);
         }
-        out[i] = static_cast<char>(static_cast<unsigned char>(shifted));
+    }
+    if (below != 0) {
+        out.assign(text);
+        return false;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "core/storage/open_diary.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "core/common/text.h"
@@ -27,8 +28,17 @@ Status ReadFailure(FileError e) {
 // Trim without a copy, eight blanks at a time from the end: records are
 // mostly padding.
 std::string_view TrimmedView(std::string_view t) {
-    static constexpr char kEight[] = "        ";
+    // Records are padded with blanks to their full length: step over the
+    // padding 32 bytes at a time.
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
     std::size_t n = t.size();
+    while (n >= 32) {
+        std::uint64_t w[4];
+        std::memcpy(w, t.data() + n - 32, sizeof w);
+        if (((w[0] ^ kBlanks) | (w[1] ^ kBlanks) | (w[2] ^ kBlanks) | (w[3] ^ kBlanks)) != 0) break;
+        n -= 32;
+    }
+    static constexpr char kEight[] = "        ";
     while (n >= 8 && std::memcmp(t.data() + n - 8, kEight, 8) == 0) n -= 8;
     while (n > 0 && t[n - 1] == ' ') --n;
     std::size_t i = 0;

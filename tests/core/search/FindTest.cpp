@@ -66,6 +66,52 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"Absent", "orchard", false, {}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Texts where the search could go wrong: a word split over two entries,
+// accented capitals (lowered through the table, not arithmetic), and an
+// enciphered text longer than several runs of the key.
+class FindEdges : public DiaryFixture {
+  protected:
+    FindEdges() {
+        MakeDiary({{"05-01-1997", false, "Planted a gar"},
+                   {"05-02-1997", true, "den of herbs. \xC9T\xC9 was warm."},
+                   {"05-03-1997", true, std::string(500, 'x') + " needle in the hay"},
+                   {"05-04-1997", false, "Les \xC9t\xE9s \xE0 la mer"}},
+                  1000, {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9,
+                         3, 2, 3, 8, 4, 6, 2, 6, 4, 3, 3, 8, 3, 2, 7});
+    }
+    std::vector<long> Records(const std::string& typed, bool matchCase) {
+        auto term = core::SearchTerm(typed, matchCase);
+        EXPECT_TRUE(term.Ok());
+        platform::FakeProgress progress;
+        auto found = core::SearchText(fake.memoryFiles, core::DiaryRefOf(session), *term, matchCase,
+                                      std::nullopt, progress);
+        EXPECT_TRUE(found.Ok()) << found.status().message.text;
+        std::vector<long> records;
+        for (const auto& hit : found->hits) records.push_back(hit.record);
+        return records;
+    }
+};
+
+TEST_F(FindEdges, FindsOnlyWithinOneEntryInAnyAlphabet) {
+    const struct {
+        const char* typed;
+        bool matchCase;
+        std::vector<long> records;
+    } cases[] = {
+        {"garden", false, {}},  // "gar" ends one entry, "den" starts the next
+        {"a garden", true, {}},
+        {"den of", true, {3}},
+        {"needle", false, {4}},
+        {"XXXX NEEDLE", false, {4}},
+        {"x needle in the hay", true, {4}},
+        {"\xE9t\xE9", false, {3, 5}},
+        {"\xC9T\xC9", true, {3}},
+        {"\xC9t\xE9", true, {5}},
+        {"\xC0 LA", false, {5}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Records(c.typed, c.matchCase), c.records) << c.typed;
+}
+
 TEST_F(Find, HitsCarryDateAndRecordAndMakeTheHitListItem) {
     auto hits = Hits("seeds", false);
     ASSERT_EQ(hits.size(), 1u);
