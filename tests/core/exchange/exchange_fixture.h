@@ -1,7 +1,8 @@
 #pragma once
 
-// Diaries and exported files built byte by byte from their formats, and a
-// session over fakes holding any number of diaries.
+// Diaries and exported files built byte by byte from their formats
+// (support/diary_bytes.h), and a session over fakes holding any number of
+// diaries.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "core/storage/diary_file.h"
 #include "core/storage/open_diary.h"
 #include "platform/fake/fakes.h"
+#include "support/diary_bytes.h"
 
 namespace exchange_test {
 
@@ -31,40 +33,10 @@ inline std::vector<int> Key(int first, int step = 1) {
     return k;
 }
 
-// The stored form of an entry under `key`.
-inline std::string StoredEntry(const Entry& e, const core::EntryKeyValues& key) {
-    std::string text = core::Trim(e.text);
-    if (e.enciphered) text = core::EntryEncipherText(text, key).text;
-    return e.date + (e.enciphered ? "1" : "0") + text;
-}
-
-// A whole data file: header record and entry records.
-inline std::string DiaryBytes(const std::string& header, const std::vector<Entry>& entries,
-                              int recordLength) {
-    const core::EntryKeyValues key = core::KeyValuesFromHeader(header);
-    std::string bytes = RecordBytes(
-        *core::HeaderEncipher(core::Trim(header), core::BuiltInHeaderTable()), recordLength);
-    for (const Entry& e : entries) bytes += RecordBytes(StoredEntry(e, key), recordLength);
-    return bytes;
-}
-
-// An exported entries file from its parts: the plain header text as given
-// (any length), the entries stored under `key`.
-inline std::string ExportBytes(const std::string& plainHeader, const std::vector<Entry>& entries,
-                               int recordLength, const core::EntryKeyValues& key) {
-    std::string bytes =
-        RecordBytes(*core::HeaderEncipher(plainHeader, core::BuiltInHeaderTable()), recordLength);
-    for (const Entry& e : entries) bytes += RecordBytes(StoredEntry(e, key), recordLength);
-    return bytes;
-}
-
-// The plain header of an exported file, field by field.
-inline std::string ExportHeaderText(long last, const std::string& recordLength,
-                                    const std::string& key, const std::string& password = "") {
-    std::string h = core::ZeroPad(last, 5) + core::FitRight(recordLength, 5) + key;
-    if (!password.empty()) h += core::FitRight(password, 15);
-    return h;
-}
+using testfiles::DiaryBytes;
+using testfiles::ExportBytes;
+using testfiles::ExportHeaderText;
+using testfiles::StoredEntry;
 
 // A session over fakes in a memory storage directory.
 class ExchangeFixture : public ::testing::Test {
@@ -147,12 +119,3 @@ class ExchangeFixture : public ::testing::Test {
 };
 
 }  // namespace exchange_test
-
-namespace storage_test {
-inline bool operator==(const Entry& a, const Entry& b) {
-    return a.date == b.date && a.enciphered == b.enciphered && a.text == b.text;
-}
-inline std::ostream& operator<<(std::ostream& os, const Entry& e) {
-    return os << e.date << (e.enciphered ? " [1] " : " [0] ") << '"' << e.text << '"';
-}
-}  // namespace storage_test
