@@ -25,6 +25,6 @@ inline int ErrorNumber(FileError e) { return static_cast<int>(e); }
 FileError FromErrno(int err);
 
 // "Error " followed by the number written with a leading blank: "Error  53".
-std::string ErrorTitle(FileError e);
+inline std::string ErrorTitle(FileError e) { return "Error  " + std::to_string(ErrorNumber(e)); }
 
 }  // namespace platform

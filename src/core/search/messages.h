@@ -145,9 +145,5 @@ inline std::string MatchesTitle(std::size_t hits, bool keywordSearch, std::strin
 }
 inline constexpr Text kCannotChange{"You can't modify entries here.", "Cannot Change",
                                     platform::Icon::Exclamation};
-inline constexpr std::string_view kPrintQuestionTitle = "Print?";
-inline std::string PrintQuestionText(std::size_t hits) {
-    return "Print the results of this search (" + std::to_string(hits) + " entries)?";
-}
 
 }  // namespace core::search_messages

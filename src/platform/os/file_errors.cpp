@@ -32,6 +32,4 @@ FileError FromErrno(int err) {
     }
 }
 
-std::string ErrorTitle(FileError e) { return "Error  " + std::to_string(ErrorNumber(e)); }
-
 }  // namespace platform

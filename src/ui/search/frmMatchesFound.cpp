@@ -18,6 +18,7 @@
 #include "core/storage/open_diary.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
+#include "ui/shell/commands.h"
 #include "ui/shell/dialog_support.h"
 #include "ui/shell/mdiQMMain.h"
 #include "ui/shell/ui_context.h"
@@ -83,8 +84,6 @@ frmMatchesFound::frmMatchesFound(UiContext& ctx, std::vector<core::SearchHit> hi
     scrDates->setTracking(false);
     cmdSearchPrint = new QPushButton(Q(msg::kPrintCaption), pnlFoundControls);
     cmdSearchPrint->setObjectName("cmdSearchPrint");
-    // Printing the results comes with the print dialog.
-    cmdSearchPrint->setEnabled(false);
     cmdDone = new QPushButton(Q(msg::kDoneCaption), pnlFoundControls);
     cmdDone->setObjectName("cmdDone");
     cmdDone->setAutoDefault(false);
@@ -109,6 +108,12 @@ frmMatchesFound::frmMatchesFound(UiContext& ctx, std::vector<core::SearchHit> hi
     connect(scrDates, &QScrollBar::sliderMoved, this, [this](int v) { ThumbDragged(v); });
     connect(txtFoundEntry, &QPlainTextEdit::textChanged, this, [this] { TextChanged(); });
     connect(cmdDone, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdSearchPrint, &QPushButton::clicked, this, [this] {
+        std::vector<long> records;
+        records.reserve(hits_.size());
+        for (const core::SearchHit& hit : hits_) records.push_back(hit.record);
+        PrintSearchResults(ctx_, records);
+    });
 
     ApplyLook();
     if (ctx_.main != nullptr)

@@ -1,5 +1,6 @@
 #include "ui/shell/commands.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <memory>
 #include <optional>
@@ -41,7 +42,11 @@ void ShowPrint(UiContext& ctx, std::optional<std::vector<long>> hits) {
         own = std::make_unique<platform::QtPrinter>();
         printer = own.get();
     }
-    frmPrint dialog(ctx, *printer, std::move(hits), ctx.main);
+    // Opened from another dialog (the matches viewer), it must stay that
+    // dialog's own: a window manager lowers a dialog below the main window
+    // when a sibling of it comes up, and the user is left facing no window.
+    QWidget* parent = QApplication::activeModalWidget();
+    frmPrint dialog(ctx, *printer, std::move(hits), parent != nullptr ? parent : ctx.main);
     dialog.exec();
 }
 

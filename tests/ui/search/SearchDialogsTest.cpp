@@ -165,7 +165,10 @@ void SearchDialogsTest::findShowsHitsWithoutMovingTheEntryThenGotoBookmark() {
         QCOMPARE(viewer->txtFoundEntry->textCursor().selectedText(), QString("GARDEN,"));
         QTest::keyClicks(viewer->txtFoundEntry, "x");
         QCOMPARE(viewer->txtFoundEntry->toPlainText(), QString("Back in the GARDEN, garden again"));
-        QVERIFY(!viewer->cmdSearchPrint->isEnabled());
+        // Print asks first; declined, nothing is printed and the viewer stays.
+        h.fake.messages.WillAnswer(platform::Answer::No);
+        ModalForms::Click(v, "cmdSearchPrint");
+        QVERIFY(viewer->isVisible());
         QCOMPARE(h.state.ShownRecord, 5L);
         QCOMPARE(h.state.EntryDate, date);
         ModalForms::Click(v, "cmdDone");
@@ -188,8 +191,10 @@ void SearchDialogsTest::findShowsHitsWithoutMovingTheEntryThenGotoBookmark() {
     });
     w->mnuFind->trigger();
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
-    QCOMPARE(Titles(h), QStringList({"Cannot Change", "Invalid Date"}));
+    QCOMPARE(Titles(h), QStringList({"Cannot Change", "Print?", "Invalid Date"}));
     QCOMPARE(h.fake.messages.Shown()[1].text,
+             std::string("Print the results of this search (2 entries)?"));
+    QCOMPARE(h.fake.messages.Shown()[2].text,
              std::string("Please enter a valid date or select a bookmark, then click 'Goto'."));
     QCOMPARE(h.state.ShownRecord, 3L);
     QCOMPARE(h.state.EntryDate, std::string("12-12-2026"));
