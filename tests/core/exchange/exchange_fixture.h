@@ -83,19 +83,35 @@ class ExchangeFixture : public ::testing::Test {
         return ref;
     }
 
-    // Every entry of a diary file as stored: date, flag and text as the
-    // reader gives them (deciphered under the header's key when flagged).
+    // Every entry of a diary file as stored: date, flag and text as a
+    // reader gives them (deciphered under the header's key when flagged),
+    // read from the bytes by the fixture family, not by the program.
     std::vector<Entry> EntriesOf(int slot) {
         std::vector<Entry> out;
-        core::EntryScanner scanner(fake.memoryFiles, Ref(slot));
-        EXPECT_TRUE(scanner.Open().Ok());
-        for (;;) {
-            auto next = scanner.Next();
-            EXPECT_TRUE(next.Ok());
-            if (!next.Ok() || !next->has_value()) break;
-            out.push_back(Entry{(*next)->head.date, (*next)->head.enciphered, (*next)->text});
+        const std::string bytes = Bytes(Path(slot));
+        const auto stored = testfiles::RecordText(bytes, 1, 1);
+        EXPECT_TRUE(stored.has_value());
+        if (!stored) return out;
+        const auto header = testfiles::HeaderDecipher(core::Trim(*stored));
+        EXPECT_TRUE(header.has_value());
+        if (!header) return out;
+        const int length = static_cast<int>(core::NumberValue(core::Mid(*header, 167, 5)));
+        const long last = core::NumberValue(core::Mid(*header, 162, 5));
+        const testfiles::KeyValues key = testfiles::KeyOf(*header);
+        for (long n = 2; n <= last; ++n) {
+            const auto record = testfiles::RecordText(bytes, length, n);
+            EXPECT_TRUE(record.has_value()) << "record " << n;
+            if (!record) break;
+            const std::string text = core::Trim(*record);
+            const bool enciphered = core::Mid(text, 11, 1) == "1";
+            std::string body = core::Mid(text, 12);
+            if (enciphered) {
+                const auto plain = testfiles::EntryDecipher(body, key);
+                EXPECT_TRUE(plain.has_value()) << "record " << n;
+                body = plain.value_or("<not deciphered>");
+            }
+            out.push_back(Entry{core::Mid(text, 1, 10), enciphered, body});
         }
-        (void)scanner.Close();
         return out;
     }
 

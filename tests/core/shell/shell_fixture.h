@@ -62,12 +62,14 @@ class ShellFixture : public ::testing::Test {
         Files().Put(kDir + name, bytes);
     }
 
-    // The deciphered header stored in record 1 of a data file.
+    // The deciphered header stored in record 1 of a data file, read by the
+    // fixture family.
     std::string StoredHeader(const std::string& name) {
-        std::string deciphered;
-        EXPECT_EQ(ReadHeaderFile(Files(), kDir + name, BuiltInHeaderTable(), deciphered),
-                  platform::FileError::None);
-        return deciphered;
+        const auto stored = testfiles::RecordText(Files().Get(kDir + name), 1, 1);
+        EXPECT_TRUE(stored.has_value());
+        const auto deciphered = testfiles::HeaderDecipher(Trim(stored.value_or("")));
+        EXPECT_TRUE(deciphered.has_value());
+        return deciphered.value_or("<not deciphered>");
     }
     // Record n of a data file as text (count honoured).
     std::string StoredRecord(const std::string& name, int recordLength, long n) {

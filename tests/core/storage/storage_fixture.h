@@ -165,13 +165,14 @@ class DiaryFixture : public ::testing::Test {
         return bytes.substr(at + 2, count);
     }
 
-    // The header deciphered from the file as start-up reads it.
+    // The header deciphered from the file as start-up reads it, by the
+    // fixture family.
     std::string HeaderOnDisk() {
-        std::string deciphered;
-        EXPECT_EQ(core::ReadHeaderFile(fake.memoryFiles, kDataPath, core::BuiltInHeaderTable(),
-                                       deciphered),
-                  platform::FileError::None);
-        return deciphered;
+        const auto stored = testfiles::RecordText(File(), 1, 1);
+        EXPECT_TRUE(stored.has_value());
+        const auto deciphered = testfiles::HeaderDecipher(core::Trim(stored.value_or("")));
+        EXPECT_TRUE(deciphered.has_value());
+        return deciphered.value_or("<not deciphered>");
     }
 
     platform::FakePlatform fake;
