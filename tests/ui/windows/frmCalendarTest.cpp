@@ -1,9 +1,9 @@
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 #include "ui/support/fake_session.h"
+#include "ui/support/modal_forms.h"
 #include "ui/windows/frmCalendar.h"
 
 namespace {
@@ -12,19 +12,15 @@ namespace {
 struct CalendarHarness : testsupport::FakeSession {
     ui::frmCalendar calendar{ctx};
 
-    // Runs Pick() with `act` working on the shown calendar; returns Pick's result.
+    // Runs Pick() with `act` working on the shown calendar; returns Pick's
+    // result. A calendar that never shows fails the test.
     int PickWith(const std::function<void(ui::frmCalendar&)>& act) {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            seen = QApplication::activeModalWidget() == &calendar;
-            if (!seen) {
-                calendar.reject();
-                return;
-            }
+        testsupport::ModalForms forms;
+        forms.Expect("frmCalendar", [&](QWidget* form) {
+            QCOMPARE(form, static_cast<QWidget*>(&calendar));
             act(calendar);
         });
-        const int result = calendar.Pick();
-        return seen ? result : -1;
+        return calendar.Pick();
     }
 };
 
