@@ -1,14 +1,20 @@
 // libFuzzer driver over every reader of a diary's files. The first byte picks
-// the shape of the input:
-//   even: the rest is a whole data file, as found on disk;
-//   odd:  the rest starts with a plain header text (up to 720 characters),
-//         which is enciphered and stored as record 1 so that the readers get
-//         past the header into the entries; the bytes after it follow raw.
+// the shape of the input (fuzz/corpus holds seeds of each, built by
+// fuzz/make_corpus.py from the file formats):
+//   0: the rest is a whole file as found on disk, given to the diary's data,
+//      bookmark, keyword and scratchpad readers;
+//   1: a diary data file whose header arrives in plain text: bytes 1-2 give
+//      its length (little-endian, at most 720), it is enciphered and stored
+//      as record 1 so that the readers get past the header into the
+//      entries; the bytes after it follow raw;
+//   2: the rest is a whole exported entries file;
+//   3: an exported entries file with its header in plain text, as in 1.
 // Whatever the input, the readers must report and return: no crash, no hang,
-// no huge allocation, and the file they only read must be unchanged.
+// no huge allocation, and the files they only read must be unchanged.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,11 +25,14 @@
 #include <vector>
 
 #include "core/common/text.h"
+#include "core/exchange/export_file.h"
+#include "core/search/details.h"
 #include "core/shell/catalogue.h"
+#include "core/shell/diary_ref.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/companion_files.h"
 #include "core/storage/diary_file.h"
-#include "core/storage/entry_access.h"
+#include "core/storage/open_diary.h"
 #include "platform/os/os_platform.h"
 #include "platform/platform.h"
 
@@ -67,24 +76,24 @@ void Spit(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string BuildFile(const std::uint8_t* data, std::size_t size) {
-    std::string in(reinterpret_cast<const char*>(data), size);
-    if (in.empty() || (static_cast<unsigned char>(in[0]) & 1) == 0)
-        return in.empty() ? in : in.substr(1);
-    in.erase(0, 1);
-    std::size_t headerLen = std::min<std::size_t>(in.size(), 720);
-    std::string plain = in.substr(0, headerLen);
+// Record 1 from a plain header: enciphered, its count, blank-padded to the
+// record length the header names (at position `lengthAt`), then `rest` raw.
+std::string WithPlainHeader(const std::string& in, std::size_t lengthAt, std::size_t maxHeader) {
+    if (in.size() < 2) return in;
+    const std::size_t said = static_cast<unsigned char>(in[0]) |
+                             (static_cast<std::size_t>(static_cast<unsigned char>(in[1])) << 8);
+    const std::size_t headerLen = std::min({said, maxHeader, in.size() - 2});
+    const std::string plain = in.substr(2, headerLen);
     auto enciphered = core::HeaderEncipher(core::Trim(plain), core::BuiltInHeaderTable());
     if (!enciphered) return in;
-    std::string header = *enciphered;
     std::string file;
-    file += static_cast<char>(header.size() & 0xFF);
-    file += static_cast<char>((header.size() >> 8) & 0xFF);
-    file += header;
-    long len = core::NumberValue(core::Mid(plain, 167, 5));
+    file += static_cast<char>(enciphered->size() & 0xFF);
+    file += static_cast<char>((enciphered->size() >> 8) & 0xFF);
+    file += *enciphered;
+    const long len = core::NumberValue(core::Mid(plain, lengthAt, 5));
     if (len > 2 && len <= 4096 && file.size() < static_cast<std::size_t>(len))
-        file.resize(len, ' ');
-    file += in.substr(headerLen);
+        file.resize(static_cast<std::size_t>(len), ' ');
+    file += in.substr(2 + headerLen);
     return file;
 }
 
@@ -97,17 +106,11 @@ const std::string& Dir() {
     return dir;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > 200000) return 0;
-    const std::string dir = Dir();
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        std::filesystem::remove(e.path());
-    const std::string file = BuildFile(data, size);
+void ReadDiary(const std::string& dir, const std::string& file) {
     Spit(dir + "D0000001.qmd", file);
     Spit(dir + "D0000001.qmb", file);
     Spit(dir + "D0000001.qmk", file);
+    Spit(dir + "D0000001.qmp", file);
 
     Silent messages;
     platform::SystemClock clock;
@@ -128,30 +131,71 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> items;
     (void)core::ReadListFile(files, dir + "D0000001.qmb", core::ListKind::Bookmarks, items);
     (void)core::ReadListFile(files, dir + "D0000001.qmk", core::ListKind::Keywords, items);
+    (void)core::ReadDetailFiles(files, core::DetailFilesOf(dir, "D0000001.qmd"));
 
     if (core::ScanDiaries(session) && catalog.count == 1) {
-        core::DiaryHeader h(catalog.Slot(1).header);
         state.OpenSlot = 1;
-        state.EntryKeyValues = core::KeyValuesFromHeader(catalog.Slot(1).header);
-        state.LastRecord = h.LastRecord();
-        state.RecordLength = h.RecordLength();
-        if (state.LastRecord >= 2) {
-            for (long r = 2; r <= state.LastRecord && r < 8; ++r) {
-                state.TargetRecord = r;
-                (void)core::ReadEntry(session);
-                (void)core::ReadRecordRaw(session);
+        const core::DiaryRef diary = core::DiaryRefOf(session);
+        for (long r = 1; r <= diary.lastRecord + 1 && r < 8; ++r)
+            (void)core::ReadEntryAt(files, diary, r);
+        core::EntryScanner scanner(files, diary);
+        if (scanner.Open().Ok()) {
+            for (int n = 0; n < 64; ++n) {
+                auto next = scanner.Next();
+                if (!next.Ok() || !next->has_value()) break;
             }
-            state.SearchDate = "06-15-1996";
-            (void)core::FindRecordByDate(session);
-            state.ShownRecord = 2;
-            (void)core::MoveAhead15(session);
-            (void)core::MoveBack1(session);
+            (void)scanner.Close();
         }
         std::string text;
         bool ok = true;
         (void)core::ReadScratchpad(session, text, ok);
     }
-    // The readers must not have touched the data file.
+    // The readers must not have touched the data file (the scratchpad
+    // reader may create or rename its own file, never this one).
     if (Slurp(dir + "D0000001.qmd") != file) std::abort();
+}
+
+void ReadExported(const std::string& dir, const std::string& file) {
+    const std::string path = dir + "in.qmx";
+    Spit(path, file);
+    platform::PosixFileSystem files;
+    auto info = core::ReadExportHeader(files, path, core::BuiltInHeaderTable());
+    if (info.Ok()) {
+        (void)core::ExportPasswordMatches(*info, "secret");
+        core::EntryScanner scanner(
+            files, core::DiaryRef{path, info->recordLength, info->lastRecord, info->key});
+        if (scanner.Open().Ok()) {
+            for (int n = 0; n < 64; ++n) {
+                auto next = scanner.Next();
+                if (!next.Ok() || !next->has_value()) break;
+            }
+            (void)scanner.Close();
+        }
+    }
+    if (Slurp(path) != file) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0 || size > 200000) return 0;
+    const std::string dir = Dir();
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        std::filesystem::remove_all(e.path());
+    const std::string in(reinterpret_cast<const char*>(data) + 1, size - 1);
+    switch (data[0] & 3) {
+        case 0:
+            ReadDiary(dir, in);
+            break;
+        case 1:
+            ReadDiary(dir, WithPlainHeader(in, 167, 720));
+            break;
+        case 2:
+            ReadExported(dir, in);
+            break;
+        default:
+            ReadExported(dir, WithPlainHeader(in, 6, 85));
+            break;
+    }
     return 0;
 }

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Builds the reader fuzz driver through CMake with clang's libFuzzer and the
-# address and undefined sanitizers, then runs it for FUZZ_SECONDS (default
-# 180), starting from the seed corpus in fuzz/corpus (a small diary, one with
-# a password, a cut-off header). New inputs it finds are kept in build/fuzz/corpus.
+# Builds the reader fuzz driver through CMake (QM_FUZZ, without the window
+# code) with clang's libFuzzer and the address and undefined sanitizers, then
+# runs it for FUZZ_SECONDS (default 180), starting from the seed corpus in
+# fuzz/corpus: small valid and damaged diary, exported and companion files,
+# written by fuzz/make_corpus.py from the file formats. New inputs it finds
+# are kept in build/fuzz/corpus; a crash leaves its input in build/fuzz.
+# Not part of `make test`. Installs clang and its fuzzer runtime when missing
+# (the package lists are refreshed first).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if ! command -v clang++ >/dev/null || ! dpkg-query -W -f='${Status}' libclang-rt-14-dev 2>/dev/null | grep -q 'install ok installed'; then
@@ -18,5 +22,6 @@ cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build "$out" -j"${JOBS:-2}" --target reader_fuzz
 mkdir -p "$out/corpus"
+cd "$out"
 "$out/fuzz/reader_fuzz" -max_total_time="${FUZZ_SECONDS:-180}" -rss_limit_mb=1024 -timeout=10 \
   -print_final_stats=1 "$out/corpus" "$root/fuzz/corpus"

@@ -14,6 +14,7 @@
 #include "core/storage/diary_file.h"
 #include "platform/fake/fake_printer.h"
 #include "platform/fake/fakes.h"
+#include "support/diary_bytes.h"
 
 namespace cli {
 namespace {
@@ -68,14 +69,10 @@ class CliPrint : public ::testing::Test {
         ASSERT_EQ(core::ReadHeaderFile(fakes.memoryFiles, path, core::BuiltInHeaderTable(), h),
                   platform::FileError::None);
         core::DiaryHeader(h).Set(core::field::DateTextColor, colour);
-        std::optional<std::string> enc = core::HeaderEncipher(h, core::BuiltInHeaderTable());
+        std::optional<std::string> enc = testfiles::HeaderEncipher(h);
         ASSERT_TRUE(enc.has_value());
         std::string bytes = fakes.memoryFiles.Get(path);
-        const std::string text = core::PadRight(*enc, 998);
-        bytes.replace(0, 1000,
-                      std::string{static_cast<char>(text.size() & 0xFF),
-                                  static_cast<char>(text.size() >> 8)} +
-                          text);
+        bytes.replace(0, 1000, testfiles::RecordBytes(*enc, 1000));
         fakes.memoryFiles.Put(path, bytes);
     }
 

@@ -7,6 +7,7 @@
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
 #include "platform/fake/fakes.h"
+#include "support/diary_bytes.h"
 
 namespace cli {
 namespace {
@@ -53,8 +54,7 @@ class CliScratchpad : public ::testing::Test {
 
     // Record 1 of the scratchpad file as the format lays it out.
     std::string PadRecord(const std::string& storedText) {
-        std::string padded = core::PadRight(storedText, 2000);
-        return std::string{static_cast<char>(2000 & 0xFF), static_cast<char>(2000 >> 8)} + padded;
+        return testfiles::RecordBytes(storedText, 2002);
     }
 
     platform::FakePlatform fakes;
@@ -77,7 +77,7 @@ TEST_F(CliScratchpad, SetStoresTheNoteEncipheredAndPrintsItAsStored) {
     EXPECT_EQ(set.err, "");
     EXPECT_EQ(set.out, "Buy stamps\nCall Jo \xC2\xA3\n");
     const std::string plain = "Buy stamps\r\nCall Jo \xA3";
-    EXPECT_EQ(fakes.memoryFiles.Get(kPad), PadRecord(core::EntryEncipherText(plain, Key()).text));
+    EXPECT_EQ(fakes.memoryFiles.Get(kPad), PadRecord(testfiles::EntryEncipher(plain, Key())));
     // Only the note is written.
     EXPECT_EQ(fakes.memoryFiles.Get(kData), data);
 

@@ -5,6 +5,7 @@
 #include "../core/storage/storage_fixture.h"
 #include "cli/cli.h"
 #include "core/common/text.h"
+#include "support/diary_bytes.h"
 
 namespace cli {
 namespace {
@@ -42,10 +43,9 @@ class CliSearch : public ::testing::Test {
             storage_test::NewHeaderText(storage_test::KeyText(std::vector<int>(30, 60)), "01000",
                                         static_cast<long>(entries.size()) + 1);
         const core::EntryKeyValues key = core::KeyValuesFromHeader(header);
-        std::string bytes = RecordBytes(
-            *core::HeaderEncipher(core::Trim(header), core::BuiltInHeaderTable()), 1000);
+        std::string bytes = RecordBytes(*testfiles::HeaderEncipher(core::Trim(header)), 1000);
         for (const Entry& e : entries) {
-            std::string text = e.enciphered ? core::EntryEncipherText(e.text, key).text : e.text;
+            std::string text = e.enciphered ? testfiles::EntryEncipher(e.text, key) : e.text;
             bytes += RecordBytes(e.date + (e.enciphered ? "1" : "0") + text, 1000);
         }
         fakes.memoryFiles.Put(kData, bytes);

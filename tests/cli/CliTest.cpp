@@ -9,6 +9,7 @@
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
 #include "platform/fake/fakes.h"
+#include "support/diary_bytes.h"
 
 namespace cli {
 namespace {
@@ -61,15 +62,12 @@ class Cli : public ::testing::Test {
     void SetHeaderField(const std::string& name, core::FieldPos f, const std::string& value) {
         std::string h = StoredHeader(name);
         core::DiaryHeader(h).Set(f, value);
-        std::optional<std::string> enc = core::HeaderEncipher(h, core::BuiltInHeaderTable());
+        std::optional<std::string> enc = testfiles::HeaderEncipher(h);
         ASSERT_TRUE(enc.has_value());
         std::string bytes = File(name);
         const int rl = static_cast<int>(core::NumberValue(Field(h, core::field::RecordLength)));
-        std::string text = core::PadRight(*enc, static_cast<std::size_t>(rl - 2));
-        bytes.replace(0, 2,
-                      std::string{static_cast<char>(text.size() & 0xFF),
-                                  static_cast<char>(text.size() >> 8)});
-        bytes.replace(2, text.size(), text);
+        const std::string record = testfiles::RecordBytes(*enc, rl);
+        bytes.replace(0, record.size(), record);
         fakes.memoryFiles.Put(kDir + name, bytes);
     }
 
@@ -341,7 +339,7 @@ TEST_F(Cli, HeaderShowsEveryFieldAndHidesThePassword) {
 TEST_F(Cli, HeaderOfAShortOrDamagedFileIsNotValid) {
     ASSERT_EQ(Run({"create", "Ann"}).code, 0);
     std::string h = StoredHeader("D0000001.qmd").substr(0, 691);
-    std::optional<std::string> enc = core::HeaderEncipher(h, core::BuiltInHeaderTable());
+    std::optional<std::string> enc = testfiles::HeaderEncipher(h);
     ASSERT_TRUE(enc.has_value());
     std::string bytes{static_cast<char>(691 & 0xFF), static_cast<char>(691 >> 8)};
     fakes.memoryFiles.Put("/short.qmd", bytes + *enc);

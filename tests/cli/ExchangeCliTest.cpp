@@ -7,6 +7,7 @@
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
 #include "platform/fake/fakes.h"
+#include "support/diary_bytes.h"
 
 namespace cli {
 namespace {
@@ -235,10 +236,7 @@ std::string Encode(const std::string& plain) {
 }
 
 std::string Record(const std::string& text, int length) {
-    std::string padded = core::PadRight(text, static_cast<std::size_t>(length - 2));
-    return std::string{static_cast<char>(padded.size() & 0xFF),
-                       static_cast<char>(padded.size() >> 8)} +
-           padded;
+    return testfiles::RecordBytes(text, length);
 }
 
 TEST_F(ExchangeCli, ConvertPrintsTheNewFileAndAnswersANameInUseWithName) {

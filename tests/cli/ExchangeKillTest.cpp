@@ -14,6 +14,7 @@
 #include "core/common/text.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
+#include "support/diary_bytes.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ namespace fs = std::filesystem;
 using clitest::ReadAll;
 
 std::string Record(const std::string& text, int length) {
-    std::string padded = core::PadRight(text, static_cast<std::size_t>(length - 2));
-    return std::string{static_cast<char>(padded.size() & 0xFF),
-                       static_cast<char>(padded.size() >> 8)} +
-           padded;
+    return testfiles::RecordBytes(text, length);
 }
 
 // A diary of `count` entries, one every `step` days from 1 January 1990,
@@ -40,8 +38,8 @@ std::string DiaryFile(const std::string& owner, int count, int step, int firstKe
     h += std::string(4, ' ') + "0000000048307380";
     for (int i = 0; i < 8; ++i) h += core::FitRight("&H00C0C0C0&", 20);
     h += core::FitRight("Swirl.bmp", 12) + "dddd, mmmm d, yyyy";
-    std::string bytes = Record(*core::HeaderEncipher(h, core::BuiltInHeaderTable()), 1000);
-    const core::EntryKeyValues values = core::KeyValuesFromHeader(key);
+    std::string bytes = Record(*testfiles::HeaderEncipher(h), 1000);
+    const testfiles::KeyValues values = testfiles::KeyOf(key);
     std::chrono::sys_days day = std::chrono::sys_days{std::chrono::year{1990} / 1 / 1};
     for (int i = 0; i < count; ++i, day += std::chrono::days{step}) {
         const std::chrono::year_month_day ymd{day};
@@ -50,7 +48,7 @@ std::string DiaryFile(const std::string& owner, int count, int step, int firstKe
                                  std::to_string(static_cast<int>(ymd.year()));
         const std::string text =
             owner + " wrote entry " + std::to_string(i) + std::string(600, '.');
-        bytes += Record(date + "1" + core::EntryEncipherText(text, values).text, 1000);
+        bytes += Record(date + "1" + testfiles::EntryEncipher(text, values), 1000);
     }
     return bytes;
 }

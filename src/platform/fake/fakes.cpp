@@ -4,14 +4,48 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
 
+// ---- failures
+
+namespace {
+
+void GoogleTestFailure(const std::string& what, const char* file, int line) {
+    if (::testing::UnitTest::GetInstance()->current_test_info() != nullptr) {
+        ADD_FAILURE_AT(file, line) << what;
+        return;
+    }
+    std::fprintf(stderr, "%s:%d: %s\n(no running test to fail: stopping)\n", file, line,
+                 what.c_str());
+    std::abort();
+}
+
+FailureReporter& Reporter() {
+    static FailureReporter reporter = &GoogleTestFailure;
+    return reporter;
+}
+
+}  // namespace
+
+void SetFailureReporter(FailureReporter reporter) {
+    Reporter() = reporter != nullptr ? reporter : &GoogleTestFailure;
+}
+
+void ReportFailure(const std::string& what, const char* file, int line) {
+    Reporter()(what, file, line);
+}
+
 // ---- messages
 
 FakeMessageBoxes::~FakeMessageBoxes() {
-    EXPECT_TRUE(answers_.empty()) << answers_.size() << " scripted answer(s) never used";
+    if (!answers_.empty()) {
+        ReportFailure(std::to_string(answers_.size()) + " scripted answer(s) never used", __FILE__,
+                      __LINE__);
+    }
 }
 
 Answer FakeMessageBoxes::Show(const Message& message) {
@@ -22,7 +56,8 @@ Answer FakeMessageBoxes::Show(const Message& message) {
         return a;
     }
     if (!allowUnexpected_) {
-        ADD_FAILURE() << "unexpected message box: \"" << message.title << "\": " << message.text;
+        ReportFailure("unexpected message box: \"" + message.title + "\": " + message.text,
+                      __FILE__, __LINE__);
     }
     switch (message.buttons) {
         case Buttons::YesNo:

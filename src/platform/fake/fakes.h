@@ -15,6 +15,16 @@
 
 namespace platform {
 
+// How a fake tells the running test that the test's expectations were broken
+// (a box nobody scripted, an answer never used). GoogleTest binaries keep the
+// default, a GoogleTest failure; a Qt Test binary installs one that fails the
+// running Qt Test function, since it never looks at GoogleTest's results.
+// Without a test of either kind to fail, the default aborts: a broken
+// expectation is never only printed.
+using FailureReporter = void (*)(const std::string& what, const char* file, int line);
+void SetFailureReporter(FailureReporter reporter);
+void ReportFailure(const std::string& what, const char* file, int line);
+
 // Records every box shown and answers from a queue the test fills. A box
 // that finds the queue empty is answered with its first button (OK or Yes)
 // only when the test allowed it with AnswerUnexpected(); otherwise it is a

@@ -5,6 +5,7 @@
 #include "core/exchange/export_file.h"
 #include "core/exchange/messages.h"
 #include "exchange_fixture.h"
+#include "support/diary_bytes.h"
 
 namespace {
 
@@ -137,16 +138,13 @@ TEST_F(Export, EncipheredFileHoldsTheDiaryKeyPasswordAndEveryEntryUnderIt) {
     ASSERT_EQ(bytes.size(), 4000u);
     const std::string plainHeader = "0000401000" + KeyText(Key(11, 7)) + "Secret         ";
     EXPECT_EQ(StoredRecord(kTarget, 1, 1000),
-              core::PadRight(*core::HeaderEncipher(plainHeader, core::BuiltInHeaderTable()), 998));
-    EXPECT_EQ(
-        StoredRecord(kTarget, 2, 1000),
-        core::PadRight("06-01-19961" + core::EntryEncipherText("first entry", key).text, 998));
-    EXPECT_EQ(
-        StoredRecord(kTarget, 3, 1000),
-        core::PadRight("06-05-19961" + core::EntryEncipherText("second entry", key).text, 998));
-    EXPECT_EQ(
-        StoredRecord(kTarget, 4, 1000),
-        core::PadRight("06-10-19961" + core::EntryEncipherText("third entry", key).text, 998));
+              core::PadRight(*testfiles::HeaderEncipher(plainHeader), 998));
+    EXPECT_EQ(StoredRecord(kTarget, 2, 1000),
+              core::PadRight("06-01-19961" + testfiles::EntryEncipher("first entry", key), 998));
+    EXPECT_EQ(StoredRecord(kTarget, 3, 1000),
+              core::PadRight("06-05-19961" + testfiles::EntryEncipher("second entry", key), 998));
+    EXPECT_EQ(StoredRecord(kTarget, 4, 1000),
+              core::PadRight("06-10-19961" + testfiles::EntryEncipher("third entry", key), 998));
 }
 
 TEST_F(Export, PlainFileHoldsDecipheredTextsAndNoPassword) {
@@ -156,9 +154,7 @@ TEST_F(Export, PlainFileHoldsDecipheredTextsAndNoPassword) {
     r.encrypted = false;
     ASSERT_TRUE(Run(r).Ok());
     EXPECT_EQ(StoredRecord(kTarget, 1, 1000),
-              core::PadRight(*core::HeaderEncipher("0000301000" + KeyText(Key(11, 7)),
-                                                   core::BuiltInHeaderTable()),
-                             998));
+              core::PadRight(*testfiles::HeaderEncipher("0000301000" + KeyText(Key(11, 7))), 998));
     EXPECT_EQ(StoredRecord(kTarget, 2, 1000), core::PadRight("06-01-19960first entry", 998));
     EXPECT_EQ(StoredRecord(kTarget, 3, 1000), core::PadRight("06-05-19960second entry", 998));
     EXPECT_EQ(Bytes(kTarget).size(), 3000u);

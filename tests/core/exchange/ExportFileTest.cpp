@@ -3,6 +3,7 @@
 #include "core/exchange/export_file.h"
 #include "core/exchange/messages.h"
 #include "exchange_fixture.h"
+#include "support/diary_bytes.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ TEST(ExportHeader, AProtectedHeaderDeciphersToSeventyPlusThePassword) {
     const std::string plain =
         core::BuildExportHeader(13, "01000", kKey, std::string("abc") + std::string(12, ' '));
     ASSERT_EQ(plain.size(), 85u);
-    std::string stored =
-        core::PadRight(*core::HeaderEncipher(plain, core::BuiltInHeaderTable()), 998);
+    std::string stored = core::PadRight(*testfiles::HeaderEncipher(plain), 998);
     const std::string deciphered =
         core::HeaderDecipher(core::Trim(stored), core::BuiltInHeaderTable());
     EXPECT_EQ(deciphered.size(), 73u);

@@ -1,7 +1,8 @@
 #pragma once
 
-// Diaries and exported files built byte by byte from their formats, and a
-// session over fakes holding any number of diaries.
+// Diaries and exported files built byte by byte from their formats
+// (support/diary_bytes.h), and a session over fakes holding any number of
+// diaries.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "core/storage/diary_file.h"
 #include "core/storage/open_diary.h"
 #include "platform/fake/fakes.h"
+#include "support/diary_bytes.h"
 
 namespace exchange_test {
 
@@ -31,40 +33,10 @@ inline std::vector<int> Key(int first, int step = 1) {
     return k;
 }
 
-// The stored form of an entry under `key`.
-inline std::string StoredEntry(const Entry& e, const core::EntryKeyValues& key) {
-    std::string text = core::Trim(e.text);
-    if (e.enciphered) text = core::EntryEncipherText(text, key).text;
-    return e.date + (e.enciphered ? "1" : "0") + text;
-}
-
-// A whole data file: header record and entry records.
-inline std::string DiaryBytes(const std::string& header, const std::vector<Entry>& entries,
-                              int recordLength) {
-    const core::EntryKeyValues key = core::KeyValuesFromHeader(header);
-    std::string bytes = RecordBytes(
-        *core::HeaderEncipher(core::Trim(header), core::BuiltInHeaderTable()), recordLength);
-    for (const Entry& e : entries) bytes += RecordBytes(StoredEntry(e, key), recordLength);
-    return bytes;
-}
-
-// An exported entries file from its parts: the plain header text as given
-// (any length), the entries stored under `key`.
-inline std::string ExportBytes(const std::string& plainHeader, const std::vector<Entry>& entries,
-                               int recordLength, const core::EntryKeyValues& key) {
-    std::string bytes =
-        RecordBytes(*core::HeaderEncipher(plainHeader, core::BuiltInHeaderTable()), recordLength);
-    for (const Entry& e : entries) bytes += RecordBytes(StoredEntry(e, key), recordLength);
-    return bytes;
-}
-
-// The plain header of an exported file, field by field.
-inline std::string ExportHeaderText(long last, const std::string& recordLength,
-                                    const std::string& key, const std::string& password = "") {
-    std::string h = core::ZeroPad(last, 5) + core::FitRight(recordLength, 5) + key;
-    if (!password.empty()) h += core::FitRight(password, 15);
-    return h;
-}
+using testfiles::DiaryBytes;
+using testfiles::ExportBytes;
+using testfiles::ExportHeaderText;
+using testfiles::StoredEntry;
 
 // A session over fakes in a memory storage directory.
 class ExchangeFixture : public ::testing::Test {
@@ -111,19 +83,35 @@ class ExchangeFixture : public ::testing::Test {
         return ref;
     }
 
-    // Every entry of a diary file as stored: date, flag and text as the
-    // reader gives them (deciphered under the header's key when flagged).
+    // Every entry of a diary file as stored: date, flag and text as a
+    // reader gives them (deciphered under the header's key when flagged),
+    // read from the bytes by the fixture family, not by the program.
     std::vector<Entry> EntriesOf(int slot) {
         std::vector<Entry> out;
-        core::EntryScanner scanner(fake.memoryFiles, Ref(slot));
-        EXPECT_TRUE(scanner.Open().Ok());
-        for (;;) {
-            auto next = scanner.Next();
-            EXPECT_TRUE(next.Ok());
-            if (!next.Ok() || !next->has_value()) break;
-            out.push_back(Entry{(*next)->head.date, (*next)->head.enciphered, (*next)->text});
+        const std::string bytes = Bytes(Path(slot));
+        const auto stored = testfiles::RecordText(bytes, 1, 1);
+        EXPECT_TRUE(stored.has_value());
+        if (!stored) return out;
+        const auto header = testfiles::HeaderDecipher(core::Trim(*stored));
+        EXPECT_TRUE(header.has_value());
+        if (!header) return out;
+        const int length = static_cast<int>(core::NumberValue(core::Mid(*header, 167, 5)));
+        const long last = core::NumberValue(core::Mid(*header, 162, 5));
+        const testfiles::KeyValues key = testfiles::KeyOf(*header);
+        for (long n = 2; n <= last; ++n) {
+            const auto record = testfiles::RecordText(bytes, length, n);
+            EXPECT_TRUE(record.has_value()) << "record " << n;
+            if (!record) break;
+            const std::string text = core::Trim(*record);
+            const bool enciphered = core::Mid(text, 11, 1) == "1";
+            std::string body = core::Mid(text, 12);
+            if (enciphered) {
+                const auto plain = testfiles::EntryDecipher(body, key);
+                EXPECT_TRUE(plain.has_value()) << "record " << n;
+                body = plain.value_or("<not deciphered>");
+            }
+            out.push_back(Entry{core::Mid(text, 1, 10), enciphered, body});
         }
-        (void)scanner.Close();
         return out;
     }
 
@@ -147,12 +135,3 @@ class ExchangeFixture : public ::testing::Test {
 };
 
 }  // namespace exchange_test
-
-namespace storage_test {
-inline bool operator==(const Entry& a, const Entry& b) {
-    return a.date == b.date && a.enciphered == b.enciphered && a.text == b.text;
-}
-inline std::ostream& operator<<(std::ostream& os, const Entry& e) {
-    return os << e.date << (e.enciphered ? " [1] " : " [0] ") << '"' << e.text << '"';
-}
-}  // namespace storage_test

@@ -12,6 +12,7 @@
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
 #include "platform/fake/fakes.h"
+#include "support/diary_bytes.h"
 
 namespace core::testing {
 
@@ -35,17 +36,12 @@ class ShellFixture : public ::testing::Test {
     // One record as the files hold it: the 16-bit little-endian count, the
     // text, then blanks up to the record length.
     static std::string RecordBytes(const std::string& text, int recordLength) {
-        std::string r;
-        r += static_cast<char>(text.size() & 0xFF);
-        r += static_cast<char>((text.size() >> 8) & 0xFF);
-        r += text;
-        r.resize(static_cast<std::size_t>(recordLength), ' ');
-        return r;
+        return testfiles::TightRecordBytes(text, recordLength);
     }
 
     // The 708-character header of a new diary with a fixed key.
     static std::string NewHeader(const std::string& name, const std::string& password = "") {
-        return BuildNewHeader(KeyDigits(), name, password, Placement{});
+        return testfiles::HeaderText({KeyDigits(), "01000", 1, Trim(name), Trim(password)});
     }
     static std::string KeyDigits() {
         std::string key;
@@ -57,21 +53,23 @@ class ShellFixture : public ::testing::Test {
     // given entry records (text as stored, plain).
     void PutDiary(const std::string& name, std::string header,
                   const std::vector<std::string>& entries = {}, int recordLength = 1000) {
-        DiaryHeader h(header);
-        h.SetLastRecord(static_cast<long>(entries.size()) + 1);
-        std::optional<std::string> enc = HeaderEncipher(header, BuiltInHeaderTable());
+        if (header.size() >= 166)
+            testfiles::SetField(header, 162, ZeroPad(static_cast<long>(entries.size()) + 1, 5), 5);
+        std::optional<std::string> enc = testfiles::HeaderEncipher(header);
         ASSERT_TRUE(enc.has_value());
         std::string bytes = RecordBytes(PadRight(*enc, recordLength - 2), recordLength);
         for (const std::string& e : entries) bytes += RecordBytes(e, recordLength);
         Files().Put(kDir + name, bytes);
     }
 
-    // The deciphered header stored in record 1 of a data file.
+    // The deciphered header stored in record 1 of a data file, read by the
+    // fixture family.
     std::string StoredHeader(const std::string& name) {
-        std::string deciphered;
-        EXPECT_EQ(ReadHeaderFile(Files(), kDir + name, BuiltInHeaderTable(), deciphered),
-                  platform::FileError::None);
-        return deciphered;
+        const auto stored = testfiles::RecordText(Files().Get(kDir + name), 1, 1);
+        EXPECT_TRUE(stored.has_value());
+        const auto deciphered = testfiles::HeaderDecipher(Trim(stored.value_or("")));
+        EXPECT_TRUE(deciphered.has_value());
+        return deciphered.value_or("<not deciphered>");
     }
     // Record n of a data file as text (count honoured).
     std::string StoredRecord(const std::string& name, int recordLength, long n) {

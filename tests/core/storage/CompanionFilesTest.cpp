@@ -2,6 +2,7 @@
 
 #include "core/storage/companion_files.h"
 #include "storage_fixture.h"
+#include "support/diary_bytes.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ TEST_F(Scratchpad, StoredEncipheredAndPaddedAndReadsBackTrimmed) {
     ASSERT_EQ(bytes.size(), 2002u);
     std::string stored = bytes.substr(2, 2000);
     EXPECT_EQ(stored.substr(0, 21),
-              core::EntryEncipherText("Buy stamps\r\nCall Joan", state.EntryKeyValues).text);
+              testfiles::EntryEncipher("Buy stamps\r\nCall Joan", state.EntryKeyValues));
     EXPECT_EQ(stored.substr(21), std::string(2000 - 21, ' '));
     std::string text;
     bool ok = false;

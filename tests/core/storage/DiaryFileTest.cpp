@@ -6,6 +6,7 @@
 #include "core/storage/diary_file.h"
 #include "core/storage/messages.h"
 #include "storage_fixture.h"
+#include "support/diary_bytes.h"
 
 namespace {
 
@@ -278,9 +279,7 @@ TEST_F(HeaderFile, WriteHeaderWritesTheEncipheredTrimmedTextPadded) {
     ASSERT_TRUE(WriteHeaderShown(session));
     std::string record = StoredRecord(1, 1000);
     ASSERT_EQ(record.size(), 998u);
-    EXPECT_EQ(record,
-              core::PadRight(
-                  *core::HeaderEncipher(core::Trim(Header()), core::BuiltInHeaderTable()), 998));
+    EXPECT_EQ(record, core::PadRight(*testfiles::HeaderEncipher(core::Trim(Header())), 998));
     std::string onDisk = HeaderOnDisk();
     EXPECT_EQ(DiaryHeader(onDisk).OwnerName(), "Changed Owner");
     EXPECT_EQ(StoredRecord(2, 1000).substr(0, 16), "06-01-19960first");  // record 2 untouched

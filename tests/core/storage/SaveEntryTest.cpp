@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/storage/entry_access.h"
 #include "core/storage/messages.h"
@@ -413,14 +414,10 @@ TEST_F(SaveEntryOnRealFiles, GrowthReplacesTheDataFile) {
     state.EntryEnciphered = 1;
     state.EntryKeyValues = core::KeyValuesFromHeader(header);
     {
-        std::unique_ptr<platform::ByteFile> f;
-        ASSERT_EQ(files.Open((dir / kDataName).string(), platform::OpenMode::CreateTruncate, f),
-                  FileError::None);
-        ASSERT_EQ(core::WriteRecord(*f, 1000, 2, core::PadRight("08-02-19961", 998)),
-                  FileError::None);
-        ASSERT_EQ(f->Close(), FileError::None);
+        std::ofstream out(dir / kDataName, std::ios::binary);
+        out << testfiles::DiaryBytes(header, {{"08-02-1996", true, ""}}, 1000);
+        ASSERT_TRUE(out.flush());
     }
-    ASSERT_TRUE(WriteHeaderShown(session));
     platform::FakeProgress progress;
     const std::string text(2000, 'r');
     ASSERT_TRUE(SaveShown(session, text, progress));

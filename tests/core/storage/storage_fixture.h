@@ -1,8 +1,8 @@
 #pragma once
 
 // Helpers shared by the storage tests: diaries built byte by byte from the
-// record format, a session over fakes, a session over real files, and a file
-// system that logs reads.
+// record format (support/diary_bytes.h), a session over fakes, a session over real files, and a
+// file system that logs reads.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,6 +21,7 @@
 #include "core/storage/save_entry.h"
 #include "platform/fake/fakes.h"
 #include "platform/os/os_platform.h"
+#include "support/diary_bytes.h"
 
 namespace storage_test {
 
@@ -53,70 +54,16 @@ inline constexpr const char* kDir = "/diaries/";
 inline constexpr const char* kDataName = "D0000001.qmd";
 inline const std::string kDataPath = std::string(kDir) + kDataName;
 
-// A key whose values run 1, 2, ..., 30 unless a test chooses its own.
-inline std::string KeyText(const std::vector<int>& values) {
-    std::string key;
-    for (int k = 0; k < 30; ++k) {
-        key += core::ZeroPad(
-            k < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(k)] : k + 1, 2);
-    }
-    return key;
-}
+using testfiles::Entry;
+using testfiles::KeyText;
+using testfiles::Le16;
+using testfiles::RecordBytes;
 
 // The deciphered header of a new diary, all 708 characters, with the
 // creation values of every field.
 inline std::string NewHeaderText(const std::string& key = KeyText({}),
                                  const std::string& recordLength = "01000", long lastRecord = 1) {
-    std::string h;
-    h += key;
-    h += "XXXXXXXXXX";
-    h += "X" + std::string(16, 'X');
-    h += std::string(73, 'X');
-    h += "0";
-    h += core::ZeroPad(lastRecord, 5);
-    h += core::FitRight(recordLength, 5);
-    h += core::FitRight("Ann Example", 55);
-    h += core::FitRight("secret", 15);
-    h += std::string(12, ' ');
-    h += "10100110"
-         "2";
-    auto font = [&](const char* bold, const char* size) {
-        h += core::FitRight("Arial", 65);
-        h += bold;
-        h += "False";
-        h += size;
-    };
-    font("False", "010");
-    font("True ", "010");
-    font("False", "008");
-    h += std::string(4, ' ');
-    h += "0000"
-         "0000"
-         "4830"
-         "7380";
-    for (const char* c : {"&H00FFFFFF&", "&H00000000&", "&H00C0C0C0&", "&H00000000&", "&H00800080&",
-                          "&H00FFFFFF&", "&H00C0C0C0&", "&H00000000&"}) {
-        h += core::FitRight(c, 20);
-    }
-    h += core::FitRight("Swirl.bmp", 12);
-    h += core::FitRight("dddd, mmmm d, yyyy", 20);
-    return h;
-}
-
-struct Entry {
-    std::string date;  // "mm-dd-yyyy"
-    bool enciphered = false;
-    std::string text;
-};
-
-inline std::string Le16(std::size_t n) {
-    return std::string{static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF)};
-}
-
-// One record as the writers lay it out: count, text, blanks to length - 2.
-inline std::string RecordBytes(const std::string& text, int recordLength) {
-    std::string padded = core::PadRight(text, static_cast<std::size_t>(recordLength - 2));
-    return Le16(padded.size()) + padded;
+    return testfiles::HeaderText({key, recordLength, lastRecord});
 }
 
 // Logs the record number of every record whose count is read, so a test can
@@ -191,14 +138,8 @@ class DiaryFixture : public ::testing::Test {
                    const std::vector<int>& key = {}) {
         std::string header = NewHeaderText(KeyText(key), core::ZeroPad(recordLength, 5),
                                            static_cast<long>(entries.size()) + 1);
-        core::EntryKeyValues keyValues = core::KeyValuesFromHeader(header);
-        std::string bytes = RecordBytes(
-            *core::HeaderEncipher(core::Trim(header), core::BuiltInHeaderTable()), recordLength);
-        for (const Entry& e : entries) {
-            std::string text = core::Trim(e.text);
-            if (e.enciphered) text = core::EntryEncipherText(text, keyValues).text;
-            bytes += RecordBytes(e.date + (e.enciphered ? "1" : "0") + text, recordLength);
-        }
+        core::EntryKeyValues keyValues = testfiles::KeyOf(header);
+        std::string bytes = testfiles::DiaryBytes(header, entries, recordLength);
         fake.memoryFiles.Put(kDataPath, bytes);
         catalog.count = 1;
         catalog.Slot(1) = core::CatalogSlot{header, kDataName};
@@ -238,13 +179,14 @@ class DiaryFixture : public ::testing::Test {
         return bytes.substr(at + 2, count);
     }
 
-    // The header deciphered from the file as start-up reads it.
+    // The header deciphered from the file as start-up reads it, by the
+    // fixture family.
     std::string HeaderOnDisk() {
-        std::string deciphered;
-        EXPECT_EQ(core::ReadHeaderFile(fake.memoryFiles, kDataPath, core::BuiltInHeaderTable(),
-                                       deciphered),
-                  platform::FileError::None);
-        return deciphered;
+        const auto stored = testfiles::RecordText(File(), 1, 1);
+        EXPECT_TRUE(stored.has_value());
+        const auto deciphered = testfiles::HeaderDecipher(core::Trim(stored.value_or("")));
+        EXPECT_TRUE(deciphered.has_value());
+        return deciphered.value_or("<not deciphered>");
     }
 
     platform::FakePlatform fake;

@@ -6,6 +6,7 @@
 #include "core/common/text.h"
 #include "core/windows/messages.h"
 #include "core/windows/scratchpad.h"
+#include "support/diary_bytes.h"
 
 namespace {
 
@@ -219,8 +220,7 @@ TEST_F(PadFile, WrittenEncipheredAndTrimmedAndReadBack) {
     core::DiaryHeader(Header()).Set(field::EncryptEntries, "0");
     ASSERT_TRUE(core::WritePadNote(session, "  Buy stamps\r\n").Ok());
     const std::string bytes = fake.memoryFiles.Get(kPad);
-    EXPECT_EQ(bytes.substr(2, 10),
-              core::EntryEncipherText("Buy stamps", state.EntryKeyValues).text);
+    EXPECT_EQ(bytes.substr(2, 10), testfiles::EntryEncipher("Buy stamps", state.EntryKeyValues));
     EXPECT_NE(bytes.substr(2, 10), "Buy stamps");
     core::Result<std::string> read = core::ReadPadNote(session, true);
     ASSERT_TRUE(read.Ok());

@@ -173,8 +173,7 @@ void ExchangeDialogsTest::exportCancelledOnThePanelLeavesNothing() {
         QVERIFY(w.fake.messages.Shown().empty());
         SetLabel(f, "lblExportTo", target);
         // The panel's Cancel, pressed as soon as the panel lets events run.
-        auto* cancel = ModalForms::Child<QPushButton>(f, "cmdExportingCancel");
-        QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
+        ModalForms::ClickWhenEventsRun(ModalForms::Child<QPushButton>(f, "cmdExportingCancel"));
         QVERIFY(ModalForms::Click(f, "cmdExportOK"));
     });
     w.fake.messages.WillAnswer(platform::Answer::Ok);
@@ -256,8 +255,11 @@ void ExchangeDialogsTest::tooLongListsTheDatesInTheDiarysFormat() {
     QCOMPARE(dialog.lstTooLong2->item(1)->text(), QString("December 25, 1999"));
     QCOMPARE(dialog.lstTooLong2->currentRow(), 0);
     QCOMPARE(dialog.cmdTooLongOK->text(), QString("&Continue"));
-    QTimer::singleShot(0, dialog.cmdTooLongCancel, &QPushButton::click);
+    ModalForms forms;
+    forms.Expect("frmTooLong",
+                 [](QWidget* f) { QVERIFY(ModalForms::Click(f, "cmdTooLongCancel")); });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
 }
 
 void ExchangeDialogsTest::convertFromTheWelcomeDialog() {
@@ -302,18 +304,17 @@ void ExchangeDialogsTest::convertFromTheWelcomeDialog() {
     });
     forms.Expect("frmOpenDiary", [](QWidget* f) { QVERIFY(ModalForms::Click(f, "cmdOpen")); });
     w.fake.messages.WillAnswer(platform::Answer::Ok);  // "Convertion Successful."
-    w.fake.messages.AnswerUnexpected();                // the clock message of an old diary, if any
     main.FirstActivation();
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    QCOMPARE(w.fake.messages.Shown().size(), std::size_t{1});
     QCOMPARE(w.fake.messages.Shown().front().text, std::string("Convertion Successful."));
     QCOMPARE(w.catalog.count, 1);
     QCOMPARE(w.catalog.Slot(1).fileName, std::string("D0000001.qmd"));
     QCOMPARE(w.state.OpenSlot, 1);
-    QVERIFY(main.mnuMDIOpen->isEnabled() || w.ctx.entry != nullptr);
-    const QStringList entries = Entries(w, "Dora Old");
-    QVERIFY(entries.size() >= 2);
-    QCOMPARE(entries[0], QString("05-01-1995|first"));
-    QCOMPARE(entries[1], QString("05-02-1995|second"));
+    QVERIFY(w.ctx.entry != nullptr);
+    // The converted entries, then the record of the day the open added.
+    QCOMPARE(Entries(w, "Dora Old"),
+             QStringList({"05-01-1995|first", "05-02-1995|second", "12-16-2026|"}));
 }
 
 QTEST_MAIN(ExchangeDialogsTest)

@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -210,7 +209,7 @@ void frmPrintTest::cancelOnThePanelDiscardsTheWholeJob() {
     h.printer.onPrint = [cancel](int prints) {
         // The user's click while the first entry prints; it waits until the
         // dialog lets events run.
-        if (prints == 2) QTimer::singleShot(0, cancel, &QPushButton::click);
+        if (prints == 2) testsupport::ModalForms::ClickWhenEventsRun(cancel);
     };
     d->cmdPrintOK->click();
     QCOMPARE(h.printer.jobs.size(), 1u);

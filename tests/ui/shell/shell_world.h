@@ -2,17 +2,20 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/common/text.h"
 #include "core/shell/catalogue.h"
-#include "core/shell/create_diary.h"
 #include "core/shell/open_diary.h"
 #include "core/storage/diary_file.h"
 #include "platform/fake/fakes.h"
 #include "platform/os/os_platform.h"
+#include "support/diary_bytes.h"
 #include "ui/shell/ui_context.h"
 
 // The real files, with reads that a test can make fail (a drive that goes
@@ -89,13 +92,16 @@ struct ShellWorld {
         }
     };
 
-    // Diaries left by an earlier run: names with their passwords.
+    // Diaries left by an earlier run, built from the file format: names with
+    // their passwords, each under the first free data-file name.
     bool MakeDiaries(const std::vector<std::pair<std::string, std::string>>& diaries) {
-        EarlierRun earlier(*this);
         for (const auto& [name, password] : diaries) {
-            if (core::CreateDiary(earlier.session, name, password, password, core::Placement{}) !=
-                core::CreateResult::Created)
-                return false;
+            std::string file;
+            for (long n = 1; file.empty() || posix.Exists(state.StorageDir + file); ++n)
+                file = "D" + testfiles::Digits(n, 7) + ".qmd";
+            const std::string header = testfiles::HeaderText(
+                {testfiles::KeyText(), "01000", 1, core::Trim(name), core::Trim(password)});
+            if (!PutBytes(file, testfiles::DiaryBytes(header, {}, 1000))) return false;
         }
         return true;
     }
@@ -110,40 +116,61 @@ struct ShellWorld {
 
     // Sets one header field of a diary on disk.
     bool SetHeaderField(const std::string& name, core::FieldPos field, const std::string& value) {
-        EarlierRun earlier(*this);
-        earlier.state.OpenSlot = core::FindDiary(earlier.catalog, name);
-        if (earlier.state.OpenSlot == 0) return false;
-        core::DiaryHeader(earlier.session.Open().header).Set(field, value);
-        return core::WriteHeader(earlier.session).Ok();
+        const std::string file = FileOf(name);
+        std::string header = HeaderOnDisk(file);
+        if (file.empty() || header.empty()) return false;
+        core::DiaryHeader(header).Set(field, value);
+        return PutHeader(file, header);
     }
 
     // Sets the last-used mark of one diary on disk.
     bool MarkLastUsed(const std::string& name) {
-        EarlierRun earlier(*this);
-        earlier.state.OpenSlot = core::FindDiary(earlier.catalog, name);
-        if (earlier.state.OpenSlot == 0) return false;
-        core::DiaryHeader(earlier.session.Open().header).Set(core::field::LastUsedMark, "1");
-        return core::WriteHeader(earlier.session).Ok();
+        return SetHeaderField(name, core::field::LastUsedMark, "1");
     }
 
     // Record `n` of a data file as stored (untrimmed); a marker text when it
     // cannot be read.
     std::string Record(const std::string& fileName, long n, int recordLength = 1000) {
-        std::unique_ptr<platform::ByteFile> file;
-        if (posix.Open(state.StorageDir + fileName, platform::OpenMode::Read, file) !=
-            platform::FileError::None)
-            return "<no file>";
-        std::string text;
-        const platform::FileError error = core::ReadRecord(*file, recordLength, n, text);
-        (void)file->Close();
-        return error == platform::FileError::None ? text : "<no record>";
+        if (!posix.Exists(state.StorageDir + fileName)) return "<no file>";
+        return testfiles::RecordText(Bytes(fileName), recordLength, n).value_or("<no record>");
     }
 
-    // The header of a data file, deciphered, as the scan reads it.
+    // The header of a data file, deciphered and trimmed, as the scan reads
+    // it; empty when it cannot be read.
     std::string HeaderOnDisk(const std::string& fileName) {
-        std::string header;
-        (void)core::ReadHeaderFile(posix, state.StorageDir + fileName,
-                                   core::HeaderTable(fake.settings), header);
-        return header;
+        const auto stored = testfiles::RecordText(Bytes(fileName), 1, 1);
+        if (!stored) return {};
+        return testfiles::HeaderDecipher(core::Trim(*stored)).value_or(std::string());
+    }
+
+    std::string Bytes(const std::string& fileName) const {
+        std::ifstream in(state.StorageDir + fileName, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+  private:
+    bool PutBytes(const std::string& fileName, const std::string& bytes) {
+        std::ofstream out(state.StorageDir + fileName, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        return static_cast<bool>(out.flush());
+    }
+
+    // Record 1 of a data file replaced by `header`, enciphered.
+    bool PutHeader(const std::string& fileName, const std::string& header) {
+        std::string bytes = Bytes(fileName);
+        const int length = static_cast<int>(core::NumberValue(
+            core::Mid(header, core::field::RecordLength.start, core::field::RecordLength.width)));
+        const auto enciphered = testfiles::HeaderEncipher(core::Trim(header));
+        if (!enciphered || bytes.size() < static_cast<std::size_t>(length)) return false;
+        bytes.replace(0, static_cast<std::size_t>(length),
+                      testfiles::RecordBytes(*enciphered, length));
+        return PutBytes(fileName, bytes);
+    }
+
+    // The data file of the diary of owner `name`, as a scan finds it.
+    std::string FileOf(const std::string& name) {
+        EarlierRun earlier(*this);
+        const int slot = core::FindDiary(earlier.catalog, name);
+        return slot > 0 ? earlier.catalog.Slot(slot).fileName : std::string();
     }
 };

@@ -20,19 +20,10 @@ const std::vector<uitest::PastEntry> kPast = {{"12-10-2026", "First entry text"}
 // The check runs inside the dialog's own event processing: each step waits
 // for its moment by coming back on a timer, never in a loop of its own.
 void When(QWidget* form, std::function<bool(ui::frmCheckSpelling*)> ready,
-          std::function<void(ui::frmCheckSpelling*)> act, int attemptsLeft = 2000) {
-    QPointer<QWidget> target = form;
+          std::function<void(ui::frmCheckSpelling*)> act) {
     auto* dialog = static_cast<ui::frmCheckSpelling*>(form);
-    if (ready(dialog)) {
-        act(dialog);
-        return;
-    }
-    if (attemptsLeft == 0) {
-        QFAIL("the check dialog never reached the step");
-    }
-    QTimer::singleShot(2, form, [=] {
-        if (target) When(target, ready, act, attemptsLeft - 1);
-    });
+    testsupport::ModalForms::When(
+        form, [=] { return ready(dialog); }, [=] { act(dialog); });
 }
 
 std::function<bool(ui::frmCheckSpelling*)> Highlighting(const QString& word) {

@@ -6,12 +6,35 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "platform/fake/fakes.h"
+
 namespace testsupport {
 
+namespace {
+int living = 0;
+}  // namespace
+
 ModalForms::ModalForms() {
+    ++living;
     timer_.setInterval(2);
     connect(&timer_, &QTimer::timeout, this, &ModalForms::Poll);
     timer_.start();
+}
+
+ModalForms::~ModalForms() {
+    --living;
+    const QStringList seenByTest = shownToTest_;
+    const QStringList problems = Problems();
+    if (!problems.isEmpty() && problems != seenByTest)
+        platform::ReportFailure(problems.join("; ").toStdString(), __FILE__, __LINE__);
+}
+
+int ModalForms::Living() { return living; }
+
+QString ModalForms::Describe(const QWidget* window) {
+    return QStringLiteral("%1 (%2, \"%3\")")
+        .arg(window->objectName(), QString::fromLatin1(window->metaObject()->className()),
+             window->windowTitle());
 }
 
 void ModalForms::Expect(const QString& objectName, Action action) {
@@ -21,6 +44,7 @@ void ModalForms::Expect(const QString& objectName, Action action) {
 QStringList ModalForms::Problems() const {
     QStringList problems = unexpected_;
     for (const Step& step : steps_) problems << QStringLiteral("never shown: ") + step.objectName;
+    shownToTest_ = problems;
     return problems;
 }
 
@@ -62,7 +86,7 @@ void ModalForms::Poll() {
     }
     seen_ << form->objectName();
     if (steps_.empty() || steps_.front().objectName != form->objectName()) {
-        unexpected_ << QStringLiteral("unexpected: ") + form->objectName() +
+        unexpected_ << QStringLiteral("unexpected: ") + Describe(form) +
                            (steps_.empty() ? QString()
                                            : " instead of " + steps_.front().objectName);
         QPointer<QWidget> target = form;
@@ -107,6 +131,32 @@ bool ModalForms::Type(QWidget* form, const QString& fieldName, const QString& te
     field->clear();
     QTest::keyClicks(field, text);
     return true;
+}
+
+void ModalForms::ClickWhenEventsRun(QAbstractButton* button) {
+    QPointer<QAbstractButton> target = button;
+    QTimer::singleShot(0, button, [target] {
+        if (target) target->click();
+    });
+}
+
+void ModalForms::When(QWidget* form, std::function<bool()> ready, std::function<void()> act,
+                      int attemptsLeft) {
+    if (ready()) {
+        act();
+        return;
+    }
+    if (attemptsLeft == 0) {
+        platform::ReportFailure(
+            "the form never reached the awaited state: " + Describe(form).toStdString(), __FILE__,
+            __LINE__);
+        Dismiss(form);
+        return;
+    }
+    QPointer<QWidget> target = form;
+    QTimer::singleShot(2, form, [=] {
+        if (target) When(target, ready, act, attemptsLeft - 1);
+    });
 }
 
 }  // namespace testsupport

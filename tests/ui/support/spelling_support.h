@@ -4,10 +4,8 @@
 // pass through the spelling checker.
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <fstream>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "core/spelling/word_list_bytes.h"
+#include "ui/support/modal_forms.h"
 
 namespace testsupport {
 
@@ -34,21 +33,14 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
 
 // Presses Done once the check dialog has finished its check. The check
 // runs inside the dialog's own event processing, so this waits by coming
-// back on a timer rather than by running a loop of its own inside the scan.
-inline void FinishAndDoneWithin(QWidget* form, int attemptsLeft) {
+// back when events run rather than by running a loop of its own.
+inline void FinishAndDone(QWidget* form) {
     auto* wait = form->findChild<QLabel*>("lblWait");
-    QVERIFY(wait != nullptr);
-    if (wait->text() == QString("Finished checking.") || attemptsLeft == 0) {
-        QCOMPARE(wait->text(), QString("Finished checking."));
-        QTest::mouseClick(form->findChild<QPushButton*>("cmdDone"), Qt::LeftButton);
-        return;
-    }
-    QPointer<QWidget> target = form;
-    QTimer::singleShot(2, form, [target, attemptsLeft] {
-        if (target) FinishAndDoneWithin(target, attemptsLeft - 1);
-    });
+    auto* done = form->findChild<QPushButton*>("cmdDone");
+    QVERIFY(wait != nullptr && done != nullptr);
+    ModalForms::When(
+        form, [wait] { return wait->text() == QString("Finished checking."); },
+        [done] { QTest::mouseClick(done, Qt::LeftButton); });
 }
-
-inline void FinishAndDone(QWidget* form) { FinishAndDoneWithin(form, 2000); }
 
 }  // namespace testsupport

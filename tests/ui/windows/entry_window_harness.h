@@ -1,7 +1,7 @@
 #pragma once
 
-// A diary built by hand in memory and opened the way the open flow opens
-// it, for the entry window's tests.
+// A diary built from the file format in memory (support/diary_bytes.h) and
+// opened the way the open flow opens it, for the entry window's tests.
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -13,10 +13,9 @@
 
 #include "core/common/shared_state.h"
 #include "core/common/text.h"
-#include "core/shell/create_diary.h"
-#include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
 #include "platform/fake/fakes.h"
+#include "support/diary_bytes.h"
 #include "ui/shell/mdiQMMain.h"
 #include "ui/shell/ui_context.h"
 #include "ui/support/fake_session.h"
@@ -63,36 +62,29 @@ class EntryWindowHarness : public testsupport::FakeSession {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Creates a diary for `owner` holding `entries` (plain, oldest first).
-    // `adjust` may change header fields before they are written.
+    // Puts a diary for `owner` (no password) holding `entries` (plain,
+    // oldest first) into the storage directory under the first free name,
+    // built from the file format. `adjust` may change header fields before
+    // the file is written.
     bool MakeDiary(const char* owner, const std::vector<PastEntry>& entries,
                    const std::function<void(core::DiaryHeader&)>& adjust = {}) {
-        if (core::CreateDiary(session, owner, "", "", core::Placement{}) !=
-            core::CreateResult::Created) {
-            return false;
+        std::string name;
+        for (long n = 1; name.empty() || fake.memoryFiles.Exists(kStorage + name); ++n)
+            name = "D" + testfiles::Digits(n, 7) + ".qmd";
+        std::string header = testfiles::HeaderText(
+            {testfiles::KeyText(), "01000", static_cast<long>(entries.size()) + 1, owner, ""});
+        if (adjust) {
+            core::DiaryHeader fields(header);
+            adjust(fields);
         }
-        const int slot = state.OpenSlot;
-        const std::string path = std::string(kStorage) + catalog.Slot(slot).fileName;
-        std::unique_ptr<platform::ByteFile> file;
-        if (fake.memoryFiles.Open(path, platform::OpenMode::ReadWrite, file) !=
-            platform::FileError::None) {
-            return false;
-        }
-        long record = 1;
-        for (const PastEntry& e : entries) {
-            if (core::WriteRecord(*file, core::kNewRecordLength, ++record,
-                                  std::string(e.date) + "0" + e.text) !=
-                platform::FileError::None) {
-                return false;
-            }
-        }
-        (void)file->Close();
-        core::DiaryHeader header(catalog.Slot(slot).header);
-        header.SetLastRecord(record);
-        if (adjust) adjust(header);
-        const bool written = core::WriteHeader(session).Ok();
-        state.OpenSlot = 0;
-        return written;
+        std::vector<testfiles::Entry> records;
+        for (const PastEntry& e : entries) records.push_back({e.date, false, e.text});
+        fake.memoryFiles.Put(kStorage + name, testfiles::DiaryBytes(header, records, 1000));
+        // Catalogued as a scan would have it, for tests that use the diary
+        // without loading the main window.
+        ++catalog.count;
+        catalog.Slot(catalog.count) = core::CatalogSlot{header, name};
+        return true;
     }
 
     // Loads the main window and opens diary `slot` without the open dialog.
@@ -110,30 +102,28 @@ class EntryWindowHarness : public testsupport::FakeSession {
 
     // Record `n` of the data file: date, flag and the deciphered text.
     std::string Record(long n, const char* path = kDataFile) {
-        std::unique_ptr<platform::ByteFile> file;
-        if (fake.memoryFiles.Open(path, platform::OpenMode::Read, file) !=
-            platform::FileError::None) {
-            return "<no file>";
-        }
+        if (!fake.memoryFiles.Exists(path)) return "<no file>";
         std::string header;
         (void)ReadHeader(path, header);
         const int length = static_cast<int>(core::NumberValue(
             core::Mid(header, core::field::RecordLength.start, core::field::RecordLength.width)));
-        std::string text;
-        const auto e = core::ReadRecord(*file, length, n, text);
-        (void)file->Close();
-        if (e != platform::FileError::None) return "<unreadable>";
-        text = core::Trim(text);
+        const auto stored = testfiles::RecordText(fake.memoryFiles.Get(path), length, n);
+        if (!stored) return "<unreadable>";
+        const std::string text = core::Trim(*stored);
         if (core::Mid(text, 11, 1) != "1") return text;
-        auto plain =
-            core::EntryDecipherText(core::Mid(text, 12), core::KeyValuesFromHeader(header));
-        return plain.ok ? core::Mid(text, 1, 11) + plain.text : "<not deciphered>";
+        auto plain = testfiles::EntryDecipher(core::Mid(text, 12), testfiles::KeyOf(header));
+        return plain ? core::Mid(text, 1, 11) + *plain : "<not deciphered>";
     }
 
     // The header as stored on disk, deciphered.
     bool ReadHeader(const char* path, std::string& header) {
-        return core::ReadHeaderFile(fake.memoryFiles, path, core::HeaderTable(fake.settings),
-                                    header) == platform::FileError::None;
+        if (!fake.memoryFiles.Exists(path)) return false;
+        const auto stored = testfiles::RecordText(fake.memoryFiles.Get(path), 1, 1);
+        if (!stored) return false;
+        auto plain = testfiles::HeaderDecipher(core::Trim(*stored));
+        if (!plain) return false;
+        header = *plain;
+        return true;
     }
 
     std::string HeaderField(core::FieldPos f, const char* path = kDataFile) {

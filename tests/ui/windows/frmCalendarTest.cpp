@@ -1,9 +1,9 @@
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 #include "ui/support/fake_session.h"
+#include "ui/support/modal_forms.h"
 #include "ui/windows/frmCalendar.h"
 
 namespace {
@@ -12,20 +12,13 @@ namespace {
 struct CalendarHarness : testsupport::FakeSession {
     ui::frmCalendar calendar{ctx};
 
-    // Whether the last PickWith found the calendar shown modally.
-    bool seen = false;
-
     // Runs Pick(start) with `act` working on the shown calendar; returns
-    // Pick's answer.
+    // Pick's answer. A calendar that never shows fails the test.
     std::optional<std::string> PickWith(const std::string& start,
                                         const std::function<void(ui::frmCalendar&)>& act) {
-        seen = false;
-        QTimer::singleShot(0, [&] {
-            seen = QApplication::activeModalWidget() == &calendar;
-            if (!seen) {
-                calendar.reject();
-                return;
-            }
+        testsupport::ModalForms forms;
+        forms.Expect("frmCalendar", [&](QWidget* form) {
+            QCOMPARE(form, static_cast<QWidget*>(&calendar));
             act(calendar);
         });
         return calendar.Pick(start);
@@ -92,7 +85,6 @@ void frmCalendarTest::opensOnStartDate() {
             QCOMPARE(Back(c, chosenCell == 0 ? 1 : 0), QColor(0xC0, 0xC0, 0xC0));
             c.cmdCalOK->click();
         });
-    QVERIFY(h.seen);
     QVERIFY(picked.has_value());
     QCOMPARE(shownTitle, title);
     const QString expected = start.isEmpty() ? QString("12-16-2026") : start;
@@ -152,14 +144,12 @@ void frmCalendarTest::cancelAndEscapeLeaveNoDate() {
     CalendarHarness h;
     QCOMPARE(h.PickWith("08-10-2026", [](ui::frmCalendar& c) { c.cmdCalCancel->click(); }),
              std::optional<std::string>());
-    QVERIFY(h.seen);
     // A picked date of an earlier use is not given again.
     QCOMPARE(h.PickWith("08-10-2026", [](ui::frmCalendar& c) { c.cmdCalOK->click(); }),
              std::optional<std::string>("08-10-2026"));
     QCOMPARE(
         h.PickWith("08-10-2026", [](ui::frmCalendar& c) { QTest::keyClick(&c, Qt::Key_Escape); }),
         std::optional<std::string>());
-    QVERIFY(h.seen);
 }
 
 void frmCalendarTest::doubleClickPicksTheDay() {
@@ -167,7 +157,6 @@ void frmCalendarTest::doubleClickPicksTheDay() {
     // February 2015 starts on Sunday.
     const std::optional<std::string> picked = h.PickWith(
         "02-10-2015", [](ui::frmCalendar& c) { QTest::mouseDClick(c.lblDay[27], Qt::LeftButton); });
-    QVERIFY(h.seen);
     QCOMPARE(picked, std::optional<std::string>("02-28-2015"));
 }
 

@@ -8,7 +8,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <QtTest>
 
 #include "core/storage/companion_files.h"
@@ -21,6 +20,7 @@
 #include "ui/windows/frmCalendar.h"
 
 using platform::Answer;
+using testsupport::ModalForms;
 using uitest::EntryWindowHarness;
 using uitest::PastEntry;
 namespace text = core::windows_text;
@@ -416,7 +416,11 @@ void frmTemplateTest::movesUpdateScrollBarAndMenus() {
         QCOMPARE(w->mnuAhead15->isEnabled(), ahead);
         QCOMPARE(w->mnuLastEntry->isEnabled(), ahead);
         QVERIFY(w->mnuCalendar->isEnabled());
-        QCOMPARE(w->txtEntry->textCursor().position(), record == 5 ? 0 : 0);
+        // Every move leaves the caret at the start of the text, nothing
+        // selected, wherever it stood before.
+        QCOMPARE(w->txtEntry->textCursor().position(), 0);
+        QVERIFY(!w->txtEntry->textCursor().hasSelection());
+        w->txtEntry->moveCursor(QTextCursor::End);
     };
     expectAt(5, true, false);
     w->mnuBack1->trigger();
@@ -555,18 +559,17 @@ void frmTemplateTest::gotoCalendarShowsThePickedEntry() {
     QVERIFY(h.Open());
     ui::frmTemplate* w = h.Entry();
     QString title;
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* calendar = qobject_cast<ui::frmCalendar*>(QApplication::activeModalWidget());
-        if (calendar == nullptr) return;
-        seen = true;
+    ModalForms forms;
+    forms.Expect("frmCalendar", [&](QWidget* form) {
+        auto* calendar = qobject_cast<ui::frmCalendar*>(form);
+        QVERIFY(calendar != nullptr);
         title = calendar->lblMonth->text();
         // December 2026 starts on Tuesday (cell 2): the 12th is in cell 13.
         QTest::mouseClick(calendar->lblDay[13], Qt::LeftButton);
-        calendar->cmdCalOK->click();
+        QVERIFY(ModalForms::Click(calendar, "cmdCalOK"));
     });
     w->mnuCalendar->trigger();
-    QVERIFY(seen);
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
     QCOMPARE(title, QString("December  2026"));
     QCOMPARE(h.state.ShownRecord, 3L);
     QCOMPARE(Shown(h), QString("Second entry"));
