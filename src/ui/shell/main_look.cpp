@@ -220,6 +220,7 @@ void mdiQMMain::ShowNoDiary() {
     palette.setColor(QPalette::WindowText, QColor(0, 0, 0));
     lblDate->setPalette(palette);
     lblDate->setText(texts::kNoDiaryInUse);
+    setWindowTitle(texts::kAppCaption);
     lblBookmark->hide();
     for (int position = 3; position <= 10; ++position) SetToolbarButtonEnabled(position, false);
     const bool any = core::NoDiaryState(ctx_.session.catalog.count).openEnabled;

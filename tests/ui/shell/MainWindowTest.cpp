@@ -69,6 +69,8 @@ void OpenFromList(ui::mdiQMMain& main, const std::function<void(ModalForms&)>& m
 // The main window's bars with no diary in use, for `diaryCount` diaries.
 void VerifyNoDiaryState(ui::mdiQMMain& main, int diaryCount) {
     QCOMPARE(main.lblDate->text(), QString("No Diary In Use"));
+    // No owner's name stays in the title once the diary is closed.
+    QCOMPARE(main.windowTitle(), QString("Quillmark"));
     QCOMPARE(main.lblDate->font().family(), QString("Arial"));
     QCOMPARE(main.lblDate->font().pointSize(), 8);
     QVERIFY(!main.lblBookmark->isVisibleTo(&main));
