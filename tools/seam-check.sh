@@ -17,14 +17,16 @@ fi
 if grep -rn -E '#include\s*[<"](Q|platform/qt)' src/cli 2>/dev/null | grep -v '^src/cli/pdf_module/'; then
   echo "Qt code named in the command-line tool"; fail=1
 fi
-# The core's folders depend one way: no two of them include each other's
-# headers, so that each can be read, and tested, above the ones it uses.
-core_edges=$(grep -rhoE --include='*.h' --include='*.cpp' -H '#include "core/[a-z_]+/' src/core \
-  | sed -E 's|^src/core/([a-z_]+)/[^:]*:#include "core/([a-z_]+)/$|\1 \2|' | awk '$1 != $2' | sort -u)
-while read -r from to; do
-  [ -n "$from" ] || continue
-  if grep -qx "$to $from" <<<"$core_edges"; then
-    echo "include cycle between src/core/$from and src/core/$to"; fail=1
+# The core's folders, and the windows' folders, depend one way: no cycle of
+# includes among them, so that each can be read, and tested, above the ones
+# it uses. tsort names the folders of a cycle.
+for tree in core ui; do
+  edges=$(grep -rhoE --include='*.h' --include='*.cpp' -H "#include \"$tree/[a-z_]+/" "src/$tree" \
+    | sed -E "s|^src/$tree/([a-z_]+)/[^:]*:#include \"$tree/([a-z_]+)/\$|\1 \2|" \
+    | awk '$1 != $2' | sort -u)
+  [ -n "$edges" ] || continue
+  if ! loop=$(tsort <<<"$edges" 2>&1 >/dev/null); then
+    echo "include cycle between folders of src/$tree:"; echo "$loop"; fail=1
   fi
-done <<<"$core_edges"
+done
 exit $fail

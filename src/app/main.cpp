@@ -13,9 +13,9 @@
 #include "platform/os/directories.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt_print/qt_printer.h"
+#include "ui/common/ui_context.h"
 #include "ui/shell/frmHello.h"
 #include "ui/shell/mdiQMMain.h"
-#include "ui/shell/ui_context.h"
 
 namespace {
 

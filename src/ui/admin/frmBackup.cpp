@@ -11,8 +11,8 @@
 #include "core/admin/backup.h"
 #include "core/admin/messages.h"
 #include "ui/admin/admin_support.h"
-#include "ui/shell/dialog_support.h"
-#include "ui/shell/ui_context.h"
+#include "ui/common/dialog_support.h"
+#include "ui/common/ui_context.h"
 
 namespace ui {
 

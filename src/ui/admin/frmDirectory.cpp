@@ -12,9 +12,9 @@
 #include "platform/qt/twips.h"
 #include "ui/admin/admin_support.h"
 #include "ui/admin/frmNewDir.h"
-#include "ui/shell/dialog_support.h"
-#include "ui/shell/mdiQMMain.h"
-#include "ui/shell/ui_context.h"
+#include "ui/common/dialog_support.h"
+#include "ui/common/main_window.h"
+#include "ui/common/ui_context.h"
 #include "ui/windows/frmTemplate.h"
 
 namespace ui {

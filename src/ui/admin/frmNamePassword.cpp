@@ -12,8 +12,8 @@
 #include "core/storage/diary_file.h"
 #include "platform/qt/twips.h"
 #include "ui/admin/admin_support.h"
-#include "ui/shell/dialog_support.h"
-#include "ui/shell/ui_context.h"
+#include "ui/common/dialog_support.h"
+#include "ui/common/ui_context.h"
 
 namespace ui {
 

@@ -7,7 +7,7 @@
 
 #include "core/exchange/messages.h"
 #include "platform/qtcore/qstring_convert.h"
-#include "ui/shell/ui_context.h"
+#include "ui/common/ui_context.h"
 
 namespace ui {
 

@@ -15,10 +15,10 @@
 #include "core/exchange/convert_diary.h"
 #include "core/exchange/messages.h"
 #include "platform/qtcore/qstring_convert.h"
+#include "ui/common/dialog_support.h"
+#include "ui/common/main_window.h"
+#include "ui/common/ui_context.h"
 #include "ui/exchange/exchange_widgets.h"
-#include "ui/shell/dialog_support.h"
-#include "ui/shell/mdiQMMain.h"
-#include "ui/shell/ui_context.h"
 #include "ui/windows/frmTemplate.h"
 
 namespace ui {

@@ -19,9 +19,9 @@
 #include "core/shell/diary_ref.h"
 #include "core/storage/diary_file.h"
 #include "platform/qtcore/qstring_convert.h"
+#include "ui/common/dialog_support.h"
+#include "ui/common/ui_context.h"
 #include "ui/exchange/exchange_widgets.h"
-#include "ui/shell/dialog_support.h"
-#include "ui/shell/ui_context.h"
 #include "ui/windows/frmCalendar.h"
 
 namespace ui {

@@ -19,12 +19,12 @@
 #include "core/shell/messages.h"
 #include "core/storage/diary_file.h"
 #include "platform/qtcore/qstring_convert.h"
+#include "ui/common/commands.h"
+#include "ui/common/dialog_support.h"
+#include "ui/common/shell_texts.h"
+#include "ui/common/ui_context.h"
 #include "ui/exchange/exchange_widgets.h"
 #include "ui/exchange/frmTooLong.h"
-#include "ui/shell/dialog_support.h"
-#include "ui/shell/frmPassword.h"
-#include "ui/shell/shell_texts.h"
-#include "ui/shell/ui_context.h"
 
 namespace ui {
 
@@ -169,13 +169,8 @@ void frmImport::Import() {
         return;
     }
     if (info->Protected()) {
-        std::optional<std::string> answer;
-        {
-            frmPassword prompt(ctx_, this);
-            prompt.AskFor(core::PasswordFor::ExportedFile);
-            prompt.exec();
-            answer = prompt.Answer();
-        }
+        const std::optional<std::string> answer =
+            AskPassword(ctx_, core::PasswordFor::ExportedFile, this);
         core::Status password = core::CheckImportPassword(*info, answer);
         if (!password.Ok()) {
             if (password.HasMessage()) boxes.Show(password.message);

@@ -11,8 +11,8 @@
 #include "core/exchange/messages.h"
 #include "core/storage/diary_file.h"
 #include "platform/qtcore/qstring_convert.h"
-#include "ui/shell/dialog_support.h"
-#include "ui/shell/ui_context.h"
+#include "ui/common/dialog_support.h"
+#include "ui/common/ui_context.h"
 
 namespace ui {
 

@@ -22,11 +22,11 @@
 #include "core/storage/diary_file.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
+#include "ui/common/commands.h"
+#include "ui/common/dialog_support.h"
+#include "ui/common/ui_context.h"
 #include "ui/prefs/frmSelectGraphic.h"
 #include "ui/prefs/look.h"
-#include "ui/shell/commands.h"
-#include "ui/shell/dialog_support.h"
-#include "ui/shell/ui_context.h"
 
 namespace ui {
 

@@ -22,8 +22,8 @@
 #include "core/shell/diary_ref.h"
 #include "platform/printer.h"
 #include "platform/qtcore/qstring_convert.h"
-#include "ui/shell/dialog_support.h"
-#include "ui/shell/ui_context.h"
+#include "ui/common/dialog_support.h"
+#include "ui/common/ui_context.h"
 #include "ui/windows/frmCalendar.h"
 #include "ui/windows/locale_names.h"
 

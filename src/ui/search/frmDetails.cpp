@@ -15,8 +15,8 @@
 #include "core/search/messages.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
-#include "ui/shell/dialog_support.h"
-#include "ui/shell/ui_context.h"
+#include "ui/common/dialog_support.h"
+#include "ui/common/ui_context.h"
 #include "ui/windows/frmTemplate.h"
 
 namespace ui {

@@ -22,9 +22,9 @@
 #include "core/storage/entry_access.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
+#include "ui/common/dialog_support.h"
+#include "ui/common/ui_context.h"
 #include "ui/search/frmMatchesFound.h"
-#include "ui/shell/dialog_support.h"
-#include "ui/shell/ui_context.h"
 #include "ui/windows/frmCalendar.h"
 
 namespace ui {

@@ -1,4 +1,4 @@
-#include "ui/shell/commands.h"
+#include "ui/common/commands.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -16,6 +16,7 @@
 #include "ui/admin/frmDirectory.h"
 #include "ui/admin/frmNamePassword.h"
 #include "ui/admin/frmRemoveDiary.h"
+#include "ui/common/ui_context.h"
 #include "ui/exchange/frmConvert.h"
 #include "ui/exchange/frmExport.h"
 #include "ui/exchange/frmImport.h"
@@ -24,8 +25,8 @@
 #include "ui/search/frmDetails.h"
 #include "ui/search/frmFind.h"
 #include "ui/shell/frmAbout.h"
+#include "ui/shell/frmPassword.h"
 #include "ui/shell/mdiQMMain.h"
-#include "ui/shell/ui_context.h"
 #include "ui/spelling/frmCheckSpelling.h"
 #include "ui/windows/frmCalendar.h"
 #include "ui/windows/frmScratchpad.h"
@@ -61,6 +62,13 @@ bool PrintSearchResults(UiContext& ctx, const std::vector<long>& hitRecords) {
     if (ctx.platform.messages.Show(question) != platform::Answer::Yes) return false;
     ShowPrint(ctx, hitRecords);
     return true;
+}
+
+std::optional<std::string> AskPassword(UiContext& ctx, core::PasswordFor subject, QWidget* parent) {
+    frmPassword prompt(ctx, parent);
+    prompt.AskFor(subject);
+    prompt.exec();
+    return prompt.Answer();
 }
 
 void ShowFindDialog(UiContext& ctx) {

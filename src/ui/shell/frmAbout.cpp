@@ -8,10 +8,10 @@
 
 #include "platform/qt/dialog_background.h"
 #include "platform/qt/twips.h"
-#include "ui/shell/dialog_support.h"
+#include "ui/common/dialog_support.h"
+#include "ui/common/shell_texts.h"
+#include "ui/common/ui_context.h"
 #include "ui/shell/frmInfo.h"
-#include "ui/shell/shell_texts.h"
-#include "ui/shell/ui_context.h"
 
 namespace ui {
 

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/dialog_background.h"
+#include "ui/common/ui_context.h"
 #include "ui/shell/mdiQMMain.h"
-#include "ui/shell/ui_context.h"
 
 namespace ui {
 

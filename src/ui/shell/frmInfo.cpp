@@ -15,9 +15,9 @@
 #include "core/shell/catalogue.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
-#include "ui/shell/dialog_support.h"
-#include "ui/shell/shell_texts.h"
-#include "ui/shell/ui_context.h"
+#include "ui/common/dialog_support.h"
+#include "ui/common/shell_texts.h"
+#include "ui/common/ui_context.h"
 
 namespace ui {
 

@@ -20,10 +20,10 @@
 #include "core/storage/diary_file.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
-#include "ui/shell/dialog_support.h"
+#include "ui/common/dialog_support.h"
+#include "ui/common/shell_texts.h"
+#include "ui/common/ui_context.h"
 #include "ui/shell/frmPassword.h"
-#include "ui/shell/shell_texts.h"
-#include "ui/shell/ui_context.h"
 
 namespace ui {
 

@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/twips.h"
-#include "ui/shell/dialog_support.h"
-#include "ui/shell/shell_texts.h"
-#include "ui/shell/ui_context.h"
+#include "ui/common/dialog_support.h"
+#include "ui/common/shell_texts.h"
+#include "ui/common/ui_context.h"
 
 namespace ui {
 

@@ -13,9 +13,9 @@
 
 #include "core/shell/shell_rules.h"
 #include "platform/qt/twips.h"
+#include "ui/common/shell_texts.h"
+#include "ui/common/ui_context.h"
 #include "ui/shell/mdiQMMain.h"
-#include "ui/shell/shell_texts.h"
-#include "ui/shell/ui_context.h"
 #include "ui/windows/frmTemplate.h"
 
 namespace ui {

@@ -5,10 +5,10 @@
 #include <QMenu>
 
 #include "core/windows/messages.h"
+#include "ui/common/commands.h"
 #include "ui/common/menu_table.h"
-#include "ui/shell/commands.h"
+#include "ui/common/ui_context.h"
 #include "ui/shell/mdiQMMain.h"
-#include "ui/shell/ui_context.h"
 #include "ui/windows/frmTemplate.h"
 
 namespace ui {

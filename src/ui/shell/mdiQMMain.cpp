@@ -35,12 +35,12 @@
 #include "platform/os/directories.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
-#include "ui/shell/commands.h"
+#include "ui/common/commands.h"
+#include "ui/common/shell_texts.h"
+#include "ui/common/ui_context.h"
 #include "ui/shell/frmCreateNewDiary.h"
 #include "ui/shell/frmOpenDiary.h"
 #include "ui/shell/frmWelcome.h"
-#include "ui/shell/shell_texts.h"
-#include "ui/shell/ui_context.h"
 #include "ui/windows/frmCalendar.h"
 #include "ui/windows/frmTemplate.h"
 
@@ -53,7 +53,7 @@ constexpr int kMinHeightTwips = 4830;
 
 }  // namespace
 
-mdiQMMain::mdiQMMain(UiContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
+mdiQMMain::mdiQMMain(UiContext& ctx, QWidget* parent) : MainWindow(parent), ctx_(ctx) {
     setObjectName("mdiQMMain");
     ctx_.main = this;
     workspace_ = new QMdiArea(this);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QList>
-#include <QMainWindow>
 #include <array>
 #include <optional>
 
 #include "core/shell/catalogue.h"
+#include "ui/common/main_window.h"
 
 class QAction;
 class QLabel;
@@ -22,7 +22,7 @@ struct UiContext;
 
 // The main window: the frame around the entry window, with the toolbar, the
 // status bar and the menus shown while no diary is open.
-class mdiQMMain : public QMainWindow {
+class mdiQMMain : public MainWindow {
     Q_OBJECT
   public:
     explicit mdiQMMain(UiContext& ctx, QWidget* parent = nullptr);
@@ -44,35 +44,31 @@ class mdiQMMain : public QMainWindow {
                          long long startedMs);
 
     // Toolbar buttons by position, 1 to 11.
-    void SetToolbarButtonEnabled(int position, bool enabled);
+    void SetToolbarButtonEnabled(int position, bool enabled) override;
     bool ToolbarButtonEnabled(int position) const;
     QAction* ToolbarButton(int position) const;
     // "New" button, "&New diary" item and the entry window's New Diary.
-    void SetNewDiaryEnabled(bool enabled);
+    void SetNewDiaryEnabled(bool enabled) override;
 
-    void ShowNoDiary();
-    void RepaintBars();
-    QMdiArea* Workspace();
-    void ShowMenus(const QList<QMenu*>& menus);
+    void ShowNoDiary() override;
+    void RepaintBars() override;
+    QMdiArea* Workspace() override;
+    void ShowMenus(const QList<QMenu*>& menus) override;
     void ShowMainMenus();
 
-    void RunOpenFlow();
-    void RunNewDiaryFlow();
-    void CloseMainWindow();
+    void RunOpenFlow() override;
+    void RunNewDiaryFlow() override;
+    void CloseMainWindow() override;
     void ToolbarClick(const QString& key);
     // The focus goes to txtEntry, then to the scroll bar, which keeps it.
-    void FocusReturn();
+    void FocusReturn() override;
 
-    core::Placement CurrentPlacement() const;
-    void SetPlacement(const core::Placement& placement);
+    core::Placement CurrentPlacement() const override;
+    void SetPlacement(const core::Placement& placement) override;
 
     QToolBar* tlbToolbar;
     QStatusBar* pnlStatus;
-    QLabel* lblDate;
-    QScrollBar* scrEntries;
     QLabel* pnlScroll;
-    QLabel* lblBookmark;
-    QListWidget* lstFiles;
 
     QMenu* mnuMDIFile;
     QMenu* mnuMDIHelp;
@@ -86,8 +82,6 @@ class mdiQMMain : public QMainWindow {
     QAction* mnuMDISearch;
     QAction* mnuMDIHelpHelp;
     QAction* mnuMDIAbout;
-
-    bool IgnoreScrollChange = false;
 
   protected:
     void changeEvent(QEvent* event) override;

@@ -20,8 +20,8 @@
 #include "core/spelling/messages.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
-#include "ui/shell/dialog_support.h"
-#include "ui/shell/ui_context.h"
+#include "ui/common/dialog_support.h"
+#include "ui/common/ui_context.h"
 #include "ui/spelling/frmSelect.h"
 
 namespace ui {

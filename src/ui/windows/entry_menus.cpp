@@ -5,10 +5,10 @@
 
 #include "core/storage/entry_access.h"
 #include "core/windows/messages.h"
+#include "ui/common/commands.h"
+#include "ui/common/main_window.h"
 #include "ui/common/menu_table.h"
-#include "ui/shell/commands.h"
-#include "ui/shell/mdiQMMain.h"
-#include "ui/shell/ui_context.h"
+#include "ui/common/ui_context.h"
 #include "ui/windows/frmTemplate.h"
 
 namespace ui {

@@ -13,8 +13,8 @@
 #include "platform/qt/dialog_background.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
-#include "ui/shell/mdiQMMain.h"
-#include "ui/shell/ui_context.h"
+#include "ui/common/main_window.h"
+#include "ui/common/ui_context.h"
 #include "ui/windows/frmTemplate.h"
 #include "ui/windows/locale_names.h"
 

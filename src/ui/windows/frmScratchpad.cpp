@@ -15,10 +15,10 @@
 #include "core/windows/messages.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
+#include "ui/common/dialog_support.h"
+#include "ui/common/main_window.h"
+#include "ui/common/ui_context.h"
 #include "ui/prefs/look.h"
-#include "ui/shell/dialog_support.h"
-#include "ui/shell/mdiQMMain.h"
-#include "ui/shell/ui_context.h"
 
 namespace ui {
 

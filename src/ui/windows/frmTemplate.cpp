@@ -33,10 +33,10 @@
 #include "core/windows/paste_rule.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
-#include "ui/shell/commands.h"
-#include "ui/shell/dialog_support.h"
-#include "ui/shell/mdiQMMain.h"
-#include "ui/shell/ui_context.h"
+#include "ui/common/commands.h"
+#include "ui/common/dialog_support.h"
+#include "ui/common/main_window.h"
+#include "ui/common/ui_context.h"
 #include "ui/windows/frmCalendar.h"
 #include "ui/windows/header_look.h"
 #include "ui/windows/locale_names.h"
@@ -378,7 +378,7 @@ class frmTemplate::Closing final : public core::ClosingWindow {
     std::string Text() override { return w_.EntryText(); }
     void CheckSpelling() override { w_.SpellingHandOver(); }
     void BeforeClosingFiles() override {
-        mdiQMMain* main = w_.ctx_.main;
+        MainWindow* main = w_.ctx_.main;
         if (main != nullptr) {
             for (int position = 3; position <= 10; ++position)
                 main->SetToolbarButtonEnabled(position, false);

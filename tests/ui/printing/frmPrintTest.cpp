@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "platform/fake/fake_printer.h"
+#include "ui/common/commands.h"
 #include "ui/printing/frmPrint.h"
-#include "ui/shell/commands.h"
 #include "ui/support/modal_forms.h"
 #include "ui/windows/entry_window_harness.h"
 #include "ui/windows/frmCalendar.h"

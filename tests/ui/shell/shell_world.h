@@ -16,7 +16,7 @@
 #include "platform/fake/fakes.h"
 #include "platform/os/os_platform.h"
 #include "support/diary_bytes.h"
-#include "ui/shell/ui_context.h"
+#include "ui/common/ui_context.h"
 
 // The real files, with reads that a test can make fail (a drive that goes
 // away while the program runs).

@@ -2,7 +2,7 @@
 
 #include "core/common/shared_state.h"
 #include "platform/fake/fakes.h"
-#include "ui/shell/ui_context.h"
+#include "ui/common/ui_context.h"
 
 namespace testsupport {
 

@@ -16,8 +16,8 @@
 #include "core/storage/diary_file.h"
 #include "platform/fake/fakes.h"
 #include "support/diary_bytes.h"
+#include "ui/common/ui_context.h"
 #include "ui/shell/mdiQMMain.h"
-#include "ui/shell/ui_context.h"
 #include "ui/support/fake_session.h"
 #include "ui/windows/frmTemplate.h"
 

@@ -8,7 +8,7 @@ class Printer;
 
 namespace ui {
 
-class mdiQMMain;
+class MainWindow;
 class frmTemplate;
 class frmCalendar;
 class frmScratchpad;
@@ -18,7 +18,7 @@ class frmScratchpad;
 struct UiContext {
     core::Session& session;
     platform::Platform& platform;
-    mdiQMMain* main = nullptr;
+    MainWindow* main = nullptr;
     frmTemplate* entry = nullptr;  // while a diary is open
     frmCalendar* calendar = nullptr;
     // The printer the print dialog prints on; one is made for each dialog

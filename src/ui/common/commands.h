@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "core/admin/name_password.h"
+#include "core/shell/shell_rules.h"
+
+class QWidget;
 
 namespace ui {
 
@@ -12,6 +15,10 @@ struct UiContext;
 
 // The dialogs that the main window's and the entry window's commands open.
 // Each is reached through one function here, so every dialog has one door.
+// The password prompt in the mode `subject` (an exported file's password
+// for import, say), over `parent`: the typed password, or nothing when the
+// user cancelled.
+std::optional<std::string> AskPassword(UiContext& ctx, core::PasswordFor subject, QWidget* parent);
 // The find dialog; after a Goto the entry window shows the entry found.
 void ShowFindDialog(UiContext& ctx);
 // The details of the entry on show. The caller applies the appearance
