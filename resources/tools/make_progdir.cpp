@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <random>
 
+#include "core/windows/messages.h"
 #include "platform/qtcore/help_file.h"
 
 namespace {
@@ -308,7 +309,10 @@ bool CopyHelp(const QString& source, const QString& dir) {
         }
         return false;
     }
-    const QString target = dir + QLatin1Char('/') + QLatin1String(platform::kHelpFileName);
+    const QString target =
+        dir + QLatin1Char('/') +
+        QString::fromLatin1(core::windows_text::kHelpFile.data(),
+                            static_cast<qsizetype>(core::windows_text::kHelpFile.size()));
     QFile::remove(target);
     if (!QFile::copy(source, target)) {
         std::fprintf(stderr, "qm_make_progdir: cannot write %s\n", qPrintable(target));

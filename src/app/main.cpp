@@ -9,7 +9,7 @@
 
 #include "core/common/date.h"
 #include "core/common/shared_state.h"
-#include "core/shell/shell_rules.h"
+#include "core/common/text.h"
 #include "platform/os/directories.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt_print/qt_printer.h"
@@ -96,12 +96,12 @@ int main(int argc, char* argv[]) {
     ctx.printer = &printer;
     if (parser.isSet(programDir))
         state.ProgramDir =
-            core::DirectoryWithSlash(QDir(parser.value(programDir)).absolutePath().toStdString());
+            core::WithSlash(QDir(parser.value(programDir)).absolutePath().toStdString());
     else
         state.ProgramDir = platform::ProgramDirFor(platform::RunningExecutable());
     if (parser.isSet(storage))
         state.StorageDir =
-            core::DirectoryWithSlash(QDir(parser.value(storage)).absolutePath().toStdString());
+            core::WithSlash(QDir(parser.value(storage)).absolutePath().toStdString());
 
     ui::mdiQMMain mainWindow(ctx);
     if (parser.isSet(open)) {

@@ -256,11 +256,6 @@ int Parse(const std::vector<std::string>& args, Options& options, const CommandI
     return kDone;
 }
 
-std::string WithSlash(std::string dir) {
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    return dir;
-}
-
 // The code point of a text that holds exactly one well-formed UTF-8
 // character; nothing for stray or broken bytes, which must not be echoed.
 std::optional<unsigned long> OneCodePoint(const std::string& utf8Char) {
@@ -365,16 +360,16 @@ int Context::Report(const core::Status& status) {
 }
 
 std::string Context::StorageDir() const {
-    if (options.Has("--storage")) return WithSlash(options.Value("--storage"));
+    if (options.Has("--storage")) return core::WithSlash(options.Value("--storage"));
     std::string dir = platform.settings.Get("FileAccess", "Directory", "");
-    if (!dir.empty()) return WithSlash(dir);
-    return WithSlash(platform.files.CurrentDirectory());
+    if (!dir.empty()) return core::WithSlash(dir);
+    return core::WithSlash(platform.files.CurrentDirectory());
 }
 
 bool Context::LoadCatalogue() {
     state.StorageDir = StorageDir();
-    state.ProgramDir =
-        WithSlash(options.Has("--program-dir") ? options.Value("--program-dir") : env.programDir);
+    state.ProgramDir = core::WithSlash(options.Has("--program-dir") ? options.Value("--program-dir")
+                                                                    : env.programDir);
     if (!core::ScanDiaries(session)) {
         boxes.Show(core::shellmsg::Box(core::shellmsg::kFatalStartUp));
         return false;

@@ -22,10 +22,8 @@ int Reported(Context& c, const core::Status& status) {
 // beside the storage directory when the program directory cannot take it.
 std::optional<core::spelling::WordLists> LoadLists(Context& c, int& code) {
     c.state.StorageDir = c.StorageDir();
-    std::string programDir =
-        c.options.Has("--program-dir") ? c.options.Value("--program-dir") : c.env.programDir;
-    if (!programDir.empty() && programDir.back() != '/') programDir += '/';
-    c.state.ProgramDir = programDir;
+    c.state.ProgramDir = core::WithSlash(
+        c.options.Has("--program-dir") ? c.options.Value("--program-dir") : c.env.programDir);
     core::spelling::LoadOutcome outcome =
         core::spelling::LoadWordLists(c.platform.files, c.state.ProgramDir, c.state.StorageDir);
     for (const core::Status& report : outcome.reports) code = Reported(c, report);

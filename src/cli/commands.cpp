@@ -368,8 +368,7 @@ int CommandBackup(Context& c) {
     int code = kDone;
     const int slot = CataloguedDiary(c, code);
     if (slot == 0) return code;
-    std::string dir = c.options.Value("--to");
-    if (!dir.empty() && dir.back() != '/') dir += '/';
+    const std::string dir = core::WithSlash(c.options.Value("--to"));
     const core::Status status = core::BackupToDirectory(c.platform.files, c.state.StorageDir,
                                                         c.catalog->Slot(slot).fileName, dir);
     if (!status.Ok()) {

@@ -13,11 +13,6 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
-std::string WithSlash(std::string dir) {
-    if (dir.empty() || dir.back() != '/') dir += '/';
-    return dir;
-}
-
 Status MoveFailure(MoveCode code, platform::FileError e) {
     const adminmsg::Text& text =
         code == MoveCode::DiskFull ? adminmsg::kMoveDiskFull : adminmsg::kMoveFatal;

@@ -31,6 +31,12 @@ std::string_view TrimView(std::string_view text) {
 
 std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
 
+std::string WithSlash(std::string_view dir) {
+    std::string out(dir);
+    if (!out.empty() && out.back() != '/') out += '/';
+    return out;
+}
+
 std::string PadRight(std::string_view text, std::size_t width) {
     std::string out(text);
     if (out.size() < width) out.append(width - out.size(), ' ');

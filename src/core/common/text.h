@@ -18,6 +18,10 @@ std::string TrimRight(std::string_view text);
 
 // Pads with blanks on the right to `width`; a longer text is left as it is.
 std::string PadRight(std::string_view text, std::size_t width);
+
+// A directory name ending in "/", ready for a file name to follow; an empty
+// name stays empty (it means the current directory).
+std::string WithSlash(std::string_view dir);
 // Pads or cuts to exactly `width` characters.
 std::string FitRight(std::string_view text, std::size_t width);
 

@@ -222,7 +222,7 @@ FileError ResolveDrivePath(const platform::Drives& drives, const std::string& pa
             std::string dir;
             FileError e = drives.Directory(std::string(1, letter) + ":", dir);
             if (e != FileError::None) return e;
-            if (!dir.empty() && dir.back() != '/') dir += '/';
+            dir = WithSlash(dir);
             std::string rest = path.substr(3);
             for (char& c : rest) {
                 if (c == '\\') c = '/';

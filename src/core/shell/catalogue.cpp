@@ -12,11 +12,6 @@
 namespace core {
 namespace {
 
-std::string WithSlash(std::string dir) {
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    return dir;
-}
-
 // The name with its last character replaced, as the start-up repairs do it.
 std::string WithLastChar(const std::string& name, char c) {
     std::string out = name;

@@ -83,11 +83,6 @@ void StorePlacementOnExit(platform::SettingsStore& settings, const core::Placeme
     settings.Set("Form", "Width", PlacementText(placement.width));
 }
 
-std::string DirectoryWithSlash(const std::string& dir) {
-    if (!dir.empty() && dir.back() == '/') return dir;
-    return dir + "/";
-}
-
 std::vector<std::string> ListGraphics(const platform::FileSystem& files,
                                       const std::string& programDir) {
     return files.List(programDir, ".bmp");

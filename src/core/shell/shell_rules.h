@@ -29,9 +29,6 @@ void StorePlacementOnExit(platform::SettingsStore& settings, const Placement& pl
 // limit here, so the whole number is kept and a window returns at its size.
 std::string PlacementText(long value);
 
-// The current directory as ProgramDir or StorageDir: always ending in "/".
-std::string DirectoryWithSlash(const std::string& dir);
-
 // Names of the ".bmp" files of the program directory, in directory order.
 std::vector<std::string> ListGraphics(const platform::FileSystem& files,
                                       const std::string& programDir);

@@ -6,11 +6,11 @@
 
 namespace platform {
 
-// The program's help file, "QMarker2.hlp": our own plain-text format of
-// topics, each with a title, keywords and body text (docs/formats/help-file.md).
-// Needs only QtCore, so the build's resource tool can check the file too.
+// The program's help file (its name is the windows' text kHelpFile): our own
+// plain-text format of topics, each with a title, keywords and body text
+// (docs/formats/help-file.md). Needs only QtCore, so the build's resource
+// tool can check the file too.
 
-inline constexpr const char* kHelpFileName = "QMarker2.hlp";
 // Larger files are refused rather than read: a help file is a few pages.
 inline constexpr qint64 kMaxHelpFileBytes = 4 * 1024 * 1024;
 
