@@ -11,6 +11,11 @@
 
 namespace ui {
 
+void ShowStoredPlain(platform::MessageBoxes& boxes, long count, const std::string& characters) {
+    if (count <= 0) return;
+    boxes.Show(core::exchange_text::StoredPlainNotice(static_cast<std::size_t>(count), characters));
+}
+
 void ClickLabel::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
     emit clicked();

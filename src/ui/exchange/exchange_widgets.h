@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QString>
 #include <functional>
+#include <string>
 
+#include "platform/messages.h"
 #include "platform/progress.h"
 
 class QFileDialog;
@@ -27,6 +29,10 @@ class ClickLabel : public QLabel {
   protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
+
+// The notice of entries stored unenciphered (characters the key cannot
+// shift), when there were any.
+void ShowStoredPlain(platform::MessageBoxes& boxes, long count, const std::string& characters);
 
 // The white, bordered, word-wrapping label that shows a path.
 QLabel* PathLabel(QWidget* parent, const QString& objectName);

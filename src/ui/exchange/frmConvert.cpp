@@ -165,10 +165,7 @@ void frmConvert::Convert() {
         return;
     }
     hide();
-    if (done->storedPlain > 0) {
-        boxes.Show(text::StoredPlainNotice(static_cast<std::size_t>(done->storedPlain),
-                                           done->plainCharacters));
-    }
+    ShowStoredPlain(boxes, done->storedPlain, done->plainCharacters);
     boxes.Show(text::Box(text::kConverted));
     accept();
 }

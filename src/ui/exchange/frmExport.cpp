@@ -273,10 +273,7 @@ void frmExport::Export() {
         }
         return;
     }
-    if (done->storedPlain > 0) {
-        Show(text::StoredPlainNotice(static_cast<std::size_t>(done->storedPlain),
-                                     done->plainCharacters));
-    }
+    ShowStoredPlain(ctx_.platform.messages, done->storedPlain, done->plainCharacters);
     switch (done->outcome) {
         case core::ExportOutcome::Exported: {
             core::Status header = core::KeepLastExportDate(ctx_.session, done->lastExportDate);

@@ -215,10 +215,7 @@ void frmImport::Import() {
     s.LastRecord = done->lastRecord;
     s.RecordLength = done->recordLength;
     Busy(false);
-    if (done->storedPlain > 0) {
-        boxes.Show(text::StoredPlainNotice(static_cast<std::size_t>(done->storedPlain),
-                                           done->plainCharacters));
-    }
+    ShowStoredPlain(boxes, done->storedPlain, done->plainCharacters);
     boxes.Show(text::Box(text::kImportDone));
     accept();
 }

@@ -24,9 +24,9 @@
 #include "platform/qtcore/qstring_convert.h"
 #include "ui/common/commands.h"
 #include "ui/common/dialog_support.h"
+#include "ui/common/look.h"
 #include "ui/common/ui_context.h"
 #include "ui/prefs/frmSelectGraphic.h"
-#include "ui/prefs/look.h"
 
 namespace ui {
 
@@ -308,8 +308,8 @@ void frmPreferences::ChooseColourItem(int item) {
     const core::ColourPair& pair = prefs_.colours.at(static_cast<std::size_t>(item));
     const auto which = static_cast<core::ColourItem>(item);
     const core::ColourPair fallback = core::DefaultColours(which);
-    const QColor back = ToQColor(core::ColourOr(pair.back, fallback.back), palette());
-    const QColor text = ToQColor(core::ColourOr(pair.text, fallback.text), palette());
+    const QColor back = FromWindowsColor(core::ColourOr(pair.back, fallback.back), palette());
+    const QColor text = FromWindowsColor(core::ColourOr(pair.text, fallback.text), palette());
     Paint(shpColorBox[0], back, back);
     Paint(shpColorBox[1], text, text);
     Paint(pnlSample, back, text);
@@ -320,8 +320,8 @@ void frmPreferences::ChangeColour(int which) {
     std::string& text = which == 0 ? pair.back : pair.text;
     const core::ColourPair fallback =
         core::DefaultColours(static_cast<core::ColourItem>(colourItem_));
-    const QColor present =
-        ToQColor(core::ColourOr(text, which == 0 ? fallback.back : fallback.text), palette());
+    const QColor present = FromWindowsColor(
+        core::ColourOr(text, which == 0 ? fallback.back : fallback.text), palette());
     QColorDialog dialog(present, this);
     dialog.setObjectName("dlgColor");
     dialog.setOption(QColorDialog::DontUseNativeDialog);

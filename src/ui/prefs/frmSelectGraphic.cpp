@@ -15,9 +15,9 @@
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
 #include "ui/common/dialog_support.h"
+#include "ui/common/look.h"
 #include "ui/common/main_window.h"
 #include "ui/common/ui_context.h"
-#include "ui/prefs/look.h"
 
 namespace ui {
 

@@ -13,6 +13,7 @@
 #include "core/windows/messages.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
+#include "ui/common/look.h"
 #include "ui/common/main_window.h"
 #include "ui/common/ui_context.h"
 #include "ui/windows/frmTemplate.h"
@@ -22,13 +23,6 @@
 namespace ui {
 
 namespace text = core::windows_text;
-
-namespace {
-
-// A margin picture larger than this is not a margin picture.
-constexpr std::uint64_t kMaxGraphicBytes = 16u * 1024u * 1024u;
-
-}  // namespace
 
 QString frmTemplate::DateCaption() const {
     const core::SessionState& s = ctx_.session.state;
@@ -69,26 +63,8 @@ bool frmTemplate::LoadGraphic() {
     core::DiaryHeader header(ctx_.session.Open().header);
     const std::string name = header.Trimmed(core::field::EntryGraphic);
     if (name.empty()) return true;
-    if (!core::IsPlainGraphicName(name)) return false;
-    // Read through the platform's files, so the program directory is the
-    // same one every other reader uses.
-    std::unique_ptr<platform::ByteFile> file;
-    if (ctx_.platform.files.Open(State().ProgramDir + core::Cp1252ToUtf8(name),
-                                 platform::OpenMode::Read, file) != platform::FileError::None) {
-        return false;
-    }
-    std::uint64_t size = 0;
-    if (file->Size(size) != platform::FileError::None || size == 0 || size > kMaxGraphicBytes) {
-        (void)file->Close();
-        return false;
-    }
-    QByteArray bytes(static_cast<qsizetype>(size), '\0');
-    std::size_t got = 0;
-    const bool read = file->ReadAt(0, bytes.data(), static_cast<std::size_t>(size), got) ==
-                          platform::FileError::None &&
-                      got == size;
-    (void)file->Close();
-    return read && graphic_.loadFromData(bytes) && !graphic_.isNull();
+    graphic_ = LoadProgramPicture(ctx_.platform.files, State().ProgramDir, name);
+    return !graphic_.isNull();
 }
 
 void frmTemplate::ShowCaption(const core::DiaryHeader& header) {

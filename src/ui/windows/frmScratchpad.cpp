@@ -16,9 +16,9 @@
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
 #include "ui/common/dialog_support.h"
+#include "ui/common/look.h"
 #include "ui/common/main_window.h"
 #include "ui/common/ui_context.h"
-#include "ui/prefs/look.h"
 
 namespace ui {
 
@@ -90,8 +90,8 @@ bool frmScratchpad::Open() {
     txtPad->setFont(ToQFont(font, txtPad->font()));
     const auto colours = core::HeaderColours(header, core::ColourItem::EntryPaper);
     QPalette p = txtPad->palette();
-    p.setColor(QPalette::Base, ToQColor(colours[0], p));
-    p.setColor(QPalette::Text, ToQColor(colours[1], p));
+    p.setColor(QPalette::Base, FromWindowsColor(colours[0], p));
+    p.setColor(QPalette::Text, FromWindowsColor(colours[1], p));
     txtPad->setPalette(p);
 
     reverting_ = true;

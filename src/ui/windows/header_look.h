@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/storage/diary_file.h"
+#include "ui/common/look.h"
 
 class QWidget;
 
@@ -13,10 +14,6 @@ namespace ui {
 
 // How the header's look fields become Qt's: colours, fonts, palettes. Shared
 // by the entry window and every window that shows entries its way.
-
-// A Windows colour value 0x00BBGGRR. System colours (high bit set) take the
-// matching colour of the palette.
-QColor FromWindowsColor(std::uint32_t value, const QPalette& palette);
 
 // The font named by four header fields, over `base`.
 QFont HeaderFont(const core::DiaryHeader& h, core::FieldPos name, core::FieldPos size,

@@ -14,7 +14,7 @@ namespace ui {
 
 // A Windows colour value (0x00BBGGRR, or a system colour 0x800000nn taken
 // from `palette`) as a Qt colour, and back.
-QColor ToQColor(std::uint32_t value, const QPalette& palette);
+QColor FromWindowsColor(std::uint32_t value, const QPalette& palette);
 std::uint32_t ToWindowsColor(const QColor& colour);
 
 QFont ToQFont(const core::FontLook& look, const QFont& base);

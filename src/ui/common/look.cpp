@@ -1,4 +1,4 @@
-#include "ui/prefs/look.h"
+#include "ui/common/look.h"
 
 #include <QByteArray>
 #include <memory>
@@ -14,7 +14,7 @@ namespace {
 constexpr std::uint64_t kMaxPictureBytes = 16u * 1024u * 1024u;
 }  // namespace
 
-QColor ToQColor(std::uint32_t value, const QPalette& palette) {
+QColor FromWindowsColor(std::uint32_t value, const QPalette& palette) {
     if (value & 0x80000000u) {
         switch (value & 0xFFu) {
             case 5:  // window background
