@@ -6,10 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/admin/backup.h"
+#include "core/admin/name_password.h"
+#include "core/admin/remove_diary.h"
+#include "core/admin/storage_dir.h"
+#include "core/search/details.h"
 #include "core/shell/catalogue.h"
 #include "storage_fixture.h"
 
@@ -62,7 +70,7 @@ const FileError kErrors[] = {FileError::DiskFull, FileError::DiskNotReady,
                              FileError::PathFileAccess, FileError::DeviceIo};
 
 class FaultWalk : public DiaryFixture {
-  protected:
+  public:
     void Fresh() {
         fake.memoryFiles.ClearFailures();
         for (const auto& p : fake.memoryFiles.AllPaths()) fake.memoryFiles.Files().erase(p);
@@ -74,6 +82,10 @@ class FaultWalk : public DiaryFixture {
         state.EntryDate = "06-03-1996";
         state.EntryEnciphered = 1;
     }
+    using DiaryFixture::catalog;
+    using DiaryFixture::fake;
+    using DiaryFixture::session;
+    using DiaryFixture::state;
     platform::FakeProgress progress;
 };
 
@@ -121,6 +133,166 @@ TEST_F(FaultWalk, EverySaveFailureLeavesTheOldOrTheNewDiaryAndIsTold) {
             }
         }
     }
+}
+
+// ---- every file as before or as after
+
+using Files = std::map<std::string, std::string>;
+
+// A companion list as a reader takes it: the count record's number less
+// one item records, each trimmed; records past the count are not read.
+std::string DecodeList(const std::string& bytes, int recordLength) {
+    const auto count = testfiles::RecordText(bytes, recordLength, 1);
+    if (!count) return "<no count>";
+    const long items = std::strtol(count->c_str(), nullptr, 10) - 1;
+    std::string out = "list:";
+    for (long r = 2; r <= items + 1; ++r) {
+        const auto item = testfiles::RecordText(bytes, recordLength, r);
+        if (!item) return "<cut short>";
+        out += "|" + testfiles::TrimBlanks(*item);
+    }
+    return out;
+}
+
+// What a file means to the program's readers, decoded by the fixture family:
+// a diary's entries, a companion list's items; other files byte for byte.
+std::string Meaning(const std::string& path, const std::string& bytes) {
+    auto ends = [&](const char* tail) {
+        const std::string t = tail;
+        return path.size() >= t.size() && path.compare(path.size() - t.size(), t.size(), t) == 0;
+    };
+    if (ends(".qmb")) return DecodeList(bytes, 47);
+    if (ends(".qmk")) return DecodeList(bytes, 212);
+    if (ends(".qmd")) {
+        const auto entries = DecodeDiary(bytes);
+        if (!entries) return "<unreadable diary>";
+        const auto stored = testfiles::RecordText(bytes, 1, 1);
+        std::string out =
+            "diary:" +
+            testfiles::HeaderDecipher(testfiles::TrimBlanks(*stored)).value_or("").substr(0, 242);
+        for (const Entry& e : *entries) out += "|" + e.date + e.text;
+        return out;
+    }
+    return bytes;
+}
+
+Files Snapshot(platform::MemoryFileSystem& fs) {
+    Files all;
+    for (const auto& p : fs.AllPaths()) all[p] = Meaning(p, fs.Get(p));
+    return all;
+}
+
+std::string Describe(const Files& files) {
+    std::string s;
+    for (const auto& [p, bytes] : files) s += " " + p + " (" + std::to_string(bytes.size()) + ")";
+    return s;
+}
+
+// A piece of work over the files: `prepare` lays out the files and the
+// session afresh, `work` runs it and says whether it reported success.
+struct Work {
+    const char* name;
+    std::function<void(FaultWalk&)> prepare;
+    std::function<bool(FaultWalk&)> work;
+};
+
+// Walks a fault over every file operation of `w` with every classic error.
+// After each: every file holds what it held before or what the run without
+// fault left there; no content that the work keeps somewhere is lost
+// everywhere; success means exactly the outcome of the run without fault;
+// and, after the next start's repairs, nothing else is left.
+void WalkEveryFault(FaultWalk& t, const Work& w) {
+    w.prepare(t);
+    const Files before = Snapshot(t.fake.memoryFiles);
+    const long start = t.fake.memoryFiles.Operations();
+    ASSERT_TRUE(w.work(t)) << w.name << " fails without a fault";
+    const long operations = t.fake.memoryFiles.Operations() - start;
+    const Files after = Snapshot(t.fake.memoryFiles);
+    ASSERT_NE(before, after) << w.name << " changed nothing";
+    EXPECT_TRUE(t.fake.memoryFiles.UnflushedRenames().empty())
+        << w.name << ": " << t.fake.memoryFiles.UnflushedRenames().front();
+
+    for (FileError error : kErrors) {
+        for (long k = 1; k <= operations; ++k) {
+            SCOPED_TRACE(std::string(w.name) + ", error " +
+                         std::to_string(platform::ErrorNumber(error)) + ", operation " +
+                         std::to_string(k) + " of " + std::to_string(operations));
+            w.prepare(t);
+            t.fake.memoryFiles.FailOperation(k, error);
+            const bool ok = w.work(t);
+            t.fake.memoryFiles.ClearFailures();
+            Files now = Snapshot(t.fake.memoryFiles);
+            if (ok) {
+                EXPECT_EQ(now, after) << "reported success with" << Describe(now);
+                continue;
+            }
+            for (const auto& [path, bytes] : before) {
+                const bool kept = now.count(path) != 0 && now[path] == bytes;
+                bool keptElsewhere = false;
+                for (const auto& [q, b] : now) keptElsewhere = keptElsewhere || b == bytes;
+                bool meantToStay = false;
+                for (const auto& [q, b] : after) meantToStay = meantToStay || b == bytes;
+                if (meantToStay) {
+                    EXPECT_TRUE(kept || keptElsewhere) << path << " lost everywhere";
+                }
+                if (!kept && now.count(path) != 0) {
+                    EXPECT_TRUE(after.count(path) != 0 && now[path] == after.at(path))
+                        << path << " is neither as before nor as after";
+                }
+            }
+            // The next start puts away what an interrupted rewrite left.
+            (void)core::ScanDiaries(t.session);
+            now = Snapshot(t.fake.memoryFiles);
+            for (const auto& [path, bytes] : now) {
+                EXPECT_TRUE(before.count(path) != 0 || after.count(path) != 0)
+                    << path << " left behind";
+            }
+        }
+    }
+}
+
+const std::string kTarget = "/floppy/";
+const std::string kNewDir = "/newhome/";
+
+void DiaryWithCompanions(FaultWalk& t) {
+    t.Fresh();
+    t.fake.memoryFiles.AddDirectory(kTarget);
+    t.fake.memoryFiles.AddDirectory(kNewDir);
+    t.fake.memoryFiles.Put(std::string(kDir) + "D0000001.qmb",
+                           RecordBytes("00002", 47) + RecordBytes("06-02-1996A walk", 47));
+    t.fake.memoryFiles.Put(std::string(kDir) + "D0000001.qmk", RecordBytes("00001", 212));
+    t.fake.memoryFiles.Put(kTarget + "D0000001.dbk", "an earlier backup");
+}
+
+TEST_F(FaultWalk, EveryOtherWriteLeavesEachFileAsBeforeOrAsAfter) {
+    const Work kWorks[] = {
+        {"name and password", DiaryWithCompanions,
+         [](FaultWalk& t) {
+             return core::ChangeNameAndPassword(t.session, {"Ann Other", "newer"}).Ok();
+         }},
+        {"backup", DiaryWithCompanions,
+         [](FaultWalk& t) {
+             return core::BackupToDirectory(t.fake.memoryFiles, kDir, kDataName, kTarget).Ok();
+         }},
+        {"details files", DiaryWithCompanions,
+         [](FaultWalk& t) {
+             const auto paths = core::DetailFilesOf(kDir, kDataName);
+             core::DetailLists lists = core::ReadDetailFiles(t.fake.memoryFiles, paths);
+             core::StoreDetails(lists, "06-03-1996", "Rain at last", {"rain", "garden"});
+             return core::WriteDetailFiles(t.fake.memoryFiles, paths, lists).Ok();
+         }},
+        {"storage directory move", DiaryWithCompanions,
+         [](FaultWalk& t) {
+             const core::Status moved = core::MoveDiaryFiles(t.fake.memoryFiles, kDir, kNewDir);
+             return moved.Ok();
+         }},
+        {"remove diary", DiaryWithCompanions,
+         [](FaultWalk& t) {
+             t.state.OpenSlot = 0;
+             return core::RemoveDiary(t.fake.memoryFiles, kDir, t.catalog, 1).Ok();
+         }},
+    };
+    for (const Work& w : kWorks) WalkEveryFault(*this, w);
 }
 
 }  // namespace
