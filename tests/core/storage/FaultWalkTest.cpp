@@ -17,8 +17,13 @@
 #include "core/admin/name_password.h"
 #include "core/admin/remove_diary.h"
 #include "core/admin/storage_dir.h"
+#include "core/exchange/export_entries.h"
+#include "core/exchange/export_file.h"
+#include "core/exchange/import_entries.h"
 #include "core/search/details.h"
 #include "core/shell/catalogue.h"
+#include "core/spelling/word_lists.h"
+#include "core/windows/scratchpad.h"
 #include "storage_fixture.h"
 
 namespace {
@@ -83,7 +88,9 @@ class FaultWalk : public DiaryFixture {
         state.EntryEnciphered = 1;
     }
     using DiaryFixture::catalog;
+    using DiaryFixture::Diary;
     using DiaryFixture::fake;
+    using DiaryFixture::Header;
     using DiaryFixture::session;
     using DiaryFixture::state;
     platform::FakeProgress progress;
@@ -252,6 +259,7 @@ void WalkEveryFault(FaultWalk& t, const Work& w) {
 }
 
 const std::string kTarget = "/floppy/";
+const std::string kLearned = "/prog/wlearn.qms";
 const std::string kNewDir = "/newhome/";
 
 void DiaryWithCompanions(FaultWalk& t) {
@@ -262,6 +270,22 @@ void DiaryWithCompanions(FaultWalk& t) {
                            RecordBytes("00002", 47) + RecordBytes("06-02-1996A walk", 47));
     t.fake.memoryFiles.Put(std::string(kDir) + "D0000001.qmk", RecordBytes("00001", 212));
     t.fake.memoryFiles.Put(kTarget + "D0000001.dbk", "an earlier backup");
+}
+
+testfiles::KeyValues KeyOf(FaultWalk& t) { return testfiles::KeyOf(t.Header()); }
+
+// An exported file, written from the format, with entries before, between
+// and after the diary's.
+void ImportSource(FaultWalk& t) {
+    DiaryWithCompanions(t);
+    t.fake.memoryFiles.AddDirectory("/out");
+    const std::vector<Entry> entries = {{"05-30-1996", true, "before them all"},
+                                        {"06-02-1996", false, "the same day"},
+                                        {"07-04-1996", true, "after them all"}};
+    const std::string key = testfiles::KeyText({3, 5, 8});
+    t.fake.memoryFiles.Put(
+        "/out/in.qmx", testfiles::ExportBytes(testfiles::ExportHeaderText(4, "01000", key), entries,
+                                              1000, testfiles::KeyOf(key)));
 }
 
 TEST_F(FaultWalk, EveryOtherWriteLeavesEachFileAsBeforeOrAsAfter) {
@@ -285,6 +309,46 @@ TEST_F(FaultWalk, EveryOtherWriteLeavesEachFileAsBeforeOrAsAfter) {
          [](FaultWalk& t) {
              const core::Status moved = core::MoveDiaryFiles(t.fake.memoryFiles, kDir, kNewDir);
              return moved.Ok();
+         }},
+        {"scratchpad", DiaryWithCompanions,
+         [](FaultWalk& t) {
+             t.fake.memoryFiles.Put(
+                 std::string(kDir) + "D0000001.qmp",
+                 RecordBytes(testfiles::EntryEncipher("old note", KeyOf(t)), 1000));
+             return core::WritePadNote(t.session, "a new note for later").Ok();
+         }},
+        {"learn",
+         [](FaultWalk& t) {
+             DiaryWithCompanions(t);
+             t.fake.memoryFiles.AddDirectory("/prog");
+             ASSERT_TRUE(core::spelling::CreateLearnedList(t.fake.memoryFiles, kLearned).Ok());
+             ASSERT_TRUE(core::spelling::Learn(t.fake.memoryFiles, kLearned, "zebra").Ok());
+         },
+         [](FaultWalk& t) {
+             return core::spelling::Learn(t.fake.memoryFiles, kLearned, "quillmark").Ok();
+         }},
+        {"export", DiaryWithCompanions,
+         [](FaultWalk& t) {
+             t.fake.memoryFiles.AddDirectory("/out");
+             core::ExportRequest r{"01-01-1996", "12-31-1996", "/out/Exported.qmx"};
+             platform::NoProgress none;
+             auto done = core::RunExport(t.fake.memoryFiles, t.fake.drives, t.Diary(), t.Header(),
+                                         core::BuiltInHeaderTable(), r, t.fake.messages, none);
+             return done.Ok() && done->outcome == core::ExportOutcome::Exported;
+         }},
+        {"import", ImportSource,
+         [](FaultWalk& t) {
+             const std::string source = "/out/in.qmx";
+             auto info =
+                 core::ReadExportHeader(t.fake.memoryFiles, source, core::BuiltInHeaderTable());
+             if (!info.Ok()) return false;
+             auto measure = core::MeasureImport(t.fake.memoryFiles, t.Diary(), source, *info, {});
+             if (!measure.Ok()) return false;
+             platform::NoProgress none;
+             auto done = core::RebuildWithImport(t.fake.memoryFiles, t.Diary(), t.Header(),
+                                                 core::BuiltInHeaderTable(), kDir, source, *info,
+                                                 {}, *measure, none);
+             return done.Ok();
          }},
         {"remove diary", DiaryWithCompanions,
          [](FaultWalk& t) {
