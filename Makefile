@@ -4,7 +4,7 @@ BUILD_DEV  := build/dev
 BUILD_ASAN := build/asan
 JOBS       ?= 2
 
-.PHONY: deps test run build format-check seam-check asan clean bench fuzz install soak
+.PHONY: deps test run build format-check seam-check asan clean bench fuzz install soak crash
 
 deps:
 	@bash tools/install-deps.sh
@@ -49,6 +49,14 @@ fuzz: deps
 # make soak [SOAK_MINUTES=30]: the tireless user, on fresh seeds, for that long.
 soak: build
 	@bash tools/soak.sh
+
+# make crash [CRASH_KILLS=100]: the tool killed at random moments of every
+# operation that rewrites a file, on a diary of 10,000 entries.
+CRASH_KILLS ?= 100
+crash: build
+	cd build/dev && QM_PROGRAM_DIR=$$PWD/progdir QM_CRASH_KILLS=$(CRASH_KILLS) QM_CRASH_ENTRIES=10000 \
+	  ./tests/cli_tests --gtest_filter='Kill.*:ExchangeKill.*'
+
 
 clean:
 	rm -rf build

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -266,6 +267,74 @@ inline std::string ExportBytes(const std::string& plainHeader, const std::vector
         RecordBytes(HeaderEncipher(plainHeader).value_or("<no header>"), recordLength);
     for (const Entry& e : entries) bytes += RecordBytes(StoredEntry(e, key), recordLength);
     return bytes;
+}
+
+// ---- reading back what a file means
+
+// A diary file decoded: its entries in record order, or nothing when the
+// bytes are not a whole diary (header, record length and count consistent,
+// every record readable and deciphered).
+inline std::optional<std::vector<Entry>> DecodeDiary(const std::string& bytes) {
+    const auto stored = RecordText(bytes, 1, 1);
+    if (!stored) return std::nullopt;
+    const auto header = HeaderDecipher(TrimBlanks(*stored));
+    if (!header || header->size() < 171) return std::nullopt;
+    const long last = std::strtol(header->substr(161, 5).c_str(), nullptr, 10);
+    const long length = std::strtol(header->substr(166, 5).c_str(), nullptr, 10);
+    if (last < 1 || length < 13 || bytes.size() < static_cast<std::size_t>(length * last))
+        return std::nullopt;
+    const KeyValues key = KeyOf(*header);
+    std::vector<Entry> entries;
+    for (long r = 2; r <= last; ++r) {
+        const auto text = RecordText(bytes, static_cast<int>(length), r);
+        if (!text || text->size() < 11) return std::nullopt;
+        Entry e{text->substr(0, 10), (*text)[10] == '1', TrimBlanks(text->substr(11))};
+        if (e.enciphered) {
+            const auto plain = EntryDecipher(text->substr(11), key);
+            if (!plain) return std::nullopt;
+            e.text = *plain;
+        }
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+// A companion list as a reader takes it: the count record's number less one
+// item records, each trimmed (records past the count are not read). A
+// missing file and a file of no items mean the same.
+inline std::string ListMeaning(const std::string& bytes, int recordLength) {
+    if (bytes.empty()) return "list:";
+    const auto count = RecordText(bytes, recordLength, 1);
+    if (!count) return "<no count>";
+    const long items = std::strtol(count->c_str(), nullptr, 10) - 1;
+    std::string out = "list:";
+    for (long r = 2; r <= items + 1; ++r) {
+        const auto item = RecordText(bytes, recordLength, r);
+        if (!item) return "<cut short>";
+        out += "|" + TrimBlanks(*item);
+    }
+    return out;
+}
+
+// What a file means to a reader: a diary's header fields that carry the
+// user's settings and every entry with text (a newest entry still empty is
+// no content); a companion list's items; any other file byte for byte. The
+// record count, record length and last-used mark are structure, not content.
+inline std::string FileMeaning(const std::string& path, const std::string& bytes) {
+    auto ends = [&](std::string_view tail) {
+        return path.size() >= tail.size() &&
+               path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (ends(".qmb")) return ListMeaning(bytes, 47);
+    if (ends(".qmk")) return ListMeaning(bytes, 212);
+    if (!ends(".qmd")) return bytes;
+    auto entries = DecodeDiary(bytes);
+    if (!entries) return "<unreadable diary>";
+    while (!entries->empty() && entries->back().text.empty()) entries->pop_back();
+    const std::string header = HeaderDecipher(TrimBlanks(*RecordText(bytes, 1, 1))).value_or("");
+    std::string out = "diary:" + header.substr(0, 160) + header.substr(171);
+    for (const Entry& e : *entries) out += "|" + e.date + (e.enciphered ? "1" : "0") + e.text;
+    return out;
 }
 
 }  // namespace testfiles

@@ -31,31 +31,7 @@ namespace {
 using platform::FileError;
 using namespace storage_test;
 
-// A diary file decoded by the fixture family alone: its entries in record
-// order, or nothing when the bytes are not a whole diary.
-std::optional<std::vector<Entry>> DecodeDiary(const std::string& bytes) {
-    const auto stored = testfiles::RecordText(bytes, 1, 1);
-    if (!stored) return std::nullopt;
-    const auto header = testfiles::HeaderDecipher(testfiles::TrimBlanks(*stored));
-    if (!header || header->size() < 171) return std::nullopt;
-    const long last = std::stol(header->substr(161, 5));
-    const int length = std::stoi(header->substr(166, 5));
-    if (length < 13 || bytes.size() < static_cast<std::size_t>(length) * last) return std::nullopt;
-    const auto key = testfiles::KeyOf(*header);
-    std::vector<Entry> entries;
-    for (long r = 2; r <= last; ++r) {
-        const auto text = testfiles::RecordText(bytes, length, r);
-        if (!text || text->size() < 11) return std::nullopt;
-        Entry e{text->substr(0, 10), (*text)[10] == '1', testfiles::TrimBlanks(text->substr(11))};
-        if (e.enciphered) {
-            const auto plain = testfiles::EntryDecipher(text->substr(11), key);
-            if (!plain) return std::nullopt;
-            e.text = *plain;
-        }
-        entries.push_back(e);
-    }
-    return entries;
-}
+using testfiles::DecodeDiary;
 
 const std::vector<Entry> kBefore = {{"06-01-1996", true, "first entry"},
                                     {"06-02-1996", false, "second entry"},
@@ -146,46 +122,9 @@ TEST_F(FaultWalk, EverySaveFailureLeavesTheOldOrTheNewDiaryAndIsTold) {
 
 using Files = std::map<std::string, std::string>;
 
-// A companion list as a reader takes it: the count record's number less
-// one item records, each trimmed; records past the count are not read.
-std::string DecodeList(const std::string& bytes, int recordLength) {
-    const auto count = testfiles::RecordText(bytes, recordLength, 1);
-    if (!count) return "<no count>";
-    const long items = std::strtol(count->c_str(), nullptr, 10) - 1;
-    std::string out = "list:";
-    for (long r = 2; r <= items + 1; ++r) {
-        const auto item = testfiles::RecordText(bytes, recordLength, r);
-        if (!item) return "<cut short>";
-        out += "|" + testfiles::TrimBlanks(*item);
-    }
-    return out;
-}
-
-// What a file means to the program's readers, decoded by the fixture family:
-// a diary's entries, a companion list's items; other files byte for byte.
-std::string Meaning(const std::string& path, const std::string& bytes) {
-    auto ends = [&](const char* tail) {
-        const std::string t = tail;
-        return path.size() >= t.size() && path.compare(path.size() - t.size(), t.size(), t) == 0;
-    };
-    if (ends(".qmb")) return DecodeList(bytes, 47);
-    if (ends(".qmk")) return DecodeList(bytes, 212);
-    if (ends(".qmd")) {
-        const auto entries = DecodeDiary(bytes);
-        if (!entries) return "<unreadable diary>";
-        const auto stored = testfiles::RecordText(bytes, 1, 1);
-        std::string out =
-            "diary:" +
-            testfiles::HeaderDecipher(testfiles::TrimBlanks(*stored)).value_or("").substr(0, 242);
-        for (const Entry& e : *entries) out += "|" + e.date + e.text;
-        return out;
-    }
-    return bytes;
-}
-
 Files Snapshot(platform::MemoryFileSystem& fs) {
     Files all;
-    for (const auto& p : fs.AllPaths()) all[p] = Meaning(p, fs.Get(p));
+    for (const auto& p : fs.AllPaths()) all[p] = testfiles::FileMeaning(p, fs.Get(p));
     return all;
 }
 
