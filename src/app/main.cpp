@@ -114,8 +114,7 @@ int main(int argc, char* argv[]) {
     ui::mdiQMMain mainWindow(ctx);
     if (parser.isSet(open)) {
         mainWindow.SetStartupDiary(parser.value(open).toStdString(), password.value_or(""),
-                                   parser.isSet(reportReady),
-                                   startedMs);
+                                   parser.isSet(reportReady), startedMs);
     }
     ui::frmHello hello(ctx, &mainWindow);
     int failed = 0;

@@ -7,12 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/binary_support.h"
+#include "cli/cli.h"
 
 namespace {
 
@@ -93,10 +96,10 @@ TEST_P(CliPlanted, Issue19_ScratchFileInTheTargetIsNeverWrittenThrough) {
     }
 
     const std::string result = Target(isExport ? "ann.qmx" : "D0000001.dbk");
-    const Outcome r =
-        isExport ? Cli("export --diary Ann --plain --to " + Quote(result) +
-                      " --from 01-01-1990 --until 12-31-2030")
-                : Cli("backup --diary Ann --to " + Quote((root_ / "target").string()));
+    const Outcome r = isExport
+                          ? Cli("export --diary Ann --plain --to " + Quote(result) +
+                                " --from 01-01-1990 --until 12-31-2030")
+                          : Cli("backup --diary Ann --to " + Quote((root_ / "target").string()));
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(ReadAll(victim), "the owner's own file");
     if (!p.link) {
@@ -160,9 +163,9 @@ TEST_F(CliSecurity, Issue19_EverythingMadeUnderUmask000IsOwnerOnly) {
     const std::string loose = "umask 000; ";
     ASSERT_EQ(Cli("create Ann", "", loose).code, 0);
     ASSERT_EQ(Cli("write --diary Ann", "words", loose).code, 0);
-    ASSERT_EQ(Cli("details --diary Ann --date 12-16-2026 --bookmark Mark --keyword k", "", loose)
-                  .code,
-              0);
+    ASSERT_EQ(
+        Cli("details --diary Ann --date 12-16-2026 --bookmark Mark --keyword k", "", loose).code,
+        0);
     ASSERT_EQ(Cli("scratchpad --diary Ann --set", "note", loose).code, 0);
     ASSERT_EQ(Cli("export --diary Ann --to " + Quote(Target("a.qmx")) +
                       " --from 01-01-1990 --until 12-31-2030",
@@ -175,6 +178,18 @@ TEST_F(CliSecurity, Issue19_EverythingMadeUnderUmask000IsOwnerOnly) {
     for (const auto& e : fs::directory_iterator(root_ / "store")) files.push_back(e.path());
     EXPECT_GE(files.size(), 6u);  // data, backup copy, bookmarks, keywords, scratchpad
     for (const std::string& f : files) ExpectOwnPrivateFile(f);
+}
+
+// The passwords are read once and taken out of the environment, so that no
+// program the tool starts (the date service's client) inherits them.
+TEST(CliEnvironment, Issue19_PasswordsAreTakenOutOfTheEnvironmentOnceRead) {
+    ASSERT_EQ(::setenv("QUILLMARK_PASSWORD", "secret", 1), 0);
+    ASSERT_EQ(::setenv("QUILLMARK_EXPORT_PASSWORD", "other", 1), 0);
+    const cli::Environment env = cli::EnvironmentFromProcess("/prog/");
+    EXPECT_EQ(env.password, std::optional<std::string>("secret"));
+    EXPECT_EQ(env.exportPassword, std::optional<std::string>("other"));
+    EXPECT_EQ(std::getenv("QUILLMARK_PASSWORD"), nullptr);
+    EXPECT_EQ(std::getenv("QUILLMARK_EXPORT_PASSWORD"), nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // What only the real operating-system services do: permissions, the error
 // numbers of failed system calls, the clock, random numbers and drives.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -10,8 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -226,12 +226,11 @@ TEST_P(PlantedAtTheName, CopyIsMadeAnewNeverWrittenThrough) {
     ExpectOwnPrivateFile("D0000001.dbk~", "diary");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Issue19, PlantedAtTheName,
-    ::testing::Values(Planted{"LinkToTheOwnersFile", true, false, 0},
-                      Planted{"AnotherUsersFileOpenToAll", false, true, 0666},
-                      Planted{"OwnLeftoverReadableByAll", false, false, 0644}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Issue19, PlantedAtTheName,
+                         ::testing::Values(Planted{"LinkToTheOwnersFile", true, false, 0},
+                                           Planted{"AnotherUsersFileOpenToAll", false, true, 0666},
+                                           Planted{"OwnLeftoverReadableByAll", false, false, 0644}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PosixFiles, LeftoverThatCannotBeRemovedIsRefusedNotWrittenThrough) {
     // In a sticky folder (as /tmp) another user's file cannot be removed.
@@ -425,8 +424,8 @@ TEST(ProcessSetup, CoreDumpsAreSwitchedOff) {
     if (child == 0) {
         const bool done = ForbidCoreDumps();
         rlimit core{};
-        const bool noCore = ::getrlimit(RLIMIT_CORE, &core) == 0 && core.rlim_cur == 0 &&
-                            core.rlim_max == 0;
+        const bool noCore =
+            ::getrlimit(RLIMIT_CORE, &core) == 0 && core.rlim_cur == 0 && core.rlim_max == 0;
         const bool notDumpable = ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) == 0;
         ::_exit(done && noCore && notDumpable ? 0 : 1);
     }

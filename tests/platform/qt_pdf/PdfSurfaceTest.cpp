@@ -165,8 +165,8 @@ TEST_F(PdfSurface, UnwritableTargetIsRefusedAtOpen) {
 // collect the printout.
 struct Planted {
     const char* name;
-    bool link;      // a link to "victim", else a file of its own
-    bool otherUser; // the planted file belongs to another user ("nobody")
+    bool link;       // a link to "victim", else a file of its own
+    bool otherUser;  // the planted file belongs to another user ("nobody")
     mode_t mode;
 };
 
@@ -208,11 +208,11 @@ TEST_P(PdfPlanted, PrintoutIsANewPrivateFileAndWhatStoodThereIsUntouched) {
     EXPECT_EQ(Read(target).rfind("%PDF", 0), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AtTheTarget, PdfPlanted,
-    ::testing::Values(Planted{"LinkToTheOwnersFile", true, false, 0},
-                      Planted{"AnotherUsersOpenFile", false, true, 0666},
-                      Planted{"OwnersEarlierPrintoutReadableByAll", false, false, 0644}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(AtTheTarget, PdfPlanted,
+                         ::testing::Values(Planted{"LinkToTheOwnersFile", true, false, 0},
+                                           Planted{"AnotherUsersOpenFile", false, true, 0666},
+                                           Planted{"OwnersEarlierPrintoutReadableByAll", false,
+                                                   false, 0644}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
