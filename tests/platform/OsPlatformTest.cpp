@@ -484,6 +484,28 @@ TEST_F(PosixFiles, PrivateDirectoryIsMadeForTheOwnerOnlyWithItsParents) {
     EXPECT_FALSE(MakePrivateDirectory(Path("file/sub")));
 }
 
+TEST_F(PosixFiles, StorageDirectoryAndNewFilesAreOwnerOnlyUnderUmask000) {
+    const mode_t old = ::umask(0);
+    const bool made = MakePrivateDirectory(Path("data/LarkspireQuillmark/"));
+    Put("data/LarkspireQuillmark/D0000001.qmd", "diary", 0600);
+    std::unique_ptr<ByteFile> f;
+    const FileError opened =
+        fs_.Open(Path("data/LarkspireQuillmark/D0000001.qmb"), OpenMode::ReadWrite, f);
+    if (f) {
+        EXPECT_EQ(f->Close(), FileError::None);
+    }
+    const FileError copied = fs_.Copy(Path("data/LarkspireQuillmark/D0000001.qmd"),
+                                      Path("data/LarkspireQuillmark/D0000001.dbk"));
+    ::umask(old);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(opened, FileError::None);
+    EXPECT_EQ(copied, FileError::None);
+    EXPECT_EQ(Mode("data"), 0700u);
+    EXPECT_EQ(Mode("data/LarkspireQuillmark"), 0700u);
+    EXPECT_EQ(Mode("data/LarkspireQuillmark/D0000001.qmb"), 0600u);
+    EXPECT_EQ(Mode("data/LarkspireQuillmark/D0000001.dbk"), 0600u);
+}
+
 TEST_F(PosixFiles, LearnedWordsGoToTheProgramDirectoryWhenWritableElseTheUserData) {
     ScopedEnv data("XDG_DATA_HOME", Path("data").c_str());
     std::filesystem::create_directories(Path("program"));
