@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/common/date.h"
 #include "core/common/shared_state.h"
 #include "core/common/text.h"
 #include "platform/os/directories.h"
+#include "platform/os/process_setup.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt_print/qt_printer.h"
 #include "ui/common/ui_context.h"
@@ -35,6 +37,12 @@ bool OnlyAsksForHelpOrVersion(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Before any password is read or any entry deciphered; the password
+    // variable is taken out of the environment at once, so no program
+    // started later (the date service's client) inherits it.
+    (void)platform::ForbidCoreDumps();
+    const std::optional<std::string> password =
+        platform::TakeEnvironmentVariable(platform::kPasswordVariable);
     const long long startedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                                     std::chrono::steady_clock::now().time_since_epoch())
                                     .count();
@@ -105,10 +113,8 @@ int main(int argc, char* argv[]) {
 
     ui::mdiQMMain mainWindow(ctx);
     if (parser.isSet(open)) {
-        const char* password = std::getenv("QUILLMARK_PASSWORD");
-        mainWindow.SetStartupDiary(parser.value(open).toStdString(),
-                                   password != nullptr ? password : "", parser.isSet(reportReady),
-                                   startedMs);
+        mainWindow.SetStartupDiary(parser.value(open).toStdString(), password.value_or(""),
+                                   parser.isSet(reportReady), startedMs);
     }
     ui::frmHello hello(ctx, &mainWindow);
     int failed = 0;

@@ -16,6 +16,7 @@
 #include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
 #include "core/storage/diary_file.h"
+#include "platform/os/process_setup.h"
 
 namespace cli {
 namespace {
@@ -303,8 +304,10 @@ std::string DescribeCodePoint(unsigned long cp) {
 
 Environment EnvironmentFromProcess(const std::string& fallbackProgramDir) {
     Environment env;
-    if (const char* p = std::getenv("QUILLMARK_PASSWORD")) env.password = p;
-    if (const char* p = std::getenv("QUILLMARK_EXPORT_PASSWORD")) env.exportPassword = p;
+    // Taken out of the environment once read: no program the tool starts
+    // inherits them.
+    env.password = platform::TakeEnvironmentVariable(platform::kPasswordVariable);
+    env.exportPassword = platform::TakeEnvironmentVariable(platform::kExportPasswordVariable);
     const char* dir = std::getenv("QM_PROGRAM_DIR");
     env.programDir = (dir != nullptr && *dir != '\0') ? std::string(dir) : fallbackProgramDir;
     return env;

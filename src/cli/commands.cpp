@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/cli_context.h"
+#include "cli/stream_messages.h"
 #include "core/admin/backup.h"
 #include "core/admin/messages.h"
 #include "core/common/cp1252.h"
@@ -114,7 +115,7 @@ int ShowAll(Context& c) {
 int CommandList(Context& c) {
     if (!c.LoadCatalogue()) return kFileFailure;
     for (int i = 1; i <= c.catalog->count; ++i) {
-        c.out << Utf8(core::DiaryListItem(*c.catalog, i)) << '\n';
+        c.out << PrintableUtf8(core::DiaryListItem(*c.catalog, i)) << '\n';
     }
     return kDone;
 }
@@ -345,7 +346,7 @@ int CommandHeader(Context& c) {
         for (const Named& field : kFields) {
             std::string value = core::Trim(h.Raw(field.pos));
             if (field.pos.start == f::Password.start) value = std::string(value.size(), '*');
-            c.out << field.name << ": " << Utf8(value) << '\n';
+            c.out << field.name << ": " << PrintableUtf8(value) << '\n';
         }
     }
     if (!valid) {

@@ -7,6 +7,7 @@
 #include "platform/os/directories.h"
 #include "platform/os/ini_settings.h"
 #include "platform/os/os_platform.h"
+#include "platform/os/process_setup.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ class NoHelp final : public platform::HelpViewer {
 // QSettings, so that it loads no Qt library and starts as fast as a small
 // system tool.
 int main(int argc, char** argv) {
+    // Before any password is read or any entry deciphered.
+    (void)platform::ForbidCoreDumps();
     // Nothing here writes through C stdio: the streams may buffer on their
     // own, which a find or list with thousands of lines feels.
     std::ios::sync_with_stdio(false);

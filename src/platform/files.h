@@ -25,10 +25,15 @@ class ByteFile {
     virtual FileError Close() = 0;
 };
 
+// Only regular files are opened: a named pipe, a device or a directory is
+// refused (75) at once.
 enum class OpenMode {
-    Read,           // must exist
-    ReadWrite,      // created when missing (owner-only permissions)
-    CreateTruncate  // created or emptied (owner-only permissions)
+    Read,       // must exist
+    ReadWrite,  // created when missing (owner-only permissions)
+    // Made anew, empty: anything left at the name is removed first (a link
+    // itself, never what it points to), then the file is created exclusively,
+    // never through a link, owner-only whatever the umask.
+    CreateTruncate
 };
 
 // The file system as the program uses it. Paths are native (UTF-8) paths.
@@ -42,7 +47,8 @@ class FileSystem {
     virtual FileError Remove(const std::string& path) = 0;
     // Renames in one step; an existing `to` is replaced.
     virtual FileError Rename(const std::string& from, const std::string& to) = 0;
-    // Copies; an existing `to` is replaced.
+    // Copies; an existing `to` is replaced by a new, owner-only file, as
+    // CreateTruncate makes it.
     virtual FileError Copy(const std::string& from, const std::string& to) = 0;
     // Names (not paths) of the files in `dir` whose name ends in `suffix`,
     // compared without regard to case, in the order the directory gives them.

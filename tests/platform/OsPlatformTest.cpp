@@ -1,14 +1,21 @@
 // What only the real operating-system services do: permissions, the error
 // numbers of failed system calls, the clock, random numbers and drives.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,6 +24,8 @@
 #include "platform/file_error_printer.h"
 #include "platform/os/directories.h"
 #include "platform/os/os_platform.h"
+#include "platform/os/private_files.h"
+#include "platform/os/process_setup.h"
 
 namespace platform {
 namespace {
@@ -146,6 +155,126 @@ TEST_F(PosixFiles, CurrentDirectoryIsTheProcessOne) {
     EXPECT_TRUE(std::filesystem::equivalent(cwd, root_));
 }
 
+// ---- what another user may leave where the program writes
+
+// At a scratch or target name in a folder others can write to: a link to one
+// of the owner's files, or a file made there to collect what is written.
+struct Planted {
+    const char* name;
+    bool link;       // a link to "victim", else a file of its own
+    bool otherUser;  // the planted file belongs to "nobody"
+    mode_t mode;
+};
+
+class PlantedAtTheName : public PosixFiles, public ::testing::WithParamInterface<Planted> {
+  protected:
+    // Plants at `name`; a planted file keeps a second name, "kept", so that
+    // a write into it shows.
+    void Plant(const std::string& name) {
+        const Planted& p = GetParam();
+        Put("victim", "the owner's own file", 0644);
+        if (p.link) {
+            ASSERT_EQ(::symlink(Path("victim").c_str(), Path(name).c_str()), 0);
+            return;
+        }
+        Put(name, "planted", p.mode);
+        if (p.otherUser) {
+            ASSERT_EQ(::chown(Path(name).c_str(), 65534, 65534), 0);
+        }
+        ASSERT_EQ(::link(Path(name).c_str(), Path("kept").c_str()), 0);
+    }
+    std::string Read(const std::string& name) {
+        std::unique_ptr<ByteFile> f;
+        std::string bytes(4096, '\0');
+        std::size_t got = 0;
+        EXPECT_EQ(fs_.Open(Path(name), OpenMode::Read, f), FileError::None);
+        if (f) {
+            EXPECT_EQ(f->ReadAt(0, bytes.data(), bytes.size(), got), FileError::None);
+        }
+        return bytes.substr(0, got);
+    }
+    // The file at `name` is a regular file of ours, 0600, holding `bytes`,
+    // and what was planted is untouched.
+    void ExpectOwnPrivateFile(const std::string& name, const std::string& bytes) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(Path(name).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(Read(name), bytes);
+        EXPECT_EQ(Read("victim"), "the owner's own file");
+        EXPECT_EQ(Mode("victim"), 0644u);
+        if (!GetParam().link) {
+            EXPECT_EQ(Read("kept"), "planted");
+        }
+    }
+};
+
+TEST_P(PlantedAtTheName, ScratchFileIsMadeAnewNeverWrittenThrough) {
+    Plant("dummyqmp.dmy");
+    std::unique_ptr<ByteFile> f;
+    ASSERT_EQ(fs_.Open(Path("dummyqmp.dmy"), OpenMode::CreateTruncate, f), FileError::None);
+    ASSERT_EQ(f->WriteAt(0, "entries", 7), FileError::None);
+    ASSERT_EQ(f->Close(), FileError::None);
+    ExpectOwnPrivateFile("dummyqmp.dmy", "entries");
+}
+
+TEST_P(PlantedAtTheName, CopyIsMadeAnewNeverWrittenThrough) {
+    Put("D0000001.qmd", "diary", 0600);
+    Plant("D0000001.dbk~");
+    ASSERT_EQ(fs_.Copy(Path("D0000001.qmd"), Path("D0000001.dbk~")), FileError::None);
+    ExpectOwnPrivateFile("D0000001.dbk~", "diary");
+}
+
+INSTANTIATE_TEST_SUITE_P(Issue19, PlantedAtTheName,
+                         ::testing::Values(Planted{"LinkToTheOwnersFile", true, false, 0},
+                                           Planted{"AnotherUsersFileOpenToAll", false, true, 0666},
+                                           Planted{"OwnLeftoverReadableByAll", false, false, 0644}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(PosixFiles, LeftoverThatCannotBeRemovedIsRefusedNotWrittenThrough) {
+    // In a sticky folder (as /tmp) another user's file cannot be removed.
+    ASSERT_TRUE(std::filesystem::create_directory(Path("shared")));
+    ASSERT_EQ(::chmod(Path("shared").c_str(), 01777), 0);
+    Put("shared/dummyqmp.dmy", "planted", 0666);
+    ASSERT_EQ(::chown(Path("shared/dummyqmp.dmy").c_str(), 0, 0), 0);
+    AsOrdinaryUser user;
+    ASSERT_TRUE(user.Ok()) << "cannot act as an ordinary user";
+    std::unique_ptr<ByteFile> f;
+    EXPECT_EQ(fs_.Open(Path("shared/dummyqmp.dmy"), OpenMode::CreateTruncate, f),
+              FileError::PathFileAccess);
+    EXPECT_EQ(f, nullptr);
+}
+
+// Opens `path` as `open` does on another thread; a pipe that makes it wait
+// is given a writer after a while, so a failing test ends.
+FileError WithoutWaiting(const std::string& path, const std::function<FileError()>& open) {
+    auto pending = std::async(std::launch::async, open);
+    if (pending.wait_for(std::chrono::seconds(5)) == std::future_status::ready) {
+        return pending.get();
+    }
+    ADD_FAILURE() << "opening the pipe waited for a writer";
+    const int writer = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+    return pending.get();
+}
+
+TEST_F(PosixFiles, NamedPipeIsRefusedAtOnceNeverWaitedFor) {
+    ASSERT_EQ(::mkfifo(Path("GenInfo.qmr").c_str(), 0600), 0);
+    const std::string pipe = Path("GenInfo.qmr");
+    std::unique_ptr<ByteFile> f;
+    EXPECT_EQ(WithoutWaiting(pipe, [&] { return fs_.Open(pipe, OpenMode::Read, f); }),
+              FileError::PathFileAccess);
+    EXPECT_EQ(f, nullptr);
+    EXPECT_EQ(WithoutWaiting(pipe, [&] { return fs_.Open(pipe, OpenMode::ReadWrite, f); }),
+              FileError::PathFileAccess);
+    EXPECT_EQ(f, nullptr);
+    f.reset();  // a writer held open would make the copy wait for its data
+    EXPECT_EQ(WithoutWaiting(pipe, [&] { return fs_.Copy(pipe, Path("copy")); }),
+              FileError::PathFileAccess);
+    EXPECT_FALSE(fs_.Exists(Path("copy")));
+}
+
 struct ErrnoCase {
     int err;
     FileError expected;
@@ -256,6 +385,56 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
+TEST(RunProgram, DateClientGetsAMinimalEnvironmentAndNoPathSearch) {
+    ScopedEnv password("QUILLMARK_PASSWORD", "secret");
+    ScopedEnv exportPassword("QUILLMARK_EXPORT_PASSWORD", "other");
+    ScopedEnv path("PATH", "/nowhere:/usr/bin:/bin");
+    std::string output;
+    ASSERT_EQ(RunProgram({"/usr/bin/env"}, output), 0);
+    std::set<std::string> names;
+    for (std::size_t at = 0; at < output.size();) {
+        const std::size_t end = output.find('\n', at);
+        const std::string line = output.substr(at, end - at);
+        names.insert(line.substr(0, line.find('=')));
+        at = end == std::string::npos ? output.size() : end + 1;
+    }
+    names.erase("TZ");
+    EXPECT_EQ(names, (std::set<std::string>{"PATH", "LC_ALL"}));
+    EXPECT_EQ(output.find("secret"), std::string::npos);
+    EXPECT_EQ(output.find("/nowhere"), std::string::npos);
+    // A bare name would be looked up through PATH, which the user controls.
+    EXPECT_EQ(RunProgram({"env"}, output), -1);
+    EXPECT_STREQ(SystemClock::kDateTool, "/usr/bin/timedatectl");
+}
+
+TEST(ProcessSetup, PasswordVariableIsTakenOutOfTheEnvironmentOnceRead) {
+    ScopedEnv password("QUILLMARK_PASSWORD", "secret");
+    EXPECT_EQ(TakeEnvironmentVariable(kPasswordVariable), std::optional<std::string>("secret"));
+    EXPECT_EQ(std::getenv("QUILLMARK_PASSWORD"), nullptr);
+    EXPECT_EQ(TakeEnvironmentVariable(kPasswordVariable), std::nullopt);
+    ScopedEnv empty("QUILLMARK_EXPORT_PASSWORD", "");
+    EXPECT_EQ(TakeEnvironmentVariable(kExportPasswordVariable), std::optional<std::string>(""));
+    EXPECT_EQ(std::getenv("QUILLMARK_EXPORT_PASSWORD"), nullptr);
+}
+
+TEST(ProcessSetup, CoreDumpsAreSwitchedOff) {
+    // In a child, so that this test process keeps its own settings.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool done = ForbidCoreDumps();
+        rlimit core{};
+        const bool noCore =
+            ::getrlimit(RLIMIT_CORE, &core) == 0 && core.rlim_cur == 0 && core.rlim_max == 0;
+        const bool notDumpable = ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) == 0;
+        ::_exit(done && noCore && notDumpable ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST_F(PosixFiles, ProgramDirIsFoundFromTheExecutableNeverTheCurrentDirectory) {
     namespace fs = std::filesystem;
     // Installed: <prefix>/bin/quillmark and <prefix>/share/quillmark/.
@@ -303,6 +482,28 @@ TEST_F(PosixFiles, PrivateDirectoryIsMadeForTheOwnerOnlyWithItsParents) {
     // A file in the way is no directory.
     Put("file", "x", 0600);
     EXPECT_FALSE(MakePrivateDirectory(Path("file/sub")));
+}
+
+TEST_F(PosixFiles, StorageDirectoryAndNewFilesAreOwnerOnlyUnderUmask000) {
+    const mode_t old = ::umask(0);
+    const bool made = MakePrivateDirectory(Path("data/LarkspireQuillmark/"));
+    Put("data/LarkspireQuillmark/D0000001.qmd", "diary", 0600);
+    std::unique_ptr<ByteFile> f;
+    const FileError opened =
+        fs_.Open(Path("data/LarkspireQuillmark/D0000001.qmb"), OpenMode::ReadWrite, f);
+    if (f) {
+        EXPECT_EQ(f->Close(), FileError::None);
+    }
+    const FileError copied = fs_.Copy(Path("data/LarkspireQuillmark/D0000001.qmd"),
+                                      Path("data/LarkspireQuillmark/D0000001.dbk"));
+    ::umask(old);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(opened, FileError::None);
+    EXPECT_EQ(copied, FileError::None);
+    EXPECT_EQ(Mode("data"), 0700u);
+    EXPECT_EQ(Mode("data/LarkspireQuillmark"), 0700u);
+    EXPECT_EQ(Mode("data/LarkspireQuillmark/D0000001.qmb"), 0600u);
+    EXPECT_EQ(Mode("data/LarkspireQuillmark/D0000001.dbk"), 0600u);
 }
 
 TEST_F(PosixFiles, LearnedWordsGoToTheProgramDirectoryWhenWritableElseTheUserData) {

@@ -231,8 +231,12 @@ Result<ConvertDone> ConvertOldDiary(Session& session, const std::string& path,
     if (genInfo.empty()) return Refused(ConvertCode::GenInfoMissing, text::kGenInfoMissing);
     auto old = ReadGenInfo(files, genInfo, name);
     if (!old.Ok()) return old.status();
+    // S comes from a handed file: it is bounded before it is multiplied, so
+    // a huge one cannot wrap round onto a usable record length.
+    constexpr long kLargestSize = (kMaxRecordLength - 16) / 8;
+    if (old->size < 1 || old->size > kLargestSize) return Failed(FileError::Damaged);
     const long oldLength = 8 * old->size + 16;
-    if (old->size < 1 || !IsUsableRecordLength(oldLength)) return Failed(FileError::Damaged);
+    if (!IsUsableRecordLength(oldLength)) return Failed(FileError::Damaged);
     const int recordLength = static_cast<int>(oldLength);
 
     // First pass: the entry count, every date, and the longest new record.

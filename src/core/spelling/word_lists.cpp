@@ -470,6 +470,10 @@ Result<LetterIndex> Learn(platform::FileSystem& files, const std::string& learne
         if (e != FileError::None) return failed(e);
         std::uint64_t size = 0;
         e = file->Size(size);
+        if (e == FileError::None &&
+            size > static_cast<std::uint64_t>(kLearnedMostRecords) * length) {
+            e = FileError::Damaged;
+        }
         if (e == FileError::None) {
             bytes.resize(static_cast<std::size_t>(size));
             std::size_t got = 0;

@@ -24,6 +24,11 @@ inline constexpr std::size_t kLearnedLongest = 33;
 inline constexpr long kCountRecord = 27;
 inline constexpr long kFirstGroupRecord = 28;
 inline constexpr long kNewLearnedRecords = 53;
+// Learn reads the whole learned list into memory to rebuild it; a file of
+// more records than this (far more words than a person teaches in a
+// lifetime of diaries, 3.5 MB) is refused unread, as damaged, so a handed
+// or hostile list cannot exhaust memory.
+inline constexpr long kLearnedMostRecords = 100000;
 // Texts of a new learned list are padded to this width.
 inline constexpr std::size_t kNewLearnedPadding = 20;
 

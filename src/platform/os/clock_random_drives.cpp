@@ -7,8 +7,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/os/os_platform.h"
 
@@ -26,7 +29,7 @@ std::chrono::year_month_day SystemClock::Today() const {
 
 int RunProgram(const std::vector<std::string>& argv, std::string& output) {
     output.clear();
-    if (argv.empty()) return -1;
+    if (argv.empty() || argv[0].empty() || argv[0][0] != '/') return -1;
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -39,8 +42,15 @@ int RunProgram(const std::vector<std::string>& argv, std::string& output) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    // The client's answers are read in English; the time of day it is given
+    // is local time, so the zone goes along.
+    std::vector<std::string> envText = {"PATH=/usr/sbin:/usr/bin:/sbin:/bin", "LC_ALL=C"};
+    if (const char* zone = std::getenv("TZ")) envText.push_back(std::string("TZ=") + zone);
+    std::vector<char*> envp;
+    for (std::string& e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    const int spawned = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     if (spawned != 0) {

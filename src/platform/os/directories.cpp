@@ -90,6 +90,29 @@ bool MakePrivateDirectory(const std::string& dir) {
     return IsDirectory(dir);
 }
 
+void PrepareSettingsFolder(const std::string& iniFile) {
+    std::string folder = DirectoryOf(iniFile);
+    if (folder.empty()) return;
+    (void)MakePrivateDirectory(folder);
+    folder.pop_back();
+    const std::size_t slash = folder.rfind('/');
+    const std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
+    if (name != kSettingsApplication) return;
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+        (st.st_mode & 0777) != 0700) {
+        (void)::chmod(folder.c_str(), 0700);
+    }
+}
+
+void MakeSettingsFilePrivate(const std::string& iniFile) {
+    struct stat st {};
+    if (::lstat(iniFile.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        (st.st_mode & 07777) != 0600) {
+        (void)::chmod(iniFile.c_str(), 0600);
+    }
+}
+
 std::string LearnedWordsDirectory(const std::string& programDir) {
     if (!programDir.empty() && IsDirectory(programDir) &&
         ::faccessat(AT_FDCWD, programDir.c_str(), W_OK, AT_EACCESS) == 0) {

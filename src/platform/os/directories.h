@@ -25,6 +25,16 @@ std::string UserDataDirectory();
 // private to its owner (0700). True when it exists afterwards.
 bool MakePrivateDirectory(const std::string& dir);
 
+// Readies the folder of the settings store file `iniFile` before a write:
+// missing folders are made owner-only, and the store's own folder (named
+// "LarkspireQuillmark") is set owner-only when it is ours, since whoever can
+// write there can point the storage directory and the drives elsewhere. A
+// folder the user chose for the file keeps its permissions.
+void PrepareSettingsFolder(const std::string& iniFile);
+
+// Sets the settings store file owner-only (0600) when it is ours.
+void MakeSettingsFilePrivate(const std::string& iniFile);
+
 // Where "wlearn.qms" is kept: the program directory when the user may write
 // there, else the user's data directory (created owner-only when missing).
 std::string LearnedWordsDirectory(const std::string& programDir);

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
+
+#include "platform/os/directories.h"
+#include "platform/os/private_files.h"
 
 namespace platform {
 namespace {
@@ -311,26 +313,30 @@ std::string SectionHeader(const std::string& name) {
     return escaped;
 }
 
+// Only a regular file is read: a pipe in its place would hang the program.
 std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    int fd = -1;
+    if (OpenRegularFile(path, O_RDONLY, fd) != FileError::None) return {};
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
 }
 
-// Replaces the file in one step, so a reader never sees half of it.
+// Replaces the file in one step, so a reader never sees half of it. The new
+// file is owner-only from its creation, whatever mode the old one had.
 void WriteWhole(const std::string& path, const std::string& text) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path target(path);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
+    PrepareSettingsFolder(path);
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return;
-    bool ok = ::fchmod(fd, mode) == 0;
+    bool ok = ::fchmod(fd, 0600) == 0;
     for (std::size_t done = 0; ok && done < text.size();) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n <= 0) ok = false;

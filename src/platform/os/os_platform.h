@@ -30,16 +30,21 @@ class PosixFileSystem final : public FileSystem {
 // The system clock. A fixed day (the tools' --today) overrides it. The date
 // is set by systemd's time service, asked through its command-line client
 // (which brings up the administrator's consent); `dateTool` names that
-// client and exists for tests, which give a stand-in that sets nothing.
+// client by its absolute path and exists for tests, which give a stand-in
+// that sets nothing.
 class SystemClock final : public Clock {
   public:
-    explicit SystemClock(std::string dateTool = "timedatectl") : dateTool_(std::move(dateTool)) {}
+    explicit SystemClock(std::string dateTool = kDateTool) : dateTool_(std::move(dateTool)) {}
     std::chrono::year_month_day Today() const override;
     DateSetting SetToday(std::chrono::year_month_day day) override;
     void FixToday(std::chrono::year_month_day day) {
         fixed_ = day;
         hasFixed_ = true;
     }
+
+    // Where the system installs the date service's client; never looked up
+    // through PATH, which the user's environment may point anywhere.
+    static constexpr const char* kDateTool = "/usr/bin/timedatectl";
 
   private:
     std::string dateTool_;
@@ -51,9 +56,11 @@ class SystemClock final : public Clock {
 // (-1 when it could not be started) and what it printed.
 DateSetting ClassifyDateAnswer(int exitStatus, const std::string& output);
 
-// Runs a program found on the PATH with its arguments (no shell), standard
-// input empty, standard output and error collected in `output`. The exit
-// status, or -1 when the program could not be run.
+// Runs the program named by its absolute path in argv[0] with its arguments
+// (no shell, no PATH search), standard input empty, standard output and error
+// collected in `output`. It gets a minimal environment of its own (a system
+// PATH, the C locale, the time zone), never the program's, which may hold a
+// password. The exit status, or -1 when the program could not be run.
 int RunProgram(const std::vector<std::string>& argv, std::string& output);
 
 class ClockSeededRandom final : public Random {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/os/os_platform.h"
+#include "platform/os/private_files.h"
 
 namespace platform {
 namespace {
@@ -119,28 +120,77 @@ FileError SyncDirectoryOf(const std::string& path) {
 
 }  // namespace
 
+FileError CreatePrivateFile(const std::string& path, int& fd) {
+    fd = -1;
+    // unlink removes a link, never its target; one that cannot be removed
+    // (another user's file in a sticky directory) makes the exclusive create
+    // fail below, and that failure is reported rather than written through.
+    // A file the user may not write (made read-only on purpose) is refused,
+    // as writing it in place always was, rather than replaced.
+    struct stat old {};
+    if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+        ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        return FromErrno(errno);
+    }
+    int removeErr = 0;
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) removeErr = errno;
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == EEXIST || err == ELOOP) {
+            return removeErr != 0 ? FromErrno(removeErr) : FileError::PathFileAccess;
+        }
+        return Failure(err, path);
+    }
+    struct stat st {};
+    const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    // The mode given to open passes through the umask, which may take bits
+    // away but never adds any; fchmod makes it exactly 0600.
+    if (!ours || ::fchmod(fd, 0600) != 0) {
+        ::close(fd);
+        fd = -1;
+        return FileError::PathFileAccess;
+    }
+    return FileError::None;
+}
+
+FileError OpenRegularFile(const std::string& path, int flags, int& fd) {
+    // Without O_NONBLOCK, opening a named pipe waits for a writer for ever.
+    fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return Failure(errno, path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        fd = -1;
+        return FromErrno(err);
+    }
+    const int status = S_ISREG(st.st_mode) ? ::fcntl(fd, F_GETFL) : -1;
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        fd = -1;
+        return FileError::PathFileAccess;
+    }
+    return FileError::None;
+}
+
 FileError PosixFileSystem::Open(const std::string& path, OpenMode mode,
                                 std::unique_ptr<ByteFile>& file) {
     file.reset();
-    int flags = O_CLOEXEC;
+    int fd = -1;
+    FileError e = FileError::None;
     switch (mode) {
         case OpenMode::Read:
-            flags |= O_RDONLY;
+            e = OpenRegularFile(path, O_RDONLY, fd);
             break;
         case OpenMode::ReadWrite:
-            flags |= O_RDWR | O_CREAT;
+            e = OpenRegularFile(path, O_RDWR | O_CREAT, fd);
             break;
         case OpenMode::CreateTruncate:
-            flags |= O_RDWR | O_CREAT | O_TRUNC;
+            e = CreatePrivateFile(path, fd);
             break;
     }
-    int fd = ::open(path.c_str(), flags, 0600);
-    if (fd < 0) return Failure(errno, path);
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return FileError::PathFileAccess;
-    }
+    if (e != FileError::None) return e;
     file = std::make_unique<PosixFile>(fd, mode != OpenMode::Read);
     return FileError::None;
 }
@@ -175,16 +225,16 @@ FileError PosixFileSystem::Rename(const std::string& from, const std::string& to
 }
 
 FileError PosixFileSystem::Copy(const std::string& from, const std::string& to) {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return Failure(errno, from);
-    struct stat st {};
-    mode_t perms = 0600;
-    if (::fstat(in, &st) == 0) perms = st.st_mode & 0777;
-    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, perms);
-    if (out < 0) {
-        int err = errno;
+    int in = -1;
+    FileError opened = OpenRegularFile(from, O_RDONLY, in);
+    if (opened != FileError::None) return opened;
+    // The copy is private whatever the original's mode: it may land in a
+    // directory others can read.
+    int out = -1;
+    opened = CreatePrivateFile(to, out);
+    if (opened != FileError::None) {
         ::close(in);
-        return Failure(err, to);
+        return opened;
     }
     std::vector<char> buf(1 << 16);
     FileError result = FileError::None;

@@ -1,6 +1,8 @@
 #include "platform/qt_pdf/qt_page_surface.h"
 
-#include <QFileInfo>
+#include <unistd.h>
+
+#include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLocale>
@@ -8,11 +10,12 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "core/common/cp1252.h"
+#include "platform/os/private_files.h"
 
 namespace platform {
 
@@ -129,9 +132,28 @@ bool QtPageSurface::NewPage() {
 
 // ---- PdfFileSurface
 
+// The printout is written under a scratch name beside the target and renamed
+// over it when complete. Both names may lie in a folder others can write to:
+// the scratch file is made anew and private, and the rename replaces a link
+// at the target rather than writing through it.
 struct PdfFileSurface::Parts {
-    QSaveFile file;
+    QFile file;
+    std::string target;
+    std::string scratch;
     std::unique_ptr<QPdfWriter> writer;
+
+    bool Commit() {
+        bool ok = file.flush() && ::fdatasync(file.handle()) == 0;
+        file.close();
+        ok = ok && ::rename(scratch.c_str(), target.c_str()) == 0;
+        if (!ok) ::unlink(scratch.c_str());
+        return ok;
+    }
+    void Cancel() {
+        if (!file.isOpen()) return;
+        file.close();
+        ::unlink(scratch.c_str());
+    }
 };
 
 PdfFileSurface::PdfFileSurface(std::unique_ptr<Parts> parts)
@@ -147,12 +169,15 @@ bool PdfFileSurface::End() {
     bool ok = EndPainter();
     if (!printed) {
         // No page: no file, as a printer that got no job prints nothing.
-        parts_->file.cancelWriting();
+        parts_->Cancel();
         parts_.reset();
         return ok;
     }
-    ok = ok && parts_->file.commit();
-    if (!ok) parts_->file.cancelWriting();
+    if (ok) {
+        ok = parts_->Commit();
+    } else {
+        parts_->Cancel();
+    }
     parts_.reset();
     return ok;
 }
@@ -160,7 +185,7 @@ bool PdfFileSurface::End() {
 void PdfFileSurface::Discard() {
     if (!parts_) return;
     (void)EndPainter();
-    parts_->file.cancelWriting();
+    parts_->Cancel();
     parts_.reset();
 }
 
@@ -186,14 +211,22 @@ std::unique_ptr<PdfFileSurface> PdfFileSurface::Open(const QString& path, const 
         return nullptr;
     }
     auto parts = std::make_unique<Parts>();
-    parts->file.setFileName(path);
-    const bool existed = QFileInfo::exists(path);
-    if (!parts->file.open(QIODevice::WriteOnly)) {
-        if (error) *error = parts->file.errorString();
+    parts->target = QFile::encodeName(path).toStdString();
+    parts->scratch = parts->target + "~";
+    // A printout holds diary entries: it is as private as the diary, whatever
+    // file stood at its name before.
+    int fd = -1;
+    const FileError made = CreatePrivateFile(parts->scratch, fd);
+    if (made != FileError::None) {
+        if (error) *error = QString::fromStdString(ErrorTitle(made));
         return nullptr;
     }
-    // A printout holds diary entries: a new file is as private as the diary.
-    if (!existed) parts->file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!parts->file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (error) *error = parts->file.errorString();
+        ::close(fd);
+        ::unlink(parts->scratch.c_str());
+        return nullptr;
+    }
     parts->writer = std::make_unique<QPdfWriter>(&parts->file);
     parts->writer->setResolution(1200);
     parts->writer->setPageLayout(layout);

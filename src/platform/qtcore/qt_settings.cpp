@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QStringList>
 
+#include "platform/os/directories.h"
+
 namespace platform {
 namespace {
 
@@ -37,8 +39,13 @@ std::string QtSettingsStore::Get(const std::string& section, const std::string& 
 
 void QtSettingsStore::Set(const std::string& section, const std::string& key,
                           const std::string& value) {
+    // Whoever could change the store could point the storage directory and
+    // the drives elsewhere: its folder and file are the owner's alone.
+    const std::string file = FileName();
+    PrepareSettingsFolder(file);
     settings_->setValue(Key(section, key), QString::fromStdString(value));
     settings_->sync();
+    MakeSettingsFilePrivate(file);
 }
 
 std::string QtSettingsStore::FileName() const { return settings_->fileName().toStdString(); }

@@ -202,6 +202,28 @@ TEST_F(Convert, ADamagedOldFileFailsAndChangesNothing) {
     EXPECT_EQ(fake.memoryFiles.Files(), before);
 }
 
+// The size S of a "GenInfo.qmr" block is read from a handed file. One that
+// no record length can come from is refused before it is used, also when
+// 8 * S + 16 would wrap round onto the old file's true record length.
+class ConvertSize : public Convert, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ConvertSize, Issue19_BeyondEveryRecordLengthIsRefusedAsDamaged) {
+    fake.memoryFiles.Put(std::string(kOld) + "GenInfo.qmr",
+                         old.GenInfo({{"ann.qmu", "Ann Old", "PassWord", GetParam()}}));
+    const auto before = fake.memoryFiles.Files();
+    auto done = Run();
+    ASSERT_FALSE(done.Ok());
+    EXPECT_EQ(done.status().message.title, "Error  62");
+    EXPECT_EQ(catalog.count, 0);
+    EXPECT_EQ(fake.memoryFiles.Files(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ConvertSize,
+                         ::testing::Values("4094",                  // 32768, one past the largest
+                                           "2305843009213694077",   // 2^61 + 125: wraps onto 1016
+                                           "99999999999999999999",  // past every integer
+                                           "0"));
+
 TEST_F(Convert, AFullDiskAtEveryWriteLeavesTheCatalogueAndDirectoryAsTheyWere) {
     const auto before = fake.memoryFiles.Files();
     for (std::size_t budget = 0; budget < 4 * 1016; budget += 211) {

@@ -367,6 +367,27 @@ TEST_F(Learning, DamagedLearnedListIsReportedAndLeftAsItWas) {
     EXPECT_FALSE(files.Exists(std::string(kProgram) + "wlearn.tmp"));
 }
 
+// Learn holds the whole learned list in memory: a list longer than any
+// learned list can be is refused before it is read.
+TEST_F(Learning, Issue19_ListBeyondTheLargestIsRefusedUnread) {
+    struct Size {
+        long records;
+        bool learns;
+    };
+    for (const Size& size : {Size{core::spelling::kLearnedMostRecords, true},
+                             Size{core::spelling::kLearnedMostRecords + 1, false}}) {
+        // A new list, then records past its last one up to the size.
+        std::string bytes = LearnedBytes({});
+        bytes.resize(static_cast<std::size_t>(size.records) * 35, ' ');
+        files.Put(kLearnedPath, bytes);
+        auto learned = core::spelling::Learn(files, kLearnedPath, "apple");
+        EXPECT_EQ(learned.Ok(), size.learns) << size.records;
+        if (size.learns) continue;
+        EXPECT_EQ(learned.status().message.title, "Error  62");
+        EXPECT_EQ(Bytes(), bytes);
+    }
+}
+
 // ---- hostile lists
 
 struct Damage {

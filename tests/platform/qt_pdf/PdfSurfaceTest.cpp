@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -158,5 +159,60 @@ TEST_F(PdfSurface, UnwritableTargetIsRefusedAtOpen) {
     EXPECT_FALSE(s);
     EXPECT_FALSE(error.isEmpty());
 }
+
+// What may stand at the printout's name when another user can write to its
+// folder: a link to one of the owner's files, or a file that user made to
+// collect the printout.
+struct Planted {
+    const char* name;
+    bool link;       // a link to "victim", else a file of its own
+    bool otherUser;  // the planted file belongs to another user ("nobody")
+    mode_t mode;
+};
+
+class PdfPlanted : public PdfSurface, public ::testing::WithParamInterface<Planted> {};
+
+TEST_P(PdfPlanted, PrintoutIsANewPrivateFileAndWhatStoodThereIsUntouched) {
+    const Planted& p = GetParam();
+    const fs::path victim = dir_ / "victim.txt";
+    std::ofstream(victim) << "the owner's own file";
+    ASSERT_EQ(::chmod(victim.c_str(), 0644), 0);
+    const fs::path target = dir_ / "out.pdf";
+    const fs::path kept = dir_ / "planted-kept";
+    if (p.link) {
+        fs::create_symlink(victim, target);
+    } else {
+        std::ofstream(target) << "planted";
+        if (p.otherUser && ::chown(target.c_str(), 65534, 65534) != 0) {
+            GTEST_SKIP() << "only root can plant another user's file";
+        }
+        ASSERT_EQ(::chmod(target.c_str(), p.mode), 0);
+        // A second name for the planted file shows whether it was written.
+        fs::create_hard_link(target, kept);
+    }
+
+    auto s = Open("out.pdf");
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->Print("Private words\r", false));
+    ASSERT_TRUE(s->End());
+
+    EXPECT_EQ(Read(victim), "the owner's own file");
+    if (!p.link) {
+        EXPECT_EQ(Read(kept), "planted");
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(Read(target).rfind("%PDF", 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTheTarget, PdfPlanted,
+                         ::testing::Values(Planted{"LinkToTheOwnersFile", true, false, 0},
+                                           Planted{"AnotherUsersOpenFile", false, true, 0666},
+                                           Planted{"OwnersEarlierPrintoutReadableByAll", false,
+                                                   false, 0644}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

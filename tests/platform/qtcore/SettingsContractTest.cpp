@@ -117,7 +117,7 @@ TEST_F(SettingsContract, WhatTheToolWritesIsReadByQSettingsAndKeepsTheRest) {
     EXPECT_NE(text.find("[%General]"), std::string::npos) << text;
     struct stat st {};
     ASSERT_EQ(::stat(ini_.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);  // the file keeps its permissions
+    EXPECT_EQ(st.st_mode & 0777, 0600u);  // the owner's alone, whatever it was
     // Nothing is left beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
@@ -168,6 +168,64 @@ TEST_F(SettingsContract, FilesEditedByHandReadAlike) {
         EXPECT_EQ(platform::QtSettingsStore(ini).Get(section, name, "<none>"), expected) << c.name;
     }
 }
+
+// Whoever could write the store could point the storage directory, the
+// drives or the header table elsewhere: folder and file are the owner's
+// alone after every write, whichever program wrote and whatever the umask.
+struct StoreCase {
+    const char* name;
+    bool qt;
+    mode_t umask;
+};
+
+class PrivateStore : public SettingsContract, public ::testing::WithParamInterface<StoreCase> {
+  protected:
+    void Set(const std::string& file, const char* key, const char* value) {
+        const mode_t old = ::umask(GetParam().umask);
+        if (GetParam().qt) {
+            platform::QtSettingsStore(file).Set("FileAccess", key, value);
+        } else {
+            platform::IniSettingsStore(file).Set("FileAccess", key, value);
+        }
+        ::umask(old);
+    }
+    static mode_t Mode(const fs::path& p) {
+        struct stat st {};
+        EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+        return st.st_mode & 07777;
+    }
+};
+
+TEST_P(PrivateStore, FolderAndFileAreOwnerOnlyOnEveryWrite) {
+    const fs::path folder = dir_ / "config" / "LarkspireQuillmark";
+    const std::string file = (folder / "LarkspireQuillmark.ini").string();
+    Set(file, "Directory", "/home/anne/diaries/");
+    EXPECT_EQ(Mode(folder), 0700u);
+    EXPECT_EQ(Mode(file), 0600u);
+    EXPECT_EQ(Mode(dir_ / "config"), 0700u);
+
+    // As an earlier version, or a loose umask, left them.
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    Set(file, "Directory", "/home/anne/other/");
+    EXPECT_EQ(Mode(folder), 0700u);
+    EXPECT_EQ(Mode(file), 0600u);
+    EXPECT_EQ(platform::IniSettingsStore(file).Get("FileAccess", "Directory", ""),
+              "/home/anne/other/");
+
+    // A folder the user chose for the file (--settings) keeps its own mode.
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    Set((dir_ / "chosen.ini").string(), "Directory", "/x/");
+    EXPECT_EQ(Mode(dir_), 0755u);
+    EXPECT_EQ(Mode(dir_ / "chosen.ini"), 0600u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Issue19, PrivateStore,
+                         ::testing::Values(StoreCase{"QSettingsUsualUmask", true, 022},
+                                           StoreCase{"QSettingsUmask000", true, 0},
+                                           StoreCase{"ToolUsualUmask", false, 022},
+                                           StoreCase{"ToolUmask000", false, 0}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SettingsContract, TheDefaultFileIsWhereQSettingsKeepsIt) {
     // The tests run with a private XDG_CONFIG_HOME.
