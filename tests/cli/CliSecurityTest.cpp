@@ -75,7 +75,7 @@ struct Planted {
 
 class CliPlanted : public CliSecurity, public ::testing::WithParamInterface<Planted> {};
 
-TEST_P(CliPlanted, Issue19_ScratchFileInTheTargetIsNeverWrittenThrough) {
+TEST_P(CliPlanted, ScratchFileInTheTargetIsNeverWrittenThrough) {
     const Planted& p = GetParam();
     MakeDiary();
     const std::string victim = (root_ / "victim.txt").string();
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A named pipe handed as input is refused at once as a file failure; the
 // tool never waits for a writer ("timeout" would end it with 124).
-TEST_F(CliSecurity, Issue19_NamedPipeGivenAsInputIsRefusedAtOnce) {
+TEST_F(CliSecurity, NamedPipeGivenAsInputIsRefusedAtOnce) {
     MakeDiary();
     const std::string pipe = Target("pipe.qmx");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
@@ -145,7 +145,7 @@ TEST_F(CliSecurity, Issue19_NamedPipeGivenAsInputIsRefusedAtOnce) {
 
 // An owner name is data from a file: its control characters are printed as
 // "\x" escapes, never sent raw to the terminal.
-TEST_F(CliSecurity, Issue19_ControlCharactersOfAnOwnerNameArePrintedEscaped) {
+TEST_F(CliSecurity, ControlCharactersOfAnOwnerNameArePrintedEscaped) {
     ASSERT_EQ(Cli("create " + Quote("ann\x1b]0;owned\x07\x1b[2J")).code, 0);
     const Outcome list = Cli("list");
     EXPECT_EQ(list.out, "D0000001.qmd   -   00000   -   Ann\\x1b]0;owned\\x07\\x1b[2j\n");
@@ -159,7 +159,7 @@ TEST_F(CliSecurity, Issue19_ControlCharactersOfAnOwnerNameArePrintedEscaped) {
 // Under a loose umask every file and folder the tool makes is still the
 // owner's alone: the diary and its companion files, the closing's backup
 // copy, the export and the backup.
-TEST_F(CliSecurity, Issue19_EverythingMadeUnderUmask000IsOwnerOnly) {
+TEST_F(CliSecurity, EverythingMadeUnderUmask000IsOwnerOnly) {
     const std::string loose = "umask 000; ";
     ASSERT_EQ(Cli("create Ann", "", loose).code, 0);
     ASSERT_EQ(Cli("write --diary Ann", "words", loose).code, 0);
@@ -182,7 +182,7 @@ TEST_F(CliSecurity, Issue19_EverythingMadeUnderUmask000IsOwnerOnly) {
 
 // The passwords are read once and taken out of the environment, so that no
 // program the tool starts (the date service's client) inherits them.
-TEST(CliEnvironment, Issue19_PasswordsAreTakenOutOfTheEnvironmentOnceRead) {
+TEST(CliEnvironment, PasswordsAreTakenOutOfTheEnvironmentOnceRead) {
     ASSERT_EQ(::setenv("QUILLMARK_PASSWORD", "secret", 1), 0);
     ASSERT_EQ(::setenv("QUILLMARK_EXPORT_PASSWORD", "other", 1), 0);
     const cli::Environment env = cli::EnvironmentFromProcess("/prog/");

@@ -226,7 +226,7 @@ TEST_P(PlantedAtTheName, CopyIsMadeAnewNeverWrittenThrough) {
     ExpectOwnPrivateFile("D0000001.dbk~", "diary");
 }
 
-INSTANTIATE_TEST_SUITE_P(Issue19, PlantedAtTheName,
+INSTANTIATE_TEST_SUITE_P(Plants, PlantedAtTheName,
                          ::testing::Values(Planted{"LinkToTheOwnersFile", true, false, 0},
                                            Planted{"AnotherUsersFileOpenToAll", false, true, 0666},
                                            Planted{"OwnLeftoverReadableByAll", false, false, 0644}),

@@ -207,7 +207,7 @@ TEST_F(Convert, ADamagedOldFileFailsAndChangesNothing) {
 // 8 * S + 16 would wrap round onto the old file's true record length.
 class ConvertSize : public Convert, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(ConvertSize, Issue19_BeyondEveryRecordLengthIsRefusedAsDamaged) {
+TEST_P(ConvertSize, BeyondEveryRecordLengthIsRefusedAsDamaged) {
     fake.memoryFiles.Put(std::string(kOld) + "GenInfo.qmr",
                          old.GenInfo({{"ann.qmu", "Ann Old", "PassWord", GetParam()}}));
     const auto before = fake.memoryFiles.Files();

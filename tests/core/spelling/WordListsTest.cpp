@@ -369,7 +369,7 @@ TEST_F(Learning, DamagedLearnedListIsReportedAndLeftAsItWas) {
 
 // Learn holds the whole learned list in memory: a list longer than any
 // learned list can be is refused before it is read.
-TEST_F(Learning, Issue19_ListBeyondTheLargestIsRefusedUnread) {
+TEST_F(Learning, ListBeyondTheLargestIsRefusedUnread) {
     struct Size {
         long records;
         bool learns;

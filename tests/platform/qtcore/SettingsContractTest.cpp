@@ -220,7 +220,7 @@ TEST_P(PrivateStore, FolderAndFileAreOwnerOnlyOnEveryWrite) {
     EXPECT_EQ(Mode(dir_ / "chosen.ini"), 0600u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Issue19, PrivateStore,
+INSTANTIATE_TEST_SUITE_P(Stores, PrivateStore,
                          ::testing::Values(StoreCase{"QSettingsUsualUmask", true, 022},
                                            StoreCase{"QSettingsUmask000", true, 0},
                                            StoreCase{"ToolUsualUmask", false, 022},
