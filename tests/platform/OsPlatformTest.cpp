@@ -252,8 +252,8 @@ class FakeMounts : public ::testing::Test {
         Partition("devices/mmc/block/mmcblk0", "mmcblk0p1", "179:1");
         Disk("devices/usb2/block/sdc", "1", "8:32");
         Disk("devices/virtual/block/loop0", "0", "7:0");
-        for (const char* dir : {"mnt/usb1", "mnt/bind", "media/ann/CARD", "mnt/My Stick", "snap/x",
-                                "home"}) {
+        for (const char* dir :
+             {"mnt/usb1", "mnt/bind", "media/ann/CARD", "mnt/My Stick", "snap/x", "home"}) {
             std::filesystem::create_directories(root_ / dir);
         }
         const std::string r = root_.string();
@@ -270,7 +270,8 @@ class FakeMounts : public ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(root_); }
 
     MountSources Sources() const {
-        return {(root_ / "mountinfo").string(), (root_ / "sys").string(),
+        return {(root_ / "mountinfo").string(),
+                (root_ / "sys").string(),
                 {(root_ / "media/ann").string() + "/"}};
     }
     std::string At(const char* dir) const { return (root_ / dir).string(); }

@@ -264,7 +264,8 @@ std::string PrintManyEntries(core::PageLayout& layout) {
 }
 
 bool IsContinued(const std::string& dateLine) {
-    return dateLine.size() > 14 && dateLine.compare(dateLine.size() - 14, 14, "(Continuation)") == 0;
+    return dateLine.size() > 14 &&
+           dateLine.compare(dateLine.size() - 14, 14, "(Continuation)") == 0;
 }
 
 // Many entries, long and short, with line breaks: every line lies inside the

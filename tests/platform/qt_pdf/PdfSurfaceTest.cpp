@@ -124,8 +124,8 @@ TEST_P(PdfPages, PrintableAreaHoldsTheLayoutsPage) {
 // words' boxes, in points from the paper's top.
 struct ReadPage {
     double height = 0;
-    double top = 1e9;     // the highest word's top
-    double bottom = 0;    // the lowest word's bottom
+    double top = 1e9;        // the highest word's top
+    double bottom = 0;       // the lowest word's bottom
     bool continued = false;  // says "(Continuation)"
 };
 
@@ -182,9 +182,9 @@ TEST_P(PdfPages, Issue21PagesFillToWithinALineOfTheBottom) {
     ASSERT_TRUE(layout.PrintEntry("03-06-1996", wrapped));
     ASSERT_TRUE(s->End());
     const fs::path html = dir_ / "fill.html";
-    ASSERT_EQ(std::system(("pdftotext -bbox '" + (dir_ / "fill.pdf").string() + "' '" +
-                           html.string() + "'")
-                              .c_str()),
+    ASSERT_EQ(std::system(
+                  ("pdftotext -bbox '" + (dir_ / "fill.pdf").string() + "' '" + html.string() + "'")
+                      .c_str()),
               0);
     const std::vector<ReadPage> pages = ReadPages(Read(html));
     ASSERT_GT(pages.size(), 8u);
