@@ -32,6 +32,7 @@ frmBackup::frmBackup(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ct
     cboDrive->setObjectName("cboDrive");
     cboDrive->addItems({"A:", "B:"});
     cboDrive->setCurrentIndex(0);
+    cboDrive->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lblDriveDir = new QLabel(this);
     lblDriveDir->setObjectName("lblDriveDir");
     cmdBackupFolder = new QPushButton(Q(msg::kBackupFolderButton), this);
@@ -65,7 +66,8 @@ frmBackup::frmBackup(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ct
     // Wide enough for its title to show whole.
     QFont title = font();
     title.setBold(true);
-    setMinimumWidth(QFontMetrics(title).horizontalAdvance(windowTitle()) + 160);
+    titleWidth_ = QFontMetrics(title).horizontalAdvance(windowTitle()) + 160;
+    setMinimumWidth(titleWidth_);
     PrepareDialog(this, ctx_.state().ProgramDir);
     cmdBackupOK->setFocus();
 }
@@ -109,6 +111,16 @@ void frmBackup::Cancel() {
         reject();
 }
 
+namespace {
+
+// A long path keeps its start and its end, so the dialog stays a dialog.
+QString Shortened(const QWidget* on, const QString& path, int characters) {
+    const QFontMetrics metrics(on->font());
+    return metrics.elidedText(path, Qt::ElideMiddle, metrics.averageCharWidth() * characters);
+}
+
+}  // namespace
+
 void frmBackup::ShowDriveDir() {
     QString where = cboDrive->currentData().toString();
     std::string dir;
@@ -116,11 +128,18 @@ void frmBackup::ShowDriveDir() {
                                                           dir) == platform::FileError::None) {
         where = PathText(dir);
     }
-    lblDriveDir->setText(where);
+    lblDriveDir->setText(Shortened(lblDriveDir, where, 60));
+    lblDriveDir->setToolTip(where);
+    // The dialog is fixed in size; it takes the width the path needs.
+    if (isVisible()) {
+        layout()->activate();
+        setFixedSize(sizeHint().expandedTo(QSize(titleWidth_, 0)));
+        layout()->activate();
+    }
 }
 
 void frmBackup::ChooseFolder() {
-    QString start = lblDriveDir->text();
+    QString start = lblDriveDir->toolTip();
     if (start.isEmpty()) start = QDir::homePath();
     QFileDialog chooser(this, Q(core::adminmsg::kBackupFolderTitle), start);
     chooser.setObjectName("dlgBackupFolder");
@@ -134,8 +153,9 @@ void frmBackup::ChooseFolder() {
     // A folder chosen again is the same item.
     int index = cboDrive->findData(folder);
     if (index < 0) {
-        cboDrive->addItem(folder, folder);
+        cboDrive->addItem(Shortened(cboDrive, folder, 30), folder);
         index = cboDrive->count() - 1;
+        cboDrive->setItemData(index, folder, Qt::ToolTipRole);
     }
     cboDrive->setCurrentIndex(index);
     cmdBackupOK->setFocus();

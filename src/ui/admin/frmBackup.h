@@ -24,7 +24,8 @@ class frmBackup : public QDialog {
 
     QLabel* lblDrive;
     QComboBox* cboDrive;
-    // Where the chosen drive leads; empty while it is not ready.
+    // Where the chosen drive leads (the whole path in its tooltip); empty
+    // while it is not ready.
     QLabel* lblDriveDir;
     QPushButton* cmdBackupFolder;
     QPushButton* cmdBackupOK;
@@ -38,6 +39,7 @@ class frmBackup : public QDialog {
 
     UiContext& ctx_;
     bool backedUp_ = false;
+    int titleWidth_ = 0;
 };
 
 }  // namespace ui

@@ -317,8 +317,12 @@ void AdminDialogsTest::issue21BackupShowsTheDriveAndTakesAnyFolder() {
         QCOMPARE(form->lblDriveDir->text(), QString());
         form->cmdBackupFolder->click();
         QCOMPARE(form->cboDrive->count(), 3);
-        QCOMPARE(form->cboDrive->currentText(), chosen);
-        QCOMPARE(form->lblDriveDir->text(), chosen);
+        QCOMPARE(form->cboDrive->currentData().toString(), chosen);
+        QCOMPARE(form->lblDriveDir->toolTip(), chosen);
+        // The whole folder shows, the dialog grown to hold it.
+        QVERIFY(form->lblDriveDir->width() >=
+                form->lblDriveDir->fontMetrics().horizontalAdvance(form->lblDriveDir->text()));
+        QVERIFY(form->cboDrive->width() >= form->cboDrive->sizeHint().width());
         QCOMPARE(FocusName(f), QString("cmdBackupOK"));
         form->cmdBackupOK->click();
     });
