@@ -278,7 +278,6 @@ class FakeMounts : public ::testing::Test {
 
     std::filesystem::path root_;
 
-  private:
     // A disk as the block tree shows it, with its removable flag and its
     // number's link.
     void Disk(const std::string& path, const char* removable, const char* number) {
@@ -305,6 +304,20 @@ TEST_F(FakeMounts, Issue21RemovableMountsInTableOrderEachOnce) {
     MountSources unreadable = Sources();
     unreadable.mountInfo = At("no-such-table");
     EXPECT_TRUE(RemovableMounts(unreadable).empty());
+}
+
+// A system started from a stick: the stick's partitions (the root, the home
+// folders) are no drives; the other removable drives are.
+TEST_F(FakeMounts, Issue21TheSystemsOwnStickIsNoDrive) {
+    Partition("devices/usb/block/sdb", "sdb2", "8:18");
+    const std::string r = root_.string();
+    std::ofstream(root_ / "mountinfo")
+        << "21 1 8:17 / / rw shared:1 - ext4 /dev/sdb1 rw\n"
+        << "22 21 8:18 / " << r << "/home rw shared:2 - ext4 /dev/sdb2 rw\n"
+        << "25 21 179:1 / " << r << "/media/ann/CARD rw shared:5 - exfat /dev/mmcblk0p1 rw\n"
+        << "27 21 8:32 / " << r << "/mnt/My\\040Stick rw shared:6 - vfat /dev/sdc rw\n";
+    EXPECT_EQ(RemovableMounts(Sources()),
+              (std::vector<std::string>{At("media/ann/CARD"), At("mnt/My Stick")}));
 }
 
 TEST_F(FakeMounts, Issue21DrivesAreTheRemovableMountsUnlessTheSettingsMapThem) {

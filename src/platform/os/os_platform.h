@@ -78,8 +78,9 @@ struct MountSources {
 
 // The mount points of the removable drives that are mounted, in the order of
 // the mount table, each once: a mount whose block device (or the disk it is a
-// partition of) is removable, or one below a media folder. An unreadable
-// table gives none.
+// partition of) is removable, or one below a media folder; never one on the
+// disk that holds the root of the file system (a system started from a
+// stick). An unreadable table gives none.
 std::vector<std::string> RemovableMounts(const MountSources& sources);
 
 // Drives "A:" and "B:": each is the directory the settings store names for it

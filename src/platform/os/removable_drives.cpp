@@ -37,18 +37,15 @@ bool FlagSet(const std::filesystem::path& file) {
     return in.get(c) && c == '1';
 }
 
-// Whether the block device `majorMinor` ("8:17") is removable: its own flag,
-// or for a partition the flag of the disk that holds it.
-bool RemovableDevice(const std::string& sysfs, const std::string& majorMinor) {
+// The block tree's directory of the disk that holds the block device
+// `majorMinor` ("8:17"): the device's own for a whole disk, its parent's for
+// a partition; empty when the tree does not know the device.
+std::filesystem::path DiskOf(const std::string& sysfs, const std::string& majorMinor) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path device = fs::path(sysfs) / "dev" / "block" / majorMinor;
-    if (fs::exists(device / "removable", ec)) return FlagSet(device / "removable");
-    if (fs::exists(device / "partition", ec)) {
-        const fs::path real = fs::canonical(device, ec);
-        if (!ec) return FlagSet(real.parent_path() / "removable");
-    }
-    return false;
+    const fs::path device = fs::canonical(fs::path(sysfs) / "dev" / "block" / majorMinor, ec);
+    if (ec) return {};
+    return fs::exists(device / "partition", ec) ? device.parent_path() : device;
 }
 
 bool Below(const std::string& mountPoint, const std::vector<std::string>& dirs) {
@@ -80,7 +77,13 @@ MountSources MountSources::System() {
 std::vector<std::string> RemovableMounts(const MountSources& sources) {
     std::vector<std::string> mounts;
     std::ifstream table(sources.mountInfo);
-    std::set<std::string> devices;
+    struct Mount {
+        std::string majorMinor;
+        std::string point;
+        std::filesystem::path disk;
+    };
+    std::vector<Mount> known;
+    std::filesystem::path systemDisk;
     std::string line;
     while (std::getline(table, line)) {
         // id, parent id, major:minor, root, mount point, ...
@@ -89,12 +92,19 @@ std::vector<std::string> RemovableMounts(const MountSources& sources) {
         if (!(fields >> id >> parent >> majorMinor >> root >> mountPoint)) continue;
         mountPoint = Unescaped(mountPoint);
         if (mountPoint.empty() || mountPoint.front() != '/') continue;
-        if (!RemovableDevice(sources.sysfs, majorMinor) && !Below(mountPoint, sources.mediaDirs)) {
-            continue;
-        }
+        Mount m{majorMinor, mountPoint, DiskOf(sources.sysfs, majorMinor)};
+        if (mountPoint == "/") systemDisk = m.disk;
+        known.push_back(std::move(m));
+    }
+    std::set<std::string> devices;
+    for (const Mount& m : known) {
+        // A system started from a stick: its own disk is no drive to copy to.
+        if (!m.disk.empty() && m.disk == systemDisk) continue;
+        const bool removable = !m.disk.empty() && FlagSet(m.disk / "removable");
+        if (!removable && !Below(m.point, sources.mediaDirs)) continue;
         // A device mounted twice is one drive, at its first place.
-        if (!devices.insert(majorMinor).second) continue;
-        mounts.push_back(mountPoint);
+        if (!devices.insert(m.majorMinor).second) continue;
+        mounts.push_back(m.point);
     }
     return mounts;
 }
