@@ -6,9 +6,9 @@
 
 namespace platform {
 
-// The floppy drives "A:" and "B:". Each maps to a directory named in the
-// settings store (section "Drives"); a drive whose directory is missing is
-// not ready.
+// The floppy drives "A:" and "B:", on this platform the removable drives
+// that are mounted (or the directories the settings store names for them,
+// section "Drives"); a drive without a directory is not ready.
 class Drives {
   public:
     virtual ~Drives() = default;

@@ -14,11 +14,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/fake/fakes.h"
 #include "platform/file_error_printer.h"
@@ -344,7 +346,8 @@ TEST(SettingsDrives, DriveIsTheDirectoryNamedInTheSettingsWhenItExists) {
     std::string pattern = ::testing::TempDir() + "qm_drive_XXXXXX";
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     FakeSettingsStore settings;
-    SettingsDrives drives(settings);
+    // No removable drive is mounted: only the settings name directories.
+    SettingsDrives drives(settings, MountSources{"/nonexistent/mountinfo", "/nonexistent", {}});
     std::string dir = "unchanged";
     EXPECT_EQ(drives.Directory("A:", dir), FileError::DiskNotReady);
     settings.Set("Drives", "A:", pattern);
@@ -357,6 +360,129 @@ TEST(SettingsDrives, DriveIsTheDirectoryNamedInTheSettingsWhenItExists) {
     EXPECT_EQ(dir, "unchanged");
     std::filesystem::remove_all(pattern);
     EXPECT_EQ(drives.Directory("A:", dir), FileError::DiskNotReady);
+}
+
+// A machine's mount table and block devices, built in a temporary
+// directory: an internal disk, a USB stick's partition (mounted twice), a
+// card reader's partition whose disk does not say it is removable but which
+// the desktop mounted in the user's media folder, a whole-disk stick with a
+// blank in its mount point, and a loop device.
+class FakeMounts : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = ::testing::TempDir() + "qm_mounts_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        Disk("devices/pci/block/sda", "0", "8:0");
+        Partition("devices/pci/block/sda", "sda1", "8:1");
+        Disk("devices/usb/block/sdb", "1", "8:16");
+        Partition("devices/usb/block/sdb", "sdb1", "8:17");
+        Disk("devices/mmc/block/mmcblk0", "0", "179:0");
+        Partition("devices/mmc/block/mmcblk0", "mmcblk0p1", "179:1");
+        Disk("devices/usb2/block/sdc", "1", "8:32");
+        Disk("devices/virtual/block/loop0", "0", "7:0");
+        for (const char* dir :
+             {"mnt/usb1", "mnt/bind", "media/ann/CARD", "mnt/My Stick", "snap/x", "home"}) {
+            std::filesystem::create_directories(root_ / dir);
+        }
+        const std::string r = root_.string();
+        std::ofstream(root_ / "mountinfo")
+            << "21 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+            << "22 21 8:1 /home " << r << "/home rw shared:2 - ext4 /dev/sda1 rw\n"
+            << "23 21 7:0 / " << r << "/snap/x ro shared:3 - squashfs /dev/loop0 ro\n"
+            << "24 21 8:17 / " << r << "/mnt/usb1 rw shared:4 - vfat /dev/sdb1 rw\n"
+            << "25 21 179:1 / " << r << "/media/ann/CARD rw shared:5 - exfat /dev/mmcblk0p1 rw\n"
+            << "26 21 8:17 / " << r << "/mnt/bind rw shared:4 - vfat /dev/sdb1 rw\n"
+            << "27 21 8:32 / " << r << "/mnt/My\\040Stick rw shared:6 - vfat /dev/sdc rw\n"
+            << "28 21 0:25 / /proc rw shared:7 - proc proc rw\n";
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    MountSources Sources() const {
+        return {(root_ / "mountinfo").string(),
+                (root_ / "sys").string(),
+                {(root_ / "media/ann").string() + "/"}};
+    }
+    std::string At(const char* dir) const { return (root_ / dir).string(); }
+
+    std::filesystem::path root_;
+
+    // A disk as the block tree shows it, with its removable flag and its
+    // number's link.
+    void Disk(const std::string& path, const char* removable, const char* number) {
+        std::filesystem::create_directories(root_ / "sys" / path);
+        std::ofstream(root_ / "sys" / path / "removable") << removable << "\n";
+        Link(path, number);
+    }
+    // A partition: no flag of its own, the disk's directory above it.
+    void Partition(const std::string& disk, const char* name, const char* number) {
+        std::filesystem::create_directories(root_ / "sys" / disk / name);
+        std::ofstream(root_ / "sys" / disk / name / "partition") << "1\n";
+        Link(disk + "/" + name, number);
+    }
+    void Link(const std::string& path, const char* number) {
+        std::filesystem::create_directories(root_ / "sys/dev/block");
+        std::filesystem::create_directory_symlink("../../" + path,
+                                                  root_ / "sys/dev/block" / number);
+    }
+};
+
+TEST_F(FakeMounts, Issue21RemovableMountsInTableOrderEachOnce) {
+    EXPECT_EQ(RemovableMounts(Sources()),
+              (std::vector<std::string>{At("mnt/usb1"), At("media/ann/CARD"), At("mnt/My Stick")}));
+    MountSources unreadable = Sources();
+    unreadable.mountInfo = At("no-such-table");
+    EXPECT_TRUE(RemovableMounts(unreadable).empty());
+}
+
+// A system started from a stick: the stick's partitions (the root, the home
+// folders) are no drives; the other removable drives are.
+TEST_F(FakeMounts, Issue21TheSystemsOwnStickIsNoDrive) {
+    Partition("devices/usb/block/sdb", "sdb2", "8:18");
+    const std::string r = root_.string();
+    std::ofstream(root_ / "mountinfo")
+        << "21 1 8:17 / / rw shared:1 - ext4 /dev/sdb1 rw\n"
+        << "22 21 8:18 / " << r << "/home rw shared:2 - ext4 /dev/sdb2 rw\n"
+        << "25 21 179:1 / " << r << "/media/ann/CARD rw shared:5 - exfat /dev/mmcblk0p1 rw\n"
+        << "27 21 8:32 / " << r << "/mnt/My\\040Stick rw shared:6 - vfat /dev/sdc rw\n";
+    EXPECT_EQ(RemovableMounts(Sources()),
+              (std::vector<std::string>{At("media/ann/CARD"), At("mnt/My Stick")}));
+}
+
+TEST_F(FakeMounts, Issue21DrivesAreTheRemovableMountsUnlessTheSettingsMapThem) {
+    FakeSettingsStore settings;
+    SettingsDrives drives(settings, Sources());
+    std::string dir;
+    EXPECT_EQ(drives.Directory("A:", dir), FileError::None);
+    EXPECT_EQ(dir, At("mnt/usb1") + "/");
+    EXPECT_EQ(drives.Directory("B:", dir), FileError::None);
+    EXPECT_EQ(dir, At("media/ann/CARD") + "/");
+    EXPECT_EQ(drives.Directory("C:", dir), FileError::DiskNotReady);
+
+    // The settings' mapping wins, even when its directory is not there.
+    settings.Set("Drives", "B:", At("home"));
+    EXPECT_EQ(drives.Directory("B:", dir), FileError::None);
+    EXPECT_EQ(dir, At("home") + "/");
+    settings.Set("Drives", "A:", At("gone"));
+    dir = "unchanged";
+    EXPECT_EQ(drives.Directory("A:", dir), FileError::DiskNotReady);
+    EXPECT_EQ(dir, "unchanged");
+
+    // The stick goes: the card is A: now, and B: (unmapped again) is the last stick.
+    settings.Set("Drives", "A:", "");
+    settings.Set("Drives", "B:", "");
+    std::string table;
+    {
+        std::ifstream in(root_ / "mountinfo");
+        for (std::string line; std::getline(in, line);) {
+            if (line.find(" 8:17 ") == std::string::npos) table += line + "\n";
+        }
+    }
+    std::ofstream(root_ / "mountinfo") << table;
+    EXPECT_EQ(drives.Directory("A:", dir), FileError::None);
+    EXPECT_EQ(dir, At("media/ann/CARD") + "/");
+    EXPECT_EQ(drives.Directory("B:", dir), FileError::None);
+    EXPECT_EQ(dir, At("mnt/My Stick") + "/");
 }
 
 // ---- directories

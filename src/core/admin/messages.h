@@ -133,6 +133,9 @@ inline constexpr std::string_view kBackupTitle = "Backup To Floppy";
 inline constexpr std::string_view kBackupLabel = "Insert disk into drive:";
 inline constexpr std::string_view kBackupButton = "&Backup";
 inline constexpr std::string_view kBackupCancelButton = "&Cancel";
+// Beyond the floppy drives: any folder, through the directory chooser.
+inline constexpr std::string_view kBackupFolderButton = "&Folder...";
+inline constexpr std::string_view kBackupFolderTitle = "Backup To Folder";
 
 inline constexpr Text kBackedUp{"Diary backed-up successfully.", "Backed-Up",
                                 platform::Icon::Information};

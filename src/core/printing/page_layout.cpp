@@ -58,14 +58,8 @@ void PageLayout::SelectDateFont() {
     surface_.SetColor(colors_ ? looks_.dateColor : kBlack);
 }
 
-double PageLayout::Measure(std::string_view text) {
-    const double page = surface_.PageHeight();
-    const double scale = page > kEpsilon ? kPageHeightLimit / page : 1.0;
-    return surface_.TextHeight(text) * scale;
-}
-
-bool PageLayout::Fits(double realHeight) const {
-    return surface_.CurrentY() + realHeight <= surface_.PageHeight() + kEpsilon;
+bool PageLayout::Fits(double height) const {
+    return running_ + height <= surface_.PageHeight() + kEpsilon;
 }
 
 void PageLayout::Out(std::string_view text, bool lineEnd) {
@@ -75,51 +69,45 @@ void PageLayout::Out(std::string_view text, bool lineEnd) {
 
 void PageLayout::StartNewPage() {
     running_ = 0;
+    pageStarted_ = false;
     if (ok_ && !surface_.NewPage()) ok_ = false;
     SelectEntryFont();
 }
 
 void PageLayout::PrintLine(std::string_view line) {
-    // A page that holds nothing but its title takes the line whatever it
-    // measures: a font too large for any page must not start page after page.
     while (ok_) {
-        if (running_ == 0) {
+        if (!pageStarted_) {
             Out(title_, true);
-            running_ = Measure(title_);
+            running_ = surface_.TextHeight(title_);
+            pageStarted_ = true;
             entryStart_ = true;
             pageHasBody_ = false;
         }
-        const double height = Measure(line);
-        const double realLine = line.empty() ? 0 : surface_.TextHeight(line);
-        running_ += height;
-        if (pageHasBody_ &&
-            (running_ > kPageHeightLimit + kEpsilon || (!entryStart_ && !Fits(realLine)))) {
-            // Only a page that begins inside an entry is marked; an entry
-            // that had not begun starts with its ordinary date line.
-            if (!entryStart_) continuation_ = std::string(print_text::kContinuation);
-            StartNewPage();
-            continue;
-        }
+        const double height = surface_.TextHeight(line);
         if (entryStart_) {
-            running_ += 5 * height;
             const std::string dateLine = DateLine(date_, looks_, continuation_);
             SelectDateFont();
-            const double realBlock = 3 * surface_.TextHeight(dateLine);
-            SelectEntryFont();
-            if (pageHasBody_ &&
-                (running_ > kPageHeightLimit + kEpsilon || !Fits(realBlock + realLine))) {
+            const double block = 3 * surface_.TextHeight(dateLine);
+            if (pageHasBody_ && !Fits(block + height)) {
+                // Too low on the page for its date and a first line: the
+                // entry starts on the next page, with its ordinary date line.
                 StartNewPage();
                 continue;
             }
-            SelectDateFont();
             Out("", true);
             Out(dateLine, true);
             Out("", true);
             SelectEntryFont();
+            running_ += block;
             continuation_.clear();
             entryStart_ = false;
+        } else if (pageHasBody_ && !Fits(height)) {
+            continuation_ = std::string(print_text::kContinuation);
+            StartNewPage();
+            continue;
         }
         Out(line, false);
+        running_ += height;
         pageHasBody_ = true;
         return;
     }
@@ -140,12 +128,10 @@ bool PageLayout::PrintEntry(std::string_view storedDate, std::string_view text) 
         const std::size_t length = i - lineStart + 1;
         const std::string_view buffer = text.substr(lineStart, length);
         if (c == '\n') {
-            if (length > 1) {
-                // A line feed without its carriage return still ends the
-                // line: the text before it is printed, never dropped.
+            // After its carriage return a line feed adds nothing: the line
+            // has ended. Alone it ends the line as the pair would.
+            if (i == 0 || text[i - 1] != '\r') {
                 PrintLine(std::string(buffer.substr(0, length - 1)) + '\r');
-            } else {
-                PrintLine("");
             }
             lineStart = ++i;
             breakAt = 0;

@@ -9,11 +9,8 @@
 
 namespace core {
 
-// Where a line of the printed page is broken, and how much text a page takes.
+// Where a line of the printed page is broken.
 inline constexpr double kLineWidthLimit = 7.5;  // inches
-// The running height of a page, as the layout accounts it, never passes
-// this; the measure (see PageLayout) scales it onto the page's real height.
-inline constexpr double kPageHeightLimit = 23.0;
 
 // What the printed page takes from the open diary's header, trimmed.
 struct PrintLooks {
@@ -36,17 +33,20 @@ std::string PrintTitle(std::string_view owner);
 std::string DateLine(std::string_view storedDate, const PrintLooks& looks, std::string_view mark);
 
 // Lays entries out one after another on a surface, keeping the print
-// position state of one run (running height, entry start, continuation).
+// position state of one run (the height used on the page, entry start,
+// continuation).
 //
-// The height measure: a text's height is the height of the line it takes in
-// the current font (empty texts and a trailing carriage return included),
-// scaled by 23 inches over the page's printable height, so that a page the
-// layout accounts as full is at most the printable area. Because a line
-// break (CR LF) accounts two heights and a date block five entry lines, the
-// account runs ahead of the drawn page; a date font more than 5/3 the entry
-// font's height could outrun it, so before a line or a date block is drawn
-// the real position is checked as well, and a page that it would overflow
-// is ended as if the account had passed 23.
+// Every text is measured with the surface's real line height in its own
+// font: the title and each body line one line of the entry font, an entry's
+// date block three lines of the date font. A line feed that follows a
+// carriage return takes no room, since the carriage return already ended the
+// line. A page ends when the next line would pass the printable area, so a
+// page that ends inside an entry is filled to within one line of its bottom
+// and the next page says "(Continuation)"; an entry starts on a page only
+// when its date block and first line fit there, else it starts on the next
+// page with its ordinary date line. A page that holds nothing but its title
+// takes its line whatever it measures, so a font too large for any page still
+// ends.
 class PageLayout {
   public:
     PageLayout(PageSurface& surface, PrintLooks looks, bool colors);
@@ -56,13 +56,13 @@ class PageLayout {
     // the caller then discards the job.
     bool PrintEntry(std::string_view storedDate, std::string_view text);
 
+    // The height, in inches, taken on the current page so far.
     double RunningHeight() const { return running_; }
 
   private:
     void SelectEntryFont();
     void SelectDateFont();
-    double Measure(std::string_view text);
-    bool Fits(double realHeight) const;
+    bool Fits(double height) const;
     void PrintLine(std::string_view line);
     void StartNewPage();
     void Out(std::string_view text, bool lineEnd);
@@ -73,6 +73,7 @@ class PageLayout {
     std::string title_;
     std::string date_;
     double running_ = 0;
+    bool pageStarted_ = false;
     bool entryStart_ = false;
     bool pageHasBody_ = false;
     std::string continuation_;

@@ -127,15 +127,4 @@ int ClockSeededRandom::Draw(int low, int high) {
     return dist(gen);
 }
 
-FileError SettingsDrives::Directory(const std::string& drive, std::string& dir) const {
-    std::string d = settings_.Get("Drives", drive, "");
-    if (d.empty()) return FileError::DiskNotReady;
-    std::string probe = d;
-    if (probe.back() != '/') probe += '/';
-    // A directory that is not there is a drive without a disk.
-    if (::access(probe.c_str(), F_OK) != 0) return FileError::DiskNotReady;
-    dir = probe;
-    return FileError::None;
-}
-
 }  // namespace platform

@@ -71,15 +71,40 @@ class ClockSeededRandom final : public Random {
     unsigned long draws_ = 0;
 };
 
-// Drives "A:" and "B:" as directories named in the settings store, section
-// "Drives".
+// Where the mounted removable drives are found: the kernel's mount table,
+// the block devices' tree, and the folders under which the desktop mounts
+// the user's sticks and cards by itself (each ending in "/").
+struct MountSources {
+    std::string mountInfo = "/proc/self/mountinfo";
+    std::string sysfs = "/sys";
+    std::vector<std::string> mediaDirs;
+
+    // This system's, with the media folders of the user running the process.
+    static MountSources System();
+};
+
+// The mount points of the removable drives that are mounted, in the order of
+// the mount table, each once: a mount whose block device (or the disk it is a
+// partition of) is removable, or one below a media folder; never one on the
+// disk that holds the root of the file system (a system started from a
+// stick). An unreadable table gives none.
+std::vector<std::string> RemovableMounts(const MountSources& sources);
+
+// Drives "A:" and "B:": each is the directory the settings store names for it
+// (section "Drives"), when it names one; otherwise "A:" is the first mounted
+// removable drive and "B:" the second. Looked up at every use, so a stick put
+// in while the program runs is found.
 class SettingsDrives final : public Drives {
   public:
-    explicit SettingsDrives(const SettingsStore& settings) : settings_(settings) {}
+    explicit SettingsDrives(const SettingsStore& settings)
+        : SettingsDrives(settings, MountSources::System()) {}
+    SettingsDrives(const SettingsStore& settings, MountSources sources)
+        : settings_(settings), sources_(std::move(sources)) {}
     FileError Directory(const std::string& drive, std::string& dir) const override;
 
   private:
     const SettingsStore& settings_;
+    MountSources sources_;
 };
 
 }  // namespace platform

@@ -59,6 +59,9 @@ QString AskFileName(QWidget* parent, bool save, const std::string& filters, int 
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // Whether a file that is there may be replaced is the program's own
+    // question, asked when the export runs.
+    if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(names);
     if (selected >= 1 && selected <= names.size()) dialog.selectNameFilter(names[selected - 1]);
     const int cut = proposed.lastIndexOf('/');

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "core/admin/backup.h"
+#include "core/exchange/export_entries.h"
 #include "platform/fake/fakes.h"
+#include "platform/os/os_platform.h"
 
 namespace core::testing {
 namespace {
@@ -92,6 +99,44 @@ TEST_F(Backup, ADiskInsertedAfterANotReadyCanBeBackedUpTo) {
     drives.Insert("B:", "/floppy/");
     EXPECT_TRUE(ToB().Ok());
     EXPECT_TRUE(files.Exists("/floppy/D0000012.dbk"));
+}
+
+// With nothing in the settings, drive A: is the USB stick the desktop
+// mounted: the backup lands on it, and so does the export's default target;
+// B: (no second stick) is not ready.
+TEST(FloppyDrives, Issue21BackupAndExportTargetReachTheFirstMountedStick) {
+    namespace fs = std::filesystem;
+    std::string pattern = ::testing::TempDir() + "qm_stick_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    const fs::path stick = root / "media/ann/STICK";
+    fs::create_directories(stick);
+    fs::create_directories(root / "diaries");
+    std::ofstream(root / "diaries/D0000012.qmd") << std::string(3000, 'x');
+    std::ofstream(root / "mountinfo")
+        << "21 1 8:1 / / rw shared:1 - ext4 /dev/sda1 rw\n"
+        << "40 21 8:17 / " << stick.string() << " rw shared:9 - vfat /dev/sdb1 rw\n";
+    platform::FakeSettingsStore settings;
+    platform::SettingsDrives drives(
+        settings,
+        {(root / "mountinfo").string(), (root / "sys").string(), {(root / "media/ann/").string()}});
+
+    std::string resolved;
+    EXPECT_EQ(ResolveDrivePath(drives, "A:\\Exported.qmx", resolved), FileError::None);
+    EXPECT_EQ(resolved, stick.string() + "/Exported.qmx");
+
+    platform::PosixFileSystem files;
+    const std::string storage = (root / "diaries").string() + "/";
+    ASSERT_TRUE(BackupToDrive(files, drives, "A:", storage, "D0000012.qmd").Ok());
+    std::ifstream copy(stick / "D0000012.dbk", std::ios::binary);
+    std::ostringstream copied;
+    copied << copy.rdbuf();
+    EXPECT_EQ(copied.str(), std::string(3000, 'x'));
+
+    const Status b = BackupToDrive(files, drives, "B:", storage, "D0000012.qmd");
+    EXPECT_EQ(b.error, FileError::DiskNotReady);
+    EXPECT_EQ(b.message.title, "Disk Not Ready");
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/printing/page_layout.h"
@@ -90,8 +92,8 @@ TEST(PageLayout, FirstPageBeginsWithTitleThenDateBlockThenText) {
     EXPECT_EQ(s.drawn[0].font, Looks().entryFont);
     EXPECT_EQ(s.drawn[1].font, Looks().dateFont);
     EXPECT_EQ(s.drawn[2].font, Looks().entryFont);
-    // The accounted height: title, the text's line and its five-line date block.
-    EXPECT_NEAR(layout.RunningHeight(), 7 * h * 23 / 10.0, kEps);
+    // The height used: the title, the three lines of the date block, the text.
+    EXPECT_NEAR(layout.RunningHeight(), 5 * h, kEps);
 }
 
 TEST(PageLayout, DateLineShowsStoredDateWithoutPatternOrValidDate) {
@@ -175,6 +177,40 @@ TEST(PageLayout, TwoLineBreaksPrintOneEmptyLine) {
     EXPECT_NEAR(s.drawn.back().y - s.drawn[2].y, 2 * h, kEps);
 }
 
+// Where each drawn text of an entry's body stands below the first, by text.
+std::vector<std::pair<std::string, double>> BodyPlaces(const std::string& text) {
+    RecordingSurface s;
+    core::PageLayout layout(s, Looks(), false);
+    EXPECT_TRUE(layout.PrintEntry("03-05-1996", text));
+    std::vector<std::pair<std::string, double>> out;
+    for (const Drawn& d : s.drawn) {
+        if (d.text != kTitle && !IsDateLine(d.text)) out.emplace_back(d.text, d.y - s.drawn[2].y);
+    }
+    return out;
+}
+
+struct LineFeedCase {
+    const char* name;
+    std::string text;
+    std::string asPairs;  // the same text with CR LF line breaks
+};
+
+class LineFeeds : public ::testing::TestWithParam<LineFeedCase> {};
+
+// A line feed without its carriage return breaks (and leaves an empty line)
+// exactly as the pair does, and one after its carriage return adds no room.
+TEST_P(LineFeeds, Issue21BreakAsPairsDo) {
+    EXPECT_EQ(BodyPlaces(GetParam().text), BodyPlaces(GetParam().asPairs));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineFeeds,
+    ::testing::Values(LineFeedCase{"Alone", "one\ntwo", "one\r\ntwo"},
+                      LineFeedCase{"EmptyLineOfTwo", "one\n\ntwo", "one\r\n\r\ntwo"},
+                      LineFeedCase{"AfterPair", "one\r\n\ntwo", "one\r\n\r\ntwo"},
+                      LineFeedCase{"Leading", "\none", "\r\none"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST(PageLayout, TwoHundredWordsWrapBelowTheLimit) {
     RecordingSurface s(10.0, 0.07);
     core::PageLayout layout(s, Looks(), false);
@@ -213,6 +249,25 @@ struct PageCase {
 
 class PageBreaks : public ::testing::TestWithParam<PageCase> {};
 
+// Twelve entries, long and short, some of one-line paragraphs, some of
+// lines of nine words, some wrapped; the texts printed, joined.
+std::string PrintManyEntries(core::PageLayout& layout) {
+    std::string all;
+    for (int e = 1; e <= 12; ++e) {
+        const std::string prefix = "e" + std::to_string(e) + "w";
+        const int perLine = e % 4 == 1 ? 1 : e % 2 == 0 ? 9 : 0;
+        const std::string text = Words(e % 3 == 0 ? 900 : 40 * e, prefix, perLine);
+        EXPECT_TRUE(layout.PrintEntry(core::Date(1996, 3, 1).AddDays(e).ToStored(), text));
+        all += text;
+    }
+    return all;
+}
+
+bool IsContinued(const std::string& dateLine) {
+    return dateLine.size() > 14 &&
+           dateLine.compare(dateLine.size() - 14, 14, "(Continuation)") == 0;
+}
+
 // Many entries, long and short, with line breaks: every line lies inside the
 // printable area, every page begins with the title, no word is lost or
 // doubled, and only a page that begins inside an entry says "(Continuation)".
@@ -220,13 +275,7 @@ TEST_P(PageBreaks, EveryLineOnThePageAndNoneLost) {
     const PageCase& c = GetParam();
     RecordingSurface s(c.pageHeight, 0.08);
     core::PageLayout layout(s, Looks(c.entrySize, c.dateSize), false);
-    std::string all;
-    for (int e = 1; e <= 12; ++e) {
-        const std::string prefix = "e" + std::to_string(e) + "w";
-        const std::string text = Words(e % 3 == 0 ? 900 : 40 * e, prefix, e % 2 == 0 ? 9 : 0);
-        ASSERT_TRUE(layout.PrintEntry(core::Date(1996, 3, 1).AddDays(e).ToStored(), text));
-        all += text;
-    }
+    const std::string all = PrintManyEntries(layout);
     ExpectAllOnPage(s, c.pageHeight);
     EXPECT_EQ(Letters(Joined(Body(s))), Letters(all));
     ASSERT_GT(s.Pages(), 2);
@@ -245,9 +294,7 @@ TEST_P(PageBreaks, EveryLineOnThePageAndNoneLost) {
             const std::string& firstBody = s.drawn[i + 2].text;
             const std::string entryNow = firstBody.substr(0, firstBody.find('w'));
             const std::string entryBefore = lastBody.substr(0, lastBody.find('w'));
-            const bool continued =
-                dateLine.size() > 14 &&
-                dateLine.compare(dateLine.size() - 14, 14, "(Continuation)") == 0;
+            const bool continued = IsContinued(dateLine);
             if (page > 0) {
                 EXPECT_EQ(continued, entryNow == entryBefore)
                     << "page " << page << ": " << dateLine << " / " << lastBody << " / "
@@ -256,6 +303,56 @@ TEST_P(PageBreaks, EveryLineOnThePageAndNoneLost) {
         }
         if (d.text != kTitle && !IsDateLine(d.text)) lastBody = d.text;
     }
+}
+
+// A page ends only when the next line would pass the printable area: inside
+// an entry the page is filled to within one entry line of its bottom; before
+// an entry, to within that entry's date block (three date lines) and its
+// first line.
+TEST_P(PageBreaks, Issue21PagesFillToWithinALineOfTheBottom) {
+    const PageCase& c = GetParam();
+    RecordingSurface s(c.pageHeight, 0.08);
+    core::PageLayout layout(s, Looks(c.entrySize, c.dateSize), false);
+    (void)PrintManyEntries(layout);
+    const double entryLine = c.entrySize / 60;
+    const double dateLine = c.dateSize / 60;
+    ASSERT_GT(s.Pages(), 2);
+    std::vector<double> bottom(static_cast<std::size_t>(s.Pages()), 0.0);
+    std::vector<std::string> firstDateLine(static_cast<std::size_t>(s.Pages()));
+    for (const Drawn& d : s.drawn) {
+        const auto page = static_cast<std::size_t>(d.page);
+        bottom[page] = std::max(bottom[page], d.y + d.height);
+        if (IsDateLine(d.text) && firstDateLine[page].empty()) firstDateLine[page] = d.text;
+    }
+    int continued = 0;
+    for (std::size_t page = 0; page + 1 < bottom.size(); ++page) {
+        const bool inside = IsContinued(firstDateLine[page + 1]);
+        continued += inside ? 1 : 0;
+        const double room = inside ? entryLine : 3 * dateLine + entryLine;
+        EXPECT_LE(bottom[page], c.pageHeight + kEps) << "page " << page;
+        EXPECT_GT(bottom[page], c.pageHeight - room) << "page " << page << " ends early";
+    }
+    EXPECT_GT(continued, 0);
+}
+
+// A text of one-line paragraphs takes a line a paragraph: a page holds as
+// many as fit under its title and date block.
+TEST(PageLayout, Issue21OneLineParagraphsFillThePage) {
+    constexpr double kPage = 10.0;
+    constexpr double kLine = 10.0 / 60;
+    RecordingSurface s(kPage, 0.1);
+    core::PageLayout layout(s, Looks(), false);
+    ASSERT_TRUE(layout.PrintEntry("03-05-1996", Words(200, "p", 1)));
+    const auto perPage = static_cast<int>((kPage - 4 * kLine) / kLine + kEps);
+    std::vector<int> lines(static_cast<std::size_t>(s.Pages()), 0);
+    for (const Drawn& d : s.drawn) {
+        if (d.text != kTitle && !IsDateLine(d.text)) ++lines[static_cast<std::size_t>(d.page)];
+    }
+    ASSERT_EQ(s.Pages(), (200 + perPage - 1) / perPage);
+    for (std::size_t page = 0; page + 1 < lines.size(); ++page) {
+        EXPECT_EQ(lines[page], perPage) << "page " << page;
+    }
+    EXPECT_EQ(lines.back(), 200 - perPage * (s.Pages() - 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageBreaks,
@@ -270,7 +367,9 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageBreaks,
 TEST(PageLayout, ContinuedEntryShowsMarkOnceAtTheTopOfTheNextPage) {
     RecordingSurface s(10.0, 0.1);
     core::PageLayout layout(s, Looks(), false);
-    ASSERT_TRUE(layout.PrintEntry("03-05-1996", Words(40, "a", 1)));
+    // 100 one-line paragraphs: more than the 56 a page holds under its title
+    // and date block, and the rest leaves room for the next entry.
+    ASSERT_TRUE(layout.PrintEntry("03-05-1996", Words(100, "a", 1)));
     ASSERT_TRUE(layout.PrintEntry("03-06-1996", "after"));
     ASSERT_EQ(s.Pages(), 2);
     std::vector<std::string> dateLines;

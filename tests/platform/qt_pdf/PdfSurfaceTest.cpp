@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QString>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/printing/page_layout.h"
 #include "platform/qt_pdf/qt_page_surface.h"
@@ -116,6 +119,90 @@ TEST_P(PdfPages, PrintableAreaHoldsTheLayoutsPage) {
     // The account is not so careful that pages stay half empty.
     EXPECT_GT(watch.lowest, 0.4 * s->PageHeight());
     s->Discard();
+}
+
+// One page of a printout as pdftotext reads it: the paper's height and the
+// words' boxes, in points from the paper's top.
+struct ReadPage {
+    double height = 0;
+    double top = 1e9;        // the highest word's top
+    double bottom = 0;       // the lowest word's bottom
+    bool continued = false;  // says "(Continuation)"
+};
+
+double Attribute(const std::string& tag, const std::string& name) {
+    const std::size_t at = tag.find(" " + name + "=\"");
+    return at == std::string::npos ? -1 : std::stod(tag.substr(at + name.size() + 3));
+}
+
+std::vector<ReadPage> ReadPages(const std::string& bboxHtml) {
+    std::vector<ReadPage> pages;
+    std::size_t at = 0;
+    while ((at = bboxHtml.find('<', at)) != std::string::npos) {
+        const std::size_t end = bboxHtml.find('>', at);
+        if (end == std::string::npos) break;
+        const std::string tag = bboxHtml.substr(at, end - at + 1);
+        if (tag.rfind("<page ", 0) == 0) {
+            pages.push_back({});
+            pages.back().height = Attribute(tag, "height");
+        } else if (tag.rfind("<word ", 0) == 0 && !pages.empty()) {
+            ReadPage& page = pages.back();
+            page.top = std::min(page.top, Attribute(tag, "yMin"));
+            page.bottom = std::max(page.bottom, Attribute(tag, "yMax"));
+            const std::size_t close = bboxHtml.find("</word>", end);
+            if (bboxHtml.substr(end + 1, close - end - 1) == "(Continuation)") {
+                page.continued = true;
+            }
+        }
+        at = end + 1;
+    }
+    return pages;
+}
+
+// Through the PDF as a reader sees it: a text of one-line paragraphs fills
+// every page to within one line of the printable bottom (the paper less half
+// an inch), and no word reaches past the printable area.
+TEST_P(PdfPages, Issue21PagesFillToWithinALineOfTheBottom) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    auto s = Open("fill.pdf", GetParam().page);
+    ASSERT_TRUE(s);
+    core::PrintLooks looks;
+    looks.owner = "Ann Example";
+    looks.entryFont = {"Arial", false, false, 10};
+    looks.dateFont = {"Arial", true, false, 12};
+    s->SetFont(looks.entryFont);
+    const double linePoints = s->TextHeight("x") * 72;
+    core::PageLayout layout(*s, looks, false);
+    std::string paragraphs;
+    for (int i = 1; i <= 400; ++i) paragraphs += "Paragraph " + std::to_string(i) + ".\r\n";
+    std::string wrapped;
+    for (int i = 1; i <= 2500; ++i) wrapped += "word" + std::to_string(i) + " ";
+    ASSERT_TRUE(layout.PrintEntry("03-05-1996", paragraphs));
+    ASSERT_TRUE(layout.PrintEntry("03-06-1996", wrapped));
+    ASSERT_TRUE(s->End());
+    const fs::path html = dir_ / "fill.html";
+    ASSERT_EQ(std::system(
+                  ("pdftotext -bbox '" + (dir_ / "fill.pdf").string() + "' '" + html.string() + "'")
+                      .c_str()),
+              0);
+    const std::vector<ReadPage> pages = ReadPages(Read(html));
+    ASSERT_GT(pages.size(), 8u);
+    const double margin = 36;  // half an inch
+    int checked = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const ReadPage& page = pages[i];
+        const double printableBottom = page.height - margin;
+        EXPECT_GE(page.top, margin - 0.01) << "page " << i + 1;
+        EXPECT_LE(page.bottom, printableBottom + 0.01) << "page " << i + 1;
+        if (i + 1 < pages.size() && pages[i + 1].continued) {
+            EXPECT_GT(page.bottom, printableBottom - linePoints)
+                << "page " << i + 1 << " of " << page.height << " points ends at " << page.bottom;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paper, PdfPages,

@@ -3,7 +3,9 @@
 // directory and its folder browser, and a stored directory that is gone.
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -80,6 +82,7 @@ class AdminDialogsTest : public QObject {
     void removeDiary();
     void backupToFloppy_data();
     void backupToFloppy();
+    void issue21BackupShowsTheDriveAndTakesAnyFolder();
     void moveStorageDirectory();
     void storageDirectoryNamesTaken();
     void storageDirectoryAnswers_data();
@@ -292,6 +295,51 @@ void AdminDialogsTest::backupToFloppy() {
         QCOMPARE(h.fake.memoryFiles.Get("/floppy/D0000001.dbk"),
                  h.fake.memoryFiles.Get(uitest::kDataFile));
     QVERIFY(h.ctx.entry != nullptr);
+}
+
+// The drive list says where each drive leads, and "Folder..." opens the
+// directory chooser; the folder chosen joins the list and takes the copy.
+void AdminDialogsTest::issue21BackupShowsTheDriveAndTakesAnyFolder() {
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Ann", {{"12-01-2026", "first"}}));
+    QVERIFY(h.Open(1));
+    h.fake.memoryFiles.AddDirectory("/stick/");
+    h.fake.drives.Insert("A:", "/stick/");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString chosen = QDir(folder.path()).absolutePath();
+    h.fake.memoryFiles.AddDirectory(chosen.toStdString() + "/");
+    ModalForms forms;
+    forms.Expect("frmBackup", [&](QWidget* f) {
+        auto* form = static_cast<ui::frmBackup*>(f);
+        QCOMPARE(form->lblDriveDir->text(), QString("/stick/"));
+        form->cboDrive->setCurrentText("B:");
+        QCOMPARE(form->lblDriveDir->text(), QString());
+        form->cmdBackupFolder->click();
+        QCOMPARE(form->cboDrive->count(), 3);
+        QCOMPARE(form->cboDrive->currentData().toString(), chosen);
+        QCOMPARE(form->lblDriveDir->toolTip(), chosen);
+        // The whole folder shows, the dialog grown to hold it.
+        QVERIFY(form->lblDriveDir->width() >=
+                form->lblDriveDir->fontMetrics().horizontalAdvance(form->lblDriveDir->text()));
+        QVERIFY(form->cboDrive->width() >= form->cboDrive->sizeHint().width());
+        QCOMPARE(FocusName(f), QString("cmdBackupOK"));
+        form->cmdBackupOK->click();
+    });
+    forms.Expect("dlgBackupFolder", [&](QWidget* f) {
+        auto* chooser = static_cast<QFileDialog*>(f);
+        QCOMPARE(chooser->windowTitle(), QString("Backup To Folder"));
+        QCOMPARE(chooser->fileMode(), QFileDialog::Directory);
+        chooser->setDirectory(chosen);
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    h.Entry()->mnuBackUp->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    QCOMPARE(TitlesSince(h.fake.messages, 0), QStringList{"Backed-Up"});
+    const std::string copy = chosen.toStdString() + "/D0000001.dbk";
+    QVERIFY(h.fake.memoryFiles.Exists(copy));
+    QCOMPARE(h.fake.memoryFiles.Get(copy), h.fake.memoryFiles.Get(uitest::kDataFile));
+    QVERIFY(!h.fake.memoryFiles.Exists("/stick/D0000001.dbk"));
 }
 
 void AdminDialogsTest::moveStorageDirectory() {

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -100,6 +101,7 @@ class ExchangeDialogsTest : public QObject {
   private slots:
     void exportFromTheToolbar();
     void exportCancelledOnThePanelLeavesNothing();
+    void issue21ExportTargetPanelLeavesOverwriteToTheProgram();
     void importAProtectedFileFromTheMenu();
     void tooLongListsTheDatesInTheDiarysFormat();
     void convertFromTheWelcomeDialog();
@@ -189,6 +191,41 @@ void ExchangeDialogsTest::exportCancelledOnThePanelLeavesNothing() {
     QVERIFY(!QFile::exists(QString::fromStdString(target)));
     QVERIFY(!QFile::exists(QString::fromStdString(w.state.StorageDir + "dummyqmp.dmy")));
     QCOMPARE(w.HeaderOnDisk("D0000001.qmd"), header);  // LastExportDate unchanged
+}
+
+// Choosing a file that is there asks nothing in the save panel: the
+// program's own "Overwrite?" comes when the export runs.
+void ExchangeDialogsTest::issue21ExportTargetPanelLeavesOverwriteToTheProgram() {
+    ShellWorld w;
+    QVERIFY(DiaryOnDays(w, "Ann", "", {14, 15}, "Ann wrote"));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    OpenDiary(main, "Ann");
+    if (QTest::currentTestFailed()) return;
+    const std::string target = w.state.StorageDir + "old.qmx";
+    std::ofstream(target) << "an earlier export";
+
+    ModalForms forms;
+    forms.Expect("frmExport", [&](QWidget* f) {
+        QVERIFY(ModalForms::Click(f, "cmdExportTo"));
+        QCOMPARE(ModalForms::Child<QLabel>(f, "lblExportTo")->text(),
+                 QString::fromStdString(target));
+        QVERIFY(ModalForms::Click(f, "cmdExportCancel"));
+    });
+    forms.Expect("CommonDialog1", [&](QWidget* f) {
+        auto* panel = static_cast<QFileDialog*>(f);
+        QVERIFY(panel->testOption(QFileDialog::DontConfirmOverwrite));
+        // The user types the name of the file that is there.
+        QVERIFY(ModalForms::Type(f, "fileNameEdit", "old.qmx"));
+        static_cast<QDialog*>(panel)->accept();
+    });
+    main.ToolbarClick("Export");
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    QVERIFY(w.fake.messages.Shown().empty());
+    std::ifstream kept(target);
+    std::string text;
+    std::getline(kept, text);
+    QCOMPARE(text, std::string("an earlier export"));
 }
 
 void ExchangeDialogsTest::importAProtectedFileFromTheMenu() {
