@@ -135,6 +135,7 @@ class frmTemplateTest : public QObject {
     void spellCheckCorrectionsReachTheFile_issue21();
     void closingsOwnSpellCheckAsksOnce_issue21_data();
     void closingsOwnSpellCheckAsksOnce_issue21();
+    void calendarGoesWithTheMainWindow_issue21();
     void closingFinishesTheDay_data();
     void closingFinishesTheDay();
     void movesUpdateScrollBarAndMenus();
@@ -534,6 +535,35 @@ void frmTemplateTest::closingsOwnSpellCheckAsksOnce_issue21() {
     QCOMPARE(shown.size(), std::size_t{1});
     QCOMPARE(shown[0].title, std::string("Save?"));
     QCOMPARE(core::Mid(h.Record(4), 12), std::string("Morning words. The end."));
+}
+
+// The calendar belongs to the main window that built it: when that window
+// goes, nothing names the calendar any more, and the next main window
+// builds its own, which Goto Calendar then uses.
+void frmTemplateTest::calendarGoesWithTheMainWindow_issue21() {
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kThreePast));
+    QVERIFY(h.Open());
+    QVERIFY(h.ctx.calendar != nullptr);
+    h.Entry()->mnuCloseDiary->trigger();
+    h.main.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(h.ctx.main == nullptr);
+    QVERIFY(h.ctx.calendar == nullptr);
+
+    QVERIFY(h.Open());
+    QVERIFY(h.ctx.calendar != nullptr);
+    QCOMPARE(h.ctx.calendar->parentWidget(), static_cast<QWidget*>(h.main.get()));
+    ModalForms forms;
+    forms.Expect("frmCalendar", [](QWidget* form) {
+        auto* calendar = qobject_cast<ui::frmCalendar*>(form);
+        QVERIFY(calendar != nullptr);
+        QTest::mouseClick(calendar->lblDay[13], Qt::LeftButton);  // the 12th
+        QVERIFY(ModalForms::Click(calendar, "cmdCalOK"));
+    });
+    h.Entry()->mnuCalendar->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
+    QCOMPARE(h.state.ShownRecord, 3L);
 }
 
 void frmTemplateTest::closingFinishesTheDay_data() {
