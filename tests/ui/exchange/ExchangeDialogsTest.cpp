@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <chrono>
 #include <fstream>
@@ -103,7 +104,47 @@ class ExchangeDialogsTest : public QObject {
     void importAProtectedFileFromTheMenu();
     void tooLongListsTheDatesInTheDiarysFormat();
     void convertFromTheWelcomeDialog();
+    void runningExportCannotBeClosedOrRestarted_issue21();
 };
+
+// While the export runs and lets events through for its panel's Cancel,
+// Escape, the close box and a second OK reach nothing: one export runs to
+// its end and the dialog closes after it, as it always does.
+void ExchangeDialogsTest::runningExportCannotBeClosedOrRestarted_issue21() {
+    ShellWorld w;
+    QVERIFY(DiaryOnDays(w, "Ann", "", {13, 14, 15}, "Ann wrote"));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    OpenDiary(main, "Ann");
+    if (QTest::currentTestFailed()) return;
+
+    const std::string target = w.state.StorageDir + "ann.qmx";
+    bool tried = false;
+    ModalForms forms;
+    forms.Expect("frmExport", [&](QWidget* f) {
+        SetLabel(f, "lblExportTo", target);
+        QPointer<QWidget> form(f);
+        QTimer::singleShot(0, f, [&, form] {
+            if (!form) return;
+            tried = true;
+            QTest::keyClick(form, Qt::Key_Escape);
+            form->close();
+            QVERIFY2(form->isVisible(), "the export's dialog closed under the export");
+            ModalForms::Child<QPushButton>(form, "cmdExportOK")->click();
+            QTest::keyClick(form, Qt::Key_O, Qt::AltModifier);
+        });
+        QVERIFY(ModalForms::Click(f, "cmdExportOK"));
+    });
+    w.fake.messages.WillAnswer(platform::Answer::Ok);
+    main.ToolbarClick("Export");
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    QVERIFY(tried);
+    const auto& shown = w.fake.messages.Shown();
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].text, std::string("Export Proceedure Successful."));
+    QCOMPARE(shown[0].title, std::string("Complete"));
+    QVERIFY(QFile::exists(QString::fromStdString(target)));
+}
 
 void ExchangeDialogsTest::exportFromTheToolbar() {
     ShellWorld w;
