@@ -110,6 +110,8 @@ std::string TextExportBlock(std::string_view date, std::string_view plainText, i
 
 platform::Message ImportFailureMessage(FileError error) {
     if (error == FileError::PathFileAccess) return text::Box(text::kReadOnly);
+    if (error == FileError::FileNotFound || error == FileError::PathNotFound)
+        return text::Box(text::kImportFileMissing);
     return FileFailureMessage(error, FailureTexts{text::kImportDiskFull, text::kImportDiskFullTitle,
                                                   text::kDiskNotReady, text::kImportOther});
 }

@@ -120,6 +120,12 @@ inline constexpr std::string_view kContinueButton = "&Continue";
 inline constexpr Text kNotExportedFile{
     "The file you've selected is not a valid 'exported entries' Quillmark file. Cannot import.",
     "Invalid File", platform::Icon::Exclamation};
+// Not a text of the original program: a file that is not there was called
+// "not a valid Quillmark file" under a bare error number.
+inline constexpr Text kImportFileMissing{
+    "The file you've selected is not there. Check its name and folder, then try again. "
+    "Nothing imported.",
+    "File Not Found", platform::Icon::Exclamation};
 inline constexpr Text kInvalidPassword{"Invalid Password. Access Denied", "Invalid Password",
                                        platform::Icon::Critical};
 inline constexpr Text kImportCanceled{"Import canceled at your request. Nothing imported.",

@@ -61,10 +61,14 @@ void CloseEntry(Session& session, ClosingWindow& window, bool saveAsked,
             window.CheckSpelling();
         }
         const std::string now = window.Text();
-        switch (CheckSaveAtClose(now, s.LoadedText, saveAsked, header.Flag(f::PromptBeforeSave))) {
+        // The question asked earlier in this command left the text saved or
+        // put back; a change since then can only be this closing's own spell
+        // check, which the user finished with Done: it is saved without a
+        // second question rather than dropped.
+        switch (CheckSaveAtClose(now, s.LoadedText, false, header.Flag(f::PromptBeforeSave))) {
             case CloseSave::Ask:
-                if (session.platform.messages.Show(windows_text::SaveQuestion()) !=
-                    platform::Answer::No) {
+                if (saveAsked || session.platform.messages.Show(windows_text::SaveQuestion()) !=
+                                     platform::Answer::No) {
                     SaveShownEntry(session, now, progress);
                 }
                 break;

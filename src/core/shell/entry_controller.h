@@ -45,9 +45,10 @@ class ClosingWindow {
 
 // The one closing sequence of the open diary's entry window: the spell check
 // the diary asks for at closing, the save of a changed entry (asked about
-// when the diary says so, unless `saveAsked`: the question was asked in this
-// command already), then the file side (CloseDiaryFiles). Nothing is open
-// afterwards.
+// when the diary says so), then the file side (CloseDiaryFiles). `saveAsked`
+// says the question was asked earlier in the command that closes: it is not
+// asked twice, and a change the closing's spell check made since is saved.
+// Nothing is open afterwards.
 void CloseEntry(Session& session, ClosingWindow& window, bool saveAsked,
                 platform::Progress& progress);
 

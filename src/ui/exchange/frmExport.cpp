@@ -19,6 +19,7 @@
 #include "core/shell/diary_ref.h"
 #include "core/storage/diary_file.h"
 #include "platform/qtcore/qstring_convert.h"
+#include "ui/common/busy_dialog.h"
 #include "ui/common/dialog_support.h"
 #include "ui/common/ui_context.h"
 #include "ui/exchange/exchange_widgets.h"
@@ -252,10 +253,12 @@ void frmExport::Export() {
     request.passwordProtect = chkExportPassword->isChecked() && !request.asText;
 
     QApplication::setOverrideCursor(Qt::BusyCursor);
+    std::optional<BusyDialog> busy(std::in_place, this, pnlExporting);
     auto done =
         core::RunExport(ctx_.platform.files, ctx_.platform.drives, core::DiaryRefOf(ctx_.session),
                         ctx_.session.Open().header, core::HeaderTable(ctx_.platform.settings),
                         request, ctx_.platform.messages, *progress_);
+    busy.reset();
     QApplication::restoreOverrideCursor();
     progress_->Finish();
     if (!done.Ok()) {

@@ -19,6 +19,7 @@
 #include "core/shell/messages.h"
 #include "core/storage/diary_file.h"
 #include "platform/qtcore/qstring_convert.h"
+#include "ui/common/busy_dialog.h"
 #include "ui/common/commands.h"
 #include "ui/common/dialog_support.h"
 #include "ui/common/shell_texts.h"
@@ -184,6 +185,7 @@ void frmImport::Import() {
     options.merge = chkImportOptions[1]->isChecked();
     const core::DiaryRef diary = core::DiaryRefOf(ctx_.session);
     Busy(true);
+    const BusyDialog busy(this, pnlImporting);
     progress_->Start(0, static_cast<int>(diary.lastRecord), 0);
     auto measure = core::MeasureImport(ctx_.platform.files, diary, source, *info, options);
     if (!measure.Ok()) {

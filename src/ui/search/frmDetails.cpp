@@ -170,7 +170,10 @@ bool frmDetails::eventFilter(QObject* watched, QEvent* event) {
             cmdAddKeyword->setFocus();
             return true;
         }
-        // Keys that type nothing (arrows, Home, Delete) move the caret as usual.
+        // Tab and Shift+Tab move the focus on, as in every other field;
+        // keys that type nothing (arrows, Home, Delete) move the caret.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return QDialog::eventFilter(watched, event);
         const QString typed = key->text();
         if (!typed.isEmpty() && !core::IsKeywordKey(typed.at(0).unicode())) {
             QApplication::beep();

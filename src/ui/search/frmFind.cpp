@@ -22,6 +22,7 @@
 #include "core/storage/entry_access.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
+#include "ui/common/busy_dialog.h"
 #include "ui/common/dialog_support.h"
 #include "ui/common/ui_context.h"
 #include "ui/search/frmMatchesFound.h"
@@ -237,7 +238,6 @@ frmFind::frmFind(UiContext& ctx, const core::DetailLists& lists, QWidget* parent
             [this] { (GotoShowing() ? static_cast<QWidget*>(txtGotoDate) : txtFind)->setFocus(); });
 
     // Opening: every failure leaves its field empty.
-    PickedDate().clear();
     for (const std::string& item : lists_.bookmarks)
         lstGotoBookmark->addItem(platform::ToQString(core::BookmarkOfItem(item)));
     auto span = core::ReadDiarySpan(ctx_.platform.files, core::DiaryRefOf(ctx_.session));
@@ -251,8 +251,6 @@ frmFind::frmFind(UiContext& ctx, const core::DetailLists& lists, QWidget* parent
 }
 
 frmFind::~frmFind() = default;
-
-std::string& frmFind::PickedDate() { return pickedDate_; }
 
 frmCalendar& frmFind::Calendar() {
     if (ctx_.calendar != nullptr) return *ctx_.calendar;
@@ -309,36 +307,42 @@ bool frmFind::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
+// Each date field keeps its own pick, in its own text, so that a date typed
+// over it afterwards wins and no other field's pick is ever taken for it.
 void frmFind::PickInto(QLineEdit* field, QWidget* then) {
     const std::string typed = core::Trim(Typed(field));
-    PickedDate() = Calendar().Pick(core::Date::IsValid(typed) ? typed : std::string()).value_or("");
+    const std::string picked =
+        Calendar().Pick(core::Date::IsValid(typed) ? typed : std::string()).value_or("");
     update();
-    if (PickedDate().empty()) return;
-    field->setText(platform::ToQString(PickedDate()));
+    if (picked.empty()) return;
+    field->setText(platform::ToQString(picked));
     if (auto* next = qobject_cast<QLineEdit*>(then)) next->selectAll();
     then->setFocus();
 }
 
 void frmFind::GotoCalendar() {
     const std::string typed = core::Trim(Typed(txtGotoDate));
-    PickedDate() = Calendar().Pick(core::Date::IsValid(typed) ? typed : std::string()).value_or("");
-    if (PickedDate().empty()) {
+    const std::string picked =
+        Calendar().Pick(core::Date::IsValid(typed) ? typed : std::string()).value_or("");
+    if (picked.empty()) {
         update();
         txtGotoDate->setFocus();
         return;
     }
-    HideAndRepaint(this, ctx_);
-    Goto();
+    GotoDate(picked);
 }
 
 void frmFind::BookmarkChosen() {
+    QListWidgetItem* item = lstGotoBookmark->currentItem();
+    const int row = item != nullptr && item->isSelected() ? lstGotoBookmark->currentRow() : -1;
+    if (row < 0 || row >= static_cast<int>(lists_.bookmarks.size())) {
+        // No bookmark chosen: the date typed, if any, is what the user means.
+        Goto();
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int row = lstGotoBookmark->currentItem() != nullptr ? lstGotoBookmark->currentRow() : -1;
-    PickedDate() = row >= 0 && row < static_cast<int>(lists_.bookmarks.size())
-                       ? core::Mid(lists_.bookmarks[static_cast<std::size_t>(row)], 1, 10)
-                       : std::string();
     txtGotoDate->clear();
-    Goto();
+    GotoDate(core::Mid(lists_.bookmarks[static_cast<std::size_t>(row)], 1, 10));
     NormalPointer();
 }
 
@@ -347,23 +351,27 @@ void frmFind::Goto() {
         Find();
         return;
     }
-    std::string target;
-    if (core::Date::IsValid(PickedDate())) {
-        target = core::Date::Parse(PickedDate())->ToStored();
-    } else if (auto typed = core::Date::Parse(core::Trim(Typed(txtGotoDate)))) {
-        target = typed->ToStored();
-    }
-    if (target.empty()) {
+    GotoDate(Typed(txtGotoDate));
+}
+
+void frmFind::GotoDate(const std::string& date) {
+    const std::optional<core::Date> target = core::Date::Parse(core::Trim(date));
+    if (!target) {
         NormalPointer();
         ctx_.platform.messages.Show(msg::Box(msg::kGotoInvalid));
         cmdGotoDate->setFocus();
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto found =
-        core::FindRecordByDate(ctx_.platform.files, core::DiaryRefOf(ctx_.session), target);
-    if (found.Ok()) gotoRecord_ = *found;
+    auto found = core::FindRecordByDate(ctx_.platform.files, core::DiaryRefOf(ctx_.session),
+                                        target->ToStored());
     NormalPointer();
+    if (!found.Ok()) {
+        core::ShowIfAny(ctx_.platform.messages, found.status());
+        txtGotoDate->setFocus();
+        return;
+    }
+    gotoRecord_ = *found;
     accept();
 }
 
@@ -418,6 +426,7 @@ void frmFind::Find() {
     pnlSearching->setGeometry(rect());
     pnlSearching->raise();
     pnlSearching->show();
+    std::optional<BusyDialog> busy(std::in_place, this, pnlSearching);
     cmdFindingCancel->setFocus();
     repaint();
 
@@ -425,6 +434,7 @@ void frmFind::Find() {
         keyword ? core::SearchKeywords(lists_.keywords, *term, matchCase,
                                        core::RecordOfDateIn(ctx_.session), *panel_)
                 : core::SearchText(ctx_.platform.files, diary, *term, matchCase, range, *panel_);
+    busy.reset();
     std::vector<core::SearchHit> hits;
     if (found.Ok()) {
         hits = found->hits;

@@ -77,8 +77,9 @@ class frmFind : public QDialog {
     void PickInto(QLineEdit* field, QWidget* then);
     void GotoCalendar();
     void BookmarkChosen();
-    // The date of the calendar's last answer or the chosen bookmark.
-    std::string& PickedDate();
+    // Goes to `date` (as typed, picked or a bookmark's); an invalid date or
+    // a failed search is shown and the dialog stays.
+    void GotoDate(const std::string& date);
     frmCalendar& Calendar();
 
     UiContext& ctx_;
@@ -86,7 +87,6 @@ class frmFind : public QDialog {
     std::unique_ptr<SearchPanel> panel_;
     std::unique_ptr<frmCalendar> ownCalendar_;
     std::optional<long> gotoRecord_;
-    std::string pickedDate_;
     bool cancelMark_ = false;
 };
 

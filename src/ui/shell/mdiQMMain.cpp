@@ -347,6 +347,8 @@ void mdiQMMain::closeEvent(QCloseEvent* event) {
 
 void mdiQMMain::ToolbarClick(const QString& key) {
     core::SessionState& state = ctx_.state();
+    // A save question asked here holds for this button's work only.
+    const frmTemplate::Command command(ctx_.entry);
     if (state.OpenSlot > 0 && ctx_.entry != nullptr) ctx_.entry->SaveIfChanged();
 
     if (key == "Open" || key == "New") {
@@ -421,6 +423,7 @@ void mdiQMMain::ScrollChanged(int value) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     pnlScroll->hide();
     RepaintBars();
+    const frmTemplate::Command command(ctx_.entry);
     if (ctx_.entry != nullptr) ctx_.entry->SaveIfChanged();
     const std::optional<core::EntryRecord> entry = core::GoToRecord(ctx_.session, value);
     if (!entry) {

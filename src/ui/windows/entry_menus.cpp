@@ -79,69 +79,75 @@ void frmTemplate::BuildMenus() {
     BuildMenuTable<frmTemplate>(*this, kHeads, kRows);
 
     UiContext& ctx = ctx_;
-    connect(mnuNewDiary, &QAction::triggered, this, [this, &ctx] {
+    // Each item is one command: a save question asked in it holds until it
+    // ends (Command).
+    auto on = [this](QAction* action, auto run) {
+        connect(action, &QAction::triggered, this, [this, run] {
+            const Command command(this);
+            run();
+        });
+    };
+    on(mnuNewDiary, [this, &ctx] {
         CloseDiary();
         if (ctx.main != nullptr) ctx.main->RunNewDiaryFlow();
     });
-    connect(mnuOpenDiary, &QAction::triggered, this, [this, &ctx] {
+    on(mnuOpenDiary, [this, &ctx] {
         CloseDiary();
         if (ctx.main != nullptr) ctx.main->RunOpenFlow();
     });
-    connect(mnuCloseDiary, &QAction::triggered, this, [this] { CloseDiary(); });
-    connect(mnuExit, &QAction::triggered, this, [this, &ctx] {
+    on(mnuCloseDiary, [this] { CloseDiary(); });
+    on(mnuExit, [this, &ctx] {
         CloseDiary();
         if (ctx.main != nullptr) ctx.main->CloseMainWindow();
     });
-    connect(mnuExport, &QAction::triggered, this, [this] { RunCommand(true, ShowExportDialog); });
-    connect(mnuImport, &QAction::triggered, this, [this] { RunCommand(true, ShowImportDialog); });
-    connect(mnuConvert, &QAction::triggered, this, [this] { RunCommand(true, ShowConvertDialog); });
-    connect(mnuBackUp, &QAction::triggered, this, [this] { RunCommand(true, ShowBackupDialog); });
-    connect(mnuPrint, &QAction::triggered, this, [this] { RunCommand(true, ShowPrintDialog); });
-    connect(mnuPassword, &QAction::triggered, this, [this] { ChangePassword(); });
-    connect(mnuSetDate, &QAction::triggered, this,
-            [this] { RunCommand(true, ShowSetDateCommand); });
-    connect(mnuRemoveDiary, &QAction::triggered, this, [this] {
+    on(mnuExport, [this] { RunCommand(true, ShowExportDialog); });
+    on(mnuImport, [this] { RunCommand(true, ShowImportDialog); });
+    on(mnuConvert, [this] { RunCommand(true, ShowConvertDialog); });
+    on(mnuBackUp, [this] { RunCommand(true, ShowBackupDialog); });
+    on(mnuPrint, [this] { RunCommand(true, ShowPrintDialog); });
+    on(mnuPassword, [this] { ChangePassword(); });
+    on(mnuSetDate, [this] { RunCommand(true, ShowSetDateCommand); });
+    on(mnuRemoveDiary, [this] {
         SaveIfChanged();
         (void)ShowRemoveDialog(ctx_);
     });
-    connect(mnuDirectories, &QAction::triggered, this,
-            [this] { RunCommand(true, ShowDirectoryDialog); });
+    on(mnuDirectories, [this] { RunCommand(true, ShowDirectoryDialog); });
 
     connect(mnuEdit, &QMenu::aboutToShow, this, [this] { UpdateEditMenu(); });
-    connect(mnuCut, &QAction::triggered, this, [this] { Cut(); });
-    connect(mnuCopy, &QAction::triggered, this, [this] { Copy(); });
-    connect(mnuPaste, &QAction::triggered, this, [this] { Paste(); });
+    on(mnuCut, [this] { Cut(); });
+    on(mnuCopy, [this] { Copy(); });
+    on(mnuPaste, [this] { Paste(); });
 
-    connect(mnuBack15, &QAction::triggered, this, [this] { Move(core::MoveBack15); });
-    connect(mnuBack1, &QAction::triggered, this, [this] { Move(core::MoveBack1); });
-    connect(mnuAhead1, &QAction::triggered, this, [this] { Move(core::MoveAhead1); });
-    connect(mnuAhead15, &QAction::triggered, this, [this] { Move(core::MoveAhead15); });
-    connect(mnuFirstEntry, &QAction::triggered, this, [this] {
+    on(mnuBack15, [this] { Move(core::MoveBack15); });
+    on(mnuBack1, [this] { Move(core::MoveBack1); });
+    on(mnuAhead1, [this] { Move(core::MoveAhead1); });
+    on(mnuAhead15, [this] { Move(core::MoveAhead15); });
+    on(mnuFirstEntry, [this] {
         SaveIfChanged();
         (void)ShowRecord(2);
     });
-    connect(mnuLastEntry, &QAction::triggered, this, [this] {
+    on(mnuLastEntry, [this] {
         SaveIfChanged();
         (void)ShowRecord(State().LastRecord);
     });
-    connect(mnuCalendar, &QAction::triggered, this, [this] { GotoCalendar(); });
+    on(mnuCalendar, [this] { GotoCalendar(); });
 
-    connect(mnuFind, &QAction::triggered, this, [this] { Find(); });
-    connect(mnuDetails, &QAction::triggered, this, [this] {
+    on(mnuFind, [this] { Find(); });
+    on(mnuDetails, [this] {
         RunCommand(true, ShowDetailsDialog);
         ApplyAppearance();
     });
-    connect(mnuSpelling, &QAction::triggered, this, [this] { SpellCheck(); });
-    connect(mnuPrefs, &QAction::triggered, this, [this] {
+    on(mnuSpelling, [this] { SpellCheck(); });
+    on(mnuPrefs, [this] {
         RunCommand(true, ShowPreferencesDialog);
         ApplyAppearance();
     });
-    connect(mnuSratchpad, &QAction::triggered, this, [this] { RunCommand(false, ShowScratchpad); });
+    on(mnuSratchpad, [this] { RunCommand(false, ShowScratchpad); });
 
-    connect(mnuContents, &QAction::triggered, this, [this] { Help(HelpCommand::Contents); });
-    connect(mnuSearch, &QAction::triggered, this, [this] { Help(HelpCommand::Search); });
-    connect(mnuHelpHelp, &QAction::triggered, this, [this] { Help(HelpCommand::HelpOnHelp); });
-    connect(mnuAbout, &QAction::triggered, this, [this] { RunCommand(true, ShowAboutDialog); });
+    on(mnuContents, [this] { Help(HelpCommand::Contents); });
+    on(mnuSearch, [this] { Help(HelpCommand::Search); });
+    on(mnuHelpHelp, [this] { Help(HelpCommand::HelpOnHelp); });
+    on(mnuAbout, [this] { RunCommand(true, ShowAboutDialog); });
 }
 
 void frmTemplate::SetNewDiaryEnabled(bool enabled) { mnuNewDiary->setEnabled(enabled); }

@@ -121,6 +121,10 @@ frmCalendar::frmCalendar(UiContext& ctx, QWidget* parent)
     platform::CentreOnScreen(this);
 }
 
+frmCalendar::~frmCalendar() {
+    if (ctx_.calendar == this) ctx_.calendar = nullptr;
+}
+
 core::Date frmCalendar::StartDate() const {
     const core::SessionState& s = ctx_.session.state;
     if (!start_.empty()) {

@@ -21,6 +21,9 @@ class frmCalendar : public QDialog {
     Q_OBJECT
   public:
     explicit frmCalendar(UiContext& ctx, QWidget* parent = nullptr);
+    // The shared calendar goes with the main window that owns it: the
+    // context then no longer names it.
+    ~frmCalendar() override;
 
     // Shows the calendar modally on the month of `start` ("mm-dd-yyyy";
     // empty or no date: the entry on show, else today) and repaints the bars.

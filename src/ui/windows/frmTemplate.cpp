@@ -174,6 +174,17 @@ void frmTemplate::UpdateNavigation() {
     mnuCalendar->setEnabled(nav.calendar);
 }
 
+// ---- commands
+
+frmTemplate::Command::Command(frmTemplate* window) : window_(window) {
+    if (window_ != nullptr) ++window_->commands_;
+}
+
+frmTemplate::Command::~Command() {
+    if (window_ == nullptr) return;
+    if (--window_->commands_ == 0) window_->saveAsked_ = false;
+}
+
 // ---- saving
 
 void frmTemplate::SaveText(const std::string& value) {
@@ -195,7 +206,8 @@ void frmTemplate::SaveIfChanged() {
             return;
         case core::SaveCheck::Ask:
             NormalPointer();
-            saveAsked_ = true;
+            // Outside a command nothing would ever clear the mark.
+            saveAsked_ = commands_ > 0;
             if (ctx_.platform.messages.Show(text::SaveQuestion()) == platform::Answer::No) {
                 SetEntryText(s.LoadedText);
                 return;

@@ -3,6 +3,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -118,14 +119,31 @@ class frmTemplate : public QWidget {
     // no-diary state. The window is deleted later.
     void CloseDiary();
 
+    // One command of the user's in hand: a menu item, a toolbar button, a
+    // move of the scroll bar. The save question asked in it holds until it
+    // ends, so that a closing inside the same command does not ask twice,
+    // while whatever is changed after it is asked about (or saved) again.
+    // Commands may nest; the outermost one's end clears the mark. The window
+    // may be gone by then.
+    class Command {
+      public:
+        explicit Command(frmTemplate* window);
+        ~Command();
+        Command(const Command&) = delete;
+        Command& operator=(const Command&) = delete;
+
+      private:
+        QPointer<frmTemplate> window_;
+    };
+
     // Whether the save question was asked in the command in hand: the
     // closing then does not ask it again.
     bool SaveAsked() const { return saveAsked_; }
 
     // Spell Check as the Tools item runs it. The toolbar's button has run
-    // the save check already and passes false, so that a question asked
-    // there still counts for the closing. True when the text went to the
-    // spelling dialog, false after one of the two refusals.
+    // the save check already in its own command and passes false. True when
+    // the text went to the spelling dialog, false after one of the two
+    // refusals.
     bool SpellCheck(bool saveCheckFirst = true);
     // Updates the Edit items from the selection, the clipboard and the
     // permanence rule, as each opening of the Edit menu does.
@@ -186,6 +204,8 @@ class frmTemplate : public QWidget {
     bool closing_ = false;
     bool preparing_ = false;
     bool saveAsked_ = false;
+    // How many commands are in hand (Command).
+    int commands_ = 0;
     // The next change of the text is the program's own, not the user's.
     bool ignoreNextChange_ = false;
 };

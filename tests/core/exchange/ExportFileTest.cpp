@@ -158,14 +158,24 @@ TEST(ExportFileReader, AcceptsAFileThatHoldsItsRecords) {
     EXPECT_FALSE(r->Protected());
 }
 
-TEST(ExportFileReader, AMissingFileIsAFileFailure) {
+// Issue 21: a file that is not there is called so, not "not a valid file".
+TEST(ExportFileReader, AMissingFileIsSaidToBeMissing_issue21) {
     platform::MemoryFileSystem files;
     files.AddDirectory("/x");
-    auto r = core::ReadExportHeader(files, "/x/none.qmx", core::BuiltInHeaderTable());
-    ASSERT_FALSE(r.Ok());
-    EXPECT_EQ(r.status().kind, core::StatusKind::Failed);
-    EXPECT_EQ(r.status().message.title, "Error  53");
-    EXPECT_EQ(r.status().message.text, text::kImportOther);
+    for (const char* path : {"/x/none.qmx", "/nowhere/none.qmx"}) {
+        auto r = core::ReadExportHeader(files, path, core::BuiltInHeaderTable());
+        ASSERT_FALSE(r.Ok()) << path;
+        EXPECT_EQ(r.status().kind, core::StatusKind::Failed) << path;
+        EXPECT_EQ(r.status().message.title, "File Not Found") << path;
+        EXPECT_EQ(r.status().message.text,
+                  "The file you've selected is not there. Check its name and folder, then try "
+                  "again. Nothing imported.")
+            << path;
+        EXPECT_TRUE(r.status().message.icon == platform::Icon::Exclamation) << path;
+    }
+    // Other failures keep the numbered message.
+    EXPECT_EQ(core::ImportFailureMessage(platform::FileError::DeviceIo).title, "Error  57");
+    EXPECT_EQ(core::ImportFailureMessage(platform::FileError::DeviceIo).text, text::kImportOther);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <chrono>
 #include <fstream>
@@ -105,7 +106,48 @@ class ExchangeDialogsTest : public QObject {
     void importAProtectedFileFromTheMenu();
     void tooLongListsTheDatesInTheDiarysFormat();
     void convertFromTheWelcomeDialog();
+    void runningExportCannotBeClosedOrRestarted_issue21();
+    void runningImportCannotBeClosedOrRestarted_issue21();
 };
+
+// While the export runs and lets events through for its panel's Cancel,
+// Escape, the close box and a second OK reach nothing: one export runs to
+// its end and the dialog closes after it, as it always does.
+void ExchangeDialogsTest::runningExportCannotBeClosedOrRestarted_issue21() {
+    ShellWorld w;
+    QVERIFY(DiaryOnDays(w, "Ann", "", {13, 14, 15}, "Ann wrote"));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    OpenDiary(main, "Ann");
+    if (QTest::currentTestFailed()) return;
+
+    const std::string target = w.state.StorageDir + "ann.qmx";
+    bool tried = false;
+    ModalForms forms;
+    forms.Expect("frmExport", [&](QWidget* f) {
+        SetLabel(f, "lblExportTo", target);
+        QPointer<QWidget> form(f);
+        QTimer::singleShot(0, f, [&, form] {
+            if (!form) return;
+            tried = true;
+            QTest::keyClick(form, Qt::Key_Escape);
+            form->close();
+            QVERIFY2(form->isVisible(), "the export's dialog closed under the export");
+            ModalForms::Child<QPushButton>(form, "cmdExportOK")->click();
+            QTest::keyClick(form, Qt::Key_O, Qt::AltModifier);
+        });
+        QVERIFY(ModalForms::Click(f, "cmdExportOK"));
+    });
+    w.fake.messages.WillAnswer(platform::Answer::Ok);
+    main.ToolbarClick("Export");
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    QVERIFY(tried);
+    const auto& shown = w.fake.messages.Shown();
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].text, std::string("Export Proceedure Successful."));
+    QCOMPARE(shown[0].title, std::string("Complete"));
+    QVERIFY(QFile::exists(QString::fromStdString(target)));
+}
 
 void ExchangeDialogsTest::exportFromTheToolbar() {
     ShellWorld w;
@@ -352,6 +394,55 @@ void ExchangeDialogsTest::convertFromTheWelcomeDialog() {
     // The converted entries, then the record of the day the open added.
     QCOMPARE(Entries(w, "Dora Old"),
              QStringList({"05-01-1995|first", "05-02-1995|second", "12-16-2026|"}));
+}
+
+// The import, too, holds its dialog shut while it rebuilds the diary: one
+// import runs to its end and the dialog closes after it.
+void ExchangeDialogsTest::runningImportCannotBeClosedOrRestarted_issue21() {
+    ShellWorld w;
+    QVERIFY(DiaryOnDays(w, "Ann", "", {10, 12}, "Ann wrote"));
+    QVERIFY(DiaryOnDays(w, "Bob", "", {11}, "Bob wrote"));
+    const std::string source = w.state.StorageDir + "bob.qmx";
+    {
+        ShellWorld::EarlierRun run(w);
+        run.state.OpenSlot = core::FindDiary(run.catalog, "Bob");
+        core::ExportRequest r{"12-01-2026", "12-31-2026", source, true, false, false};
+        platform::NoProgress none;
+        auto done = core::RunExport(w.posix, w.fake.drives, core::DiaryRefOf(run.session),
+                                    run.session.Open().header, core::BuiltInHeaderTable(), r,
+                                    w.fake.messages, none);
+        QVERIFY(done.Ok());
+    }
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    OpenDiary(main, "Ann");
+    if (QTest::currentTestFailed()) return;
+
+    bool tried = false;
+    ModalForms forms;
+    forms.Expect("frmImport", [&](QWidget* f) {
+        SetLabel(f, "lblImportFrom", source);
+        QPointer<QWidget> form(f);
+        QTimer::singleShot(0, f, [&, form] {
+            if (!form) return;
+            tried = true;
+            QTest::keyClick(form, Qt::Key_Escape);
+            form->close();
+            QVERIFY2(form->isVisible(), "the import's dialog closed under the import");
+            ModalForms::Child<QPushButton>(form, "cmdImportOK")->click();
+        });
+        QVERIFY(ModalForms::Click(f, "cmdImportOK"));
+    });
+    w.fake.messages.WillAnswer(platform::Answer::Ok);
+    ui::frmTemplate* entry = w.ctx.entry;
+    QVERIFY(entry != nullptr);
+    entry->mnuImport->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    QVERIFY(tried);
+    QCOMPARE(w.fake.messages.Shown().size(), std::size_t{1});
+    QCOMPARE(w.fake.messages.Shown()[0].text, std::string("Import successful."));
+    QCOMPARE(Entries(w, "Ann"), (QStringList{"12-10-2026|Ann wrote 10", "12-11-2026|Bob wrote 11",
+                                             "12-12-2026|Ann wrote 12", "12-16-2026|"}));
 }
 
 QTEST_MAIN(ExchangeDialogsTest)

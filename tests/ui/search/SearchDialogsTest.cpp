@@ -17,6 +17,7 @@
 #include "ui/search/frmMatchesFound.h"
 #include "ui/support/modal_forms.h"
 #include "ui/windows/entry_window_harness.h"
+#include "ui/windows/frmCalendar.h"
 
 using testsupport::ModalForms;
 using uitest::EntryWindowHarness;
@@ -54,7 +55,170 @@ class SearchDialogsTest : public QObject {
     void findShowsHitsWithoutMovingTheEntryThenGotoBookmark();
     void cancelledSearchShowsHitsSoFarAndRangeRefusals();
     void damagedDetailsFileOpensTheDiaryAndIsNeverRewritten();
+    void gotoTakesItsOwnFieldsDate_issue21_data();
+    void gotoTakesItsOwnFieldsDate_issue21();
+    void failedGotoSearchIsShownAndTheDialogStays_issue21();
+    void runningSearchCannotBeClosedOrRestarted_issue21();
+    void tabLeavesTheKeywordBox_issue21();
 };
+
+// The keyword box takes only the characters a keyword may hold, but Tab and
+// Shift+Tab move the focus out of it as from every other field.
+void SearchDialogsTest::tabLeavesTheKeywordBox_issue21() {
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kPast));
+    QVERIFY(h.Open());
+    QStringList left;
+    QString typed;
+    ModalForms forms;
+    forms.Expect("frmDetails", [&](QWidget* f) {
+        auto* keyword = ModalForms::Child<QLineEdit>(f, "txtKeyword");
+        QVERIFY(keyword != nullptr);
+        for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            keyword->setFocus();
+            QCOMPARE(f->focusWidget(), static_cast<QWidget*>(keyword));
+            QTest::keyClick(keyword, key,
+                            key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            if (f->focusWidget() != keyword) left << (key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+        }
+        // A blank is still refused.
+        keyword->setFocus();
+        QTest::keyClicks(keyword, "a b");
+        typed = keyword->text();
+        QVERIFY(ModalForms::Click(f, "cmdDetailCancel"));
+    });
+    h.Entry()->mnuDetails->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
+    QCOMPARE(left, QStringList({"Tab", "Shift+Tab"}));
+    QCOMPARE(typed, QString("ab"));
+}
+
+// While a search runs and lets events through for its panel's Cancel,
+// Escape, the close box and a second Find reach nothing: the one search
+// shows its hits and the dialog stays.
+void SearchDialogsTest::runningSearchCannotBeClosedOrRestarted_issue21() {
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kPast));
+    QVERIFY(h.Open());
+    ui::frmFind find(h.ctx, h.Entry()->details);
+    QSignalSpy finished(&find, &QDialog::finished);
+    find.txtFind->setText("garden");
+    bool tried = false;
+    connect(find.prgSearching, &QProgressBar::valueChanged, &find, [&](int v) {
+        if (v != 3 || tried) return;
+        tried = true;
+        QTest::keyClick(find.cmdFindingCancel, Qt::Key_Escape);
+        QVERIFY2(finished.isEmpty(), "the find dialog ended under its search");
+        find.cmdFind->click();
+        QTest::keyClick(&find, Qt::Key_F, Qt::AltModifier);
+    });
+    QString title;
+    ModalForms forms;
+    forms.Expect("frmMatchesFound", [&](QWidget* v) {
+        title = v->windowTitle();
+        ModalForms::Click(v, "cmdDone");
+    });
+    find.cmdFind->click();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
+    QVERIFY(tried);
+    QCOMPARE(title, QString("Matches Found - 2"));
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(h.fake.messages.Shown().empty());
+    // Once the search is over, the dialog takes input again.
+    QVERIFY(find.cmdFind->isEnabled() && find.tabFindGotoTab->isEnabled());
+}
+
+// Find's three date fields each keep their own pick: a date picked for the
+// search range is never where Goto goes, and a typed date wins.
+void SearchDialogsTest::gotoTakesItsOwnFieldsDate_issue21_data() {
+    QTest::addColumn<QString>("pickButton");
+    QTest::addColumn<QString>("pickedField");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<long>("record");
+    QTest::newRow("From picked, Goto typed") << "cmdSearchFrom"
+                                             << "txtSearchFrom"
+                                             << "12-14-2026" << false << 4L;
+    QTest::newRow("To picked, Goto typed, Enter") << "cmdSearchTo"
+                                                  << "txtSearchTo"
+                                                  << "12-12-2026" << true << 3L;
+    // Then the bookmark list's Enter, with no bookmark chosen, goes by the typed date.
+    QTest::newRow("From picked, Enter in bookmarks") << "cmdSearchFrom"
+                                                     << "txtSearchFrom"
+                                                     << "12-12-2026" << true << 3L;
+}
+
+void SearchDialogsTest::gotoTakesItsOwnFieldsDate_issue21() {
+    QFETCH(QString, pickButton);
+    QFETCH(QString, pickedField);
+    QFETCH(QString, typed);
+    QFETCH(bool, byEnter);
+    QFETCH(long, record);
+    const bool inBookmarks = QString(QTest::currentDataTag()).contains("bookmarks");
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kPast));
+    QVERIFY(core::WriteListFile(h.fake.memoryFiles, kBookmarkFile, core::ListKind::Bookmarks,
+                                {"12-10-2026Early"}) == platform::FileError::None);
+    QVERIFY(h.Open());
+    ModalForms forms;
+    forms.Expect("frmFind", [&](QWidget* f) {
+        ModalForms::Child<QRadioButton>(f, "optSearchDates")->click();
+        ModalForms::Child<QPushButton>(f, pickButton)->click();
+    });
+    forms.Expect("frmCalendar", [](QWidget* form) {
+        auto* calendar = qobject_cast<ui::frmCalendar*>(form);
+        QVERIFY(calendar != nullptr);
+        // December 2026 starts on Tuesday (cell 2): the 10th is in cell 11.
+        QTest::mouseClick(calendar->lblDay[11], Qt::LeftButton);
+        QVERIFY(ModalForms::Click(calendar, "cmdCalOK"));
+    });
+    forms.Expect("frmFind", [&](QWidget* f) {
+        QCOMPARE(ModalForms::Child<QLineEdit>(f, pickedField)->text(), QString("12-10-2026"));
+        ModalForms::Child<QTabWidget>(f, "tabFindGotoTab")->setCurrentIndex(1);
+        QVERIFY(ModalForms::Type(f, "txtGotoDate", typed));
+        if (inBookmarks) {
+            auto* marks = ModalForms::Child<QListWidget>(f, "lstGotoBookmark");
+            marks->setCurrentItem(nullptr);
+            marks->setFocus();
+            QTest::keyClick(marks, Qt::Key_Return);
+        } else if (byEnter) {
+            QTest::keyClick(ModalForms::Child<QLineEdit>(f, "txtGotoDate"), Qt::Key_Return);
+        } else {
+            QVERIFY(ModalForms::Click(f, "cmdGoto"));
+        }
+    });
+    h.Entry()->mnuFind->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
+    QVERIFY(h.fake.messages.Shown().empty());
+    QCOMPARE(h.state.ShownRecord, record);
+    QCOMPARE(h.state.EntryDate, typed.toStdString());
+}
+
+// A Goto whose search cannot read the diary says so and keeps the dialog, so
+// that the user is never left on another entry without a word.
+void SearchDialogsTest::failedGotoSearchIsShownAndTheDialogStays_issue21() {
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kPast));
+    QVERIFY(h.Open());
+    ui::frmFind find(h.ctx, h.Entry()->details);
+    QSignalSpy finished(&find, &QDialog::finished);
+    find.tabFindGotoTab->setCurrentIndex(1);
+    find.txtGotoDate->setText("12-12-2026");
+    h.fake.memoryFiles.FailPath(uitest::kDataFile, platform::FileError::DeviceIo);
+    find.cmdGoto->click();
+    QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
+    QCOMPARE(h.fake.messages.Shown()[0].text,
+             std::string("An unexpected error has occured while trying to access your diary "
+                         "file.  File may be corrupted."));
+    QCOMPARE(h.fake.messages.Shown()[0].title, std::string("Error  57"));
+    QCOMPARE(finished.count(), 0);
+
+    h.fake.memoryFiles.ClearFailures();
+    find.cmdGoto->click();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(find.result(), int(QDialog::Accepted));
+    QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
+}
 
 void SearchDialogsTest::detailsEditTheListsFilesEntryAndBookmarkLabel() {
     EntryWindowHarness h;
@@ -180,12 +344,14 @@ void SearchDialogsTest::findShowsHitsWithoutMovingTheEntryThenGotoBookmark() {
         auto* marks = ModalForms::Child<QListWidget>(f, "lstGotoBookmark");
         QCOMPARE(marks->count(), 2);
         QCOMPARE(marks->item(1)->text(), QString("Busy"));
-        // Enter with nothing chosen: the typed date is emptied and refused.
-        ModalForms::Child<QLineEdit>(f, "txtGotoDate")->setText("12-11-2026");
+        // Enter with no bookmark chosen goes by the typed date, which stays
+        // as typed: here it is no date, so it is refused.
+        ModalForms::Child<QLineEdit>(f, "txtGotoDate")->setText("12-41-2026");
         marks->setCurrentItem(nullptr);
         marks->setFocus();
         QTest::keyClick(marks, Qt::Key_Return);
-        QVERIFY(ModalForms::Child<QLineEdit>(f, "txtGotoDate")->text().isEmpty());
+        QCOMPARE(ModalForms::Child<QLineEdit>(f, "txtGotoDate")->text(), QString("12-41-2026"));
+        QVERIFY(f->isVisible());
         marks->setCurrentRow(0);
         emit marks->itemDoubleClicked(marks->item(0));
     });

@@ -866,9 +866,9 @@ void MainWindowTest::spellingButtonAsksTheSaveQuestionOnce() {
     QCOMPARE(w.fake.messages.Shown()[0].text,
              std::string("You've made changes to your current entry. Save those changes?"));
     QCOMPARE(w.state.LoadedText, std::string("Hello world again"));
-    // The question asked by the button still counts: the closing of this
-    // command's window does not ask it again.
-    QVERIFY(w.ctx.entry != nullptr && w.ctx.entry->SaveAsked());
+    // The question holds for the button's own work only: once it is done, a
+    // later closing asks about a later change like any other.
+    QVERIFY(w.ctx.entry != nullptr && !w.ctx.entry->SaveAsked());
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
 }
 

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -62,6 +63,58 @@ void TypeChars(QWidget* w, const QString& chars) {
     }
 }
 
+// Today's entry had text when the diary opened, so a change to it is asked about.
+const std::vector<PastEntry> kTodayWritten = {{"12-10-2026", "First entry text"},
+                                              {"12-14-2026", "Third entry"},
+                                              {"12-16-2026", "Morning words."}};
+
+// The words of kTodayWritten's entry and of what the tests type after it.
+std::string TodaysWords() {
+    return testsupport::MainWordList(
+        {"addition", "end", "first", "morning", "second", "the", "words"});
+}
+
+// In the check dialog: changes the unknown word `wrong` into `right` with
+// Change, typing the word and Change again, then Done once the check ends.
+ModalForms::Action CorrectAndDone(const QString& wrong, const QString& right) {
+    return [wrong, right](QWidget* form) {
+        auto* change = form->findChild<QPushButton*>("cmdChange");
+        auto* word = form->findChild<QLineEdit*>("txtWord");
+        QVERIFY(change != nullptr && word != nullptr);
+        ModalForms::When(
+            form, [=] { return change->isEnabled() && word->text() == wrong; },
+            [=] {
+                QTest::mouseClick(change, Qt::LeftButton);
+                word->setText(right);
+                QTest::mouseClick(change, Qt::LeftButton);
+                testsupport::FinishAndDone(form);
+            });
+    };
+}
+
+// The entry window's item whose shortcut is Ctrl+`key`, as the key would
+// trigger it (the offscreen main window is never the active one that the
+// key would reach).
+void PressShortcut(EntryWindowHarness& h, Qt::Key key) {
+    QAction* item = nullptr;
+    for (QMenu* menu : h.Entry()->Menus()) {
+        for (QAction* a : menu->actions()) {
+            if (a->shortcut() == QKeySequence(Qt::ControlModifier | key)) item = a;
+        }
+    }
+    QVERIFY(item != nullptr && item->isEnabled());
+    item->trigger();
+}
+
+// The entry window's Close item, by its shortcut.
+void PressCtrlU(EntryWindowHarness& h) {
+    QPointer<ui::frmTemplate> window(h.Entry());
+    PressShortcut(h, Qt::Key_U);
+    QVERIFY2(h.ctx.entry == nullptr, "Ctrl+U did not close the diary");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window.isNull());
+}
+
 }  // namespace
 
 class frmTemplateTest : public QObject {
@@ -76,6 +129,13 @@ class frmTemplateTest : public QObject {
     void saveQuestionAnswers_data();
     void saveQuestionAnswers();
     void unchangedTextAsksNoSecondQuestion();
+    void changeAfterAnsweredQuestionIsAskedAtClosing_issue21_data();
+    void changeAfterAnsweredQuestionIsAskedAtClosing_issue21();
+    void spellCheckCorrectionsReachTheFile_issue21_data();
+    void spellCheckCorrectionsReachTheFile_issue21();
+    void closingsOwnSpellCheckAsksOnce_issue21_data();
+    void closingsOwnSpellCheckAsksOnce_issue21();
+    void calendarGoesWithTheMainWindow_issue21();
     void closingFinishesTheDay_data();
     void closingFinishesTheDay();
     void movesUpdateScrollBarAndMenus();
@@ -327,6 +387,183 @@ void frmTemplateTest::unchangedTextAsksNoSecondQuestion() {
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
     QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
     QCOMPARE(core::Mid(h.Record(5), 12), std::string("Hello!"));
+}
+
+// A save question holds only for the command that asked it: what the user
+// writes afterwards is asked about by the closing and reaches the file.
+void frmTemplateTest::changeAfterAnsweredQuestionIsAskedAtClosing_issue21_data() {
+    QTest::addColumn<QString>("item");  // an item of the entry window, or "toolbar:<position>"
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("leave");  // the form's button, or "" for the check's Done
+    QTest::newRow("Find") << "mnuFind"
+                          << "frmFind"
+                          << "cmdFindCancel";
+    QTest::newRow("Details") << "mnuDetails"
+                             << "frmDetails"
+                             << "cmdDetailCancel";
+    QTest::newRow("Print") << "mnuPrint"
+                           << "frmPrint"
+                           << "cmdPrintCancel";
+    QTest::newRow("Export") << "mnuExport"
+                            << "frmExport"
+                            << "cmdExportCancel";
+    QTest::newRow("Preferences") << "mnuPrefs"
+                                 << "frmPreferences"
+                                 << "cmdCancelPrefs";
+    QTest::newRow("Spell Check") << "mnuSpelling"
+                                 << "frmCheckSpelling"
+                                 << "";
+    QTest::newRow("toolbar Find") << "toolbar:4"
+                                  << "frmFind"
+                                  << "cmdFindCancel";
+    QTest::newRow("toolbar Spelling") << "toolbar:10"
+                                      << "frmCheckSpelling"
+                                      << "";
+}
+
+void frmTemplateTest::changeAfterAnsweredQuestionIsAskedAtClosing_issue21() {
+    QFETCH(QString, item);
+    QFETCH(QString, form);
+    QFETCH(QString, leave);
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kTodayWritten));
+    h.fake.memoryFiles.Put(std::string(uitest::kProgram) + "words.qms", TodaysWords());
+    QVERIFY(h.Open());
+    QCOMPARE(h.state.ShownRecord, 4L);
+    QCOMPARE(Shown(h), QString("Morning words."));
+
+    TypeAtEnd(h, " First addition.");
+    h.fake.messages.WillAnswer(Answer::Yes);
+    {
+        ModalForms forms;
+        if (leave.isEmpty()) {
+            forms.Expect(form, testsupport::FinishAndDone);
+        } else {
+            forms.Expect(form, [leave](QWidget* f) { QVERIFY(ModalForms::Click(f, leave)); });
+        }
+        if (item.startsWith("toolbar:")) {
+            h.main->ToolbarButton(item.mid(8).toInt())->trigger();
+        } else {
+            h.Entry()->findChild<QAction*>(item)->trigger();
+        }
+        QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
+    }
+    QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
+    QCOMPARE(core::Mid(h.Record(4), 12), std::string("Morning words. First addition."));
+
+    TypeAtEnd(h, " Second addition.");
+    h.fake.messages.WillAnswer(Answer::Yes);
+    PressCtrlU(h);
+    if (QTest::currentTestFailed()) return;
+    const auto& shown = h.fake.messages.Shown();
+    QCOMPARE(shown.size(), std::size_t{2});
+    QCOMPARE(shown[1].text,
+             std::string("You've made changes to your current entry. Save those changes?"));
+    QCOMPARE(shown[1].title, std::string("Save?"));
+    QCOMPARE(core::Mid(h.Record(4), 12),
+             std::string("Morning words. First addition. Second addition."));
+}
+
+// The checker's corrections are a change like any other: the closing asks
+// about them, and Yes stores them.
+void frmTemplateTest::spellCheckCorrectionsReachTheFile_issue21_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("yes stores the corrections") << int(Answer::Yes) << "Morning words. The end.";
+    QTest::newRow("no keeps what the check's question saved")
+        << int(Answer::No) << "Morning words. Teh end.";
+}
+
+void frmTemplateTest::spellCheckCorrectionsReachTheFile_issue21() {
+    QFETCH(int, answer);
+    QFETCH(QString, stored);
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kTodayWritten));
+    h.fake.memoryFiles.Put(std::string(uitest::kProgram) + "words.qms", TodaysWords());
+    QVERIFY(h.Open());
+    TypeAtEnd(h, " Teh end.");
+    h.fake.messages.WillAnswer(Answer::Yes);
+    {
+        ModalForms forms;
+        forms.Expect("frmCheckSpelling", CorrectAndDone("Teh", "The"));
+        PressShortcut(h, Qt::Key_Y);
+        QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
+    }
+    QCOMPARE(Shown(h), QString("Morning words. The end."));
+    QCOMPARE(core::Mid(h.Record(4), 12), std::string("Morning words. Teh end."));
+
+    h.fake.messages.WillAnswer(static_cast<Answer>(answer));
+    PressCtrlU(h);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(h.fake.messages.Shown().size(), std::size_t{2});
+    QCOMPARE(h.fake.messages.Shown()[1].title, std::string("Save?"));
+    QCOMPARE(core::Mid(h.Record(4), 12), stored.toStdString());
+}
+
+// With the spell check at closing: one command asks the save question once,
+// whether it asked before closing (the toolbar's Exit) or the closing asks
+// it after its own check (Close); the checked text is stored either way.
+void frmTemplateTest::closingsOwnSpellCheckAsksOnce_issue21_data() {
+    QTest::addColumn<bool>("toolbarExit");
+    QTest::newRow("Ctrl+U") << false;
+    QTest::newRow("toolbar Exit") << true;
+}
+
+void frmTemplateTest::closingsOwnSpellCheckAsksOnce_issue21() {
+    QFETCH(bool, toolbarExit);
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kTodayWritten, [](core::DiaryHeader& header) {
+        header.Set(core::field::AutoSpellCheckOnExit, "1");
+    }));
+    h.fake.memoryFiles.Put(std::string(uitest::kProgram) + "words.qms", TodaysWords());
+    QVERIFY(h.Open());
+    TypeAtEnd(h, " Teh end.");
+    h.fake.messages.WillAnswer(Answer::Yes);
+    {
+        ModalForms forms;
+        forms.Expect("frmCheckSpelling", CorrectAndDone("Teh", "The"));
+        if (toolbarExit) {
+            h.main->ToolbarButton(11)->trigger();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            PressCtrlU(h);
+        }
+        QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
+    }
+    QVERIFY(h.ctx.entry == nullptr);
+    const auto& shown = h.fake.messages.Shown();
+    QCOMPARE(shown.size(), std::size_t{1});
+    QCOMPARE(shown[0].title, std::string("Save?"));
+    QCOMPARE(core::Mid(h.Record(4), 12), std::string("Morning words. The end."));
+}
+
+// The calendar belongs to the main window that built it: when that window
+// goes, nothing names the calendar any more, and the next main window
+// builds its own, which Goto Calendar then uses.
+void frmTemplateTest::calendarGoesWithTheMainWindow_issue21() {
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kThreePast));
+    QVERIFY(h.Open());
+    QVERIFY(h.ctx.calendar != nullptr);
+    h.Entry()->mnuCloseDiary->trigger();
+    h.main.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(h.ctx.main == nullptr);
+    QVERIFY(h.ctx.calendar == nullptr);
+
+    QVERIFY(h.Open());
+    QVERIFY(h.ctx.calendar != nullptr);
+    QCOMPARE(h.ctx.calendar->parentWidget(), static_cast<QWidget*>(h.main.get()));
+    ModalForms forms;
+    forms.Expect("frmCalendar", [](QWidget* form) {
+        auto* calendar = qobject_cast<ui::frmCalendar*>(form);
+        QVERIFY(calendar != nullptr);
+        QTest::mouseClick(calendar->lblDay[13], Qt::LeftButton);  // the 12th
+        QVERIFY(ModalForms::Click(calendar, "cmdCalOK"));
+    });
+    h.Entry()->mnuCalendar->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
+    QCOMPARE(h.state.ShownRecord, 3L);
 }
 
 void frmTemplateTest::closingFinishesTheDay_data() {
