@@ -29,9 +29,6 @@ namespace {
 
 constexpr std::size_t kMaxNameChars = 55;
 constexpr std::size_t kMaxPasswordChars = 15;
-// The entry window holds at most this many characters; with date and flag
-// they fill the longest record there is.
-constexpr std::size_t kMaxEntryChars = core::kMaxRecordText - 11;
 
 std::string Utf8(const std::string& cp1252) { return core::Cp1252ToUtf8(cp1252); }
 
@@ -188,9 +185,9 @@ int CommandWrite(Context& c) {
         if (c.options.Flag("--append") && !st.LoadedText.empty()) {
             text = st.LoadedText + "\r\n" + *input;
         }
-        if (core::Trim(text).size() > kMaxEntryChars) {
+        if (!core::EntryTextFits(text)) {
             result = c.Refuse("The entry is too long: an entry holds at most " +
-                              std::to_string(kMaxEntryChars) + " characters.");
+                              std::to_string(core::kMaxEntryText) + " characters.");
         } else if (core::Trim(text) != core::Trim(st.LoadedText)) {
             st.LoadedText = text;
             platform::NoProgress progress;

@@ -575,6 +575,52 @@ TEST_F(Cli, AMissingStorageDirectoryIsTheFatalStartUpFailure) {
               "correct this problem then restart Quillmark.\n");
 }
 
+// Issue 21, item 12: without --storage, the settings store's directory,
+// else the user's data directory (made owner-only when missing), as the
+// desktop program has it; never the current directory. Nothing is written
+// to the settings store.
+TEST_F(Cli, WithoutStorageTheDiariesGoWhereTheDesktopProgramFindsThem) {
+    struct Case {
+        const char* name;
+        const char* setting;  // "FileAccess"/"Directory", empty: none
+        const char* dir;      // where the new diary must be
+    };
+    const std::string data = "/home/ann/.local/share/LarkspireQuillmark/";
+    for (const Case& c : {Case{"no setting", "", "/home/ann/.local/share/LarkspireQuillmark/"},
+                          Case{"a setting", "/diaries", "/diaries/"}}) {
+        platform::FakePlatform fake;
+        fake.memoryFiles.AddDirectory("/home/ann/");
+        fake.memoryFiles.AddDirectory(kDir);
+        fake.memoryFiles.SetCurrentDirectory("/home/ann/");
+        if (*c.setting != '\0') fake.settings.Set("FileAccess", "Directory", c.setting);
+        const auto settingsBefore = fake.settings.Values();
+        Environment env;
+        env.dataDir = data;
+        std::vector<std::string> made;
+        env.makeDataDir = [&](const std::string& dir) {
+            made.push_back(dir);
+            fake.memoryFiles.AddDirectory(dir);
+            return true;
+        };
+        std::istringstream in;
+        std::ostringstream out, err;
+        platform::Platform p = fake.Get();
+        EXPECT_EQ(cli::Run({"create", "Ann"}, in, out, err, p, env), 0) << c.name << err.str();
+        EXPECT_EQ(out.str(), "D0000001.qmd\n") << c.name;
+        EXPECT_TRUE(fake.memoryFiles.Exists(std::string(c.dir) + "D0000001.qmd")) << c.name;
+        EXPECT_FALSE(fake.memoryFiles.Exists("/home/ann/D0000001.qmd")) << c.name;
+        EXPECT_EQ(made, *c.setting == '\0' ? std::vector<std::string>{data}
+                                           : std::vector<std::string>{})
+            << c.name;
+        EXPECT_EQ(fake.settings.Values(), settingsBefore) << c.name;
+
+        std::istringstream in2;
+        std::ostringstream listed, err2;
+        EXPECT_EQ(cli::Run({"list"}, in2, listed, err2, p, env), 0) << c.name;
+        EXPECT_EQ(listed.str().substr(0, 12), "D0000001.qmd") << c.name;
+    }
+}
+
 TEST_F(Cli, FiftyDiariesLeaveNoRoomForAnother) {
     for (int i = 1; i <= 50; ++i) {
         ASSERT_EQ(Run({"create", "Owner " + std::to_string(i)}).code, 0);

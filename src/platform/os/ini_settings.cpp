@@ -319,8 +319,9 @@ std::string ReadWhole(const std::string& path) {
     return text.str();
 }
 
-// Replaces the file in one step, so a reader never sees half of it.
-void WriteWhole(const std::string& path, const std::string& text) {
+// Replaces the file in one step, so a reader never sees half of it. False
+// when the file was left as it was.
+bool WriteWhole(const std::string& path, const std::string& text) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path target(path);
@@ -329,7 +330,7 @@ void WriteWhole(const std::string& path, const std::string& text) {
     const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return;
+    if (fd < 0) return false;
     bool ok = ::fchmod(fd, mode) == 0;
     for (std::size_t done = 0; ok && done < text.size();) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -338,7 +339,11 @@ void WriteWhole(const std::string& path, const std::string& text) {
     }
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) ::unlink(temp.c_str());
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -520,7 +525,7 @@ std::string IniSettingsStore::Get(const std::string& section, const std::string&
     return DecodeValue(*raw).value_or(fallback);
 }
 
-void IniSettingsStore::Set(const std::string& section, const std::string& key,
+bool IniSettingsStore::Set(const std::string& section, const std::string& key,
                            const std::string& value) {
     // Another program may have written the file since it was read.
     Parse(ReadWhole(file_));
@@ -545,7 +550,7 @@ void IniSettingsStore::Set(const std::string& section, const std::string& key,
         }
         home->entries.push_back(Entry{key, EscapeKey(key), EscapeValue(value)});
     }
-    WriteWhole(file_, Render());
+    return WriteWhole(file_, Render());
 }
 
 }  // namespace platform

@@ -35,10 +35,11 @@ std::string QtSettingsStore::Get(const std::string& section, const std::string& 
     return value.toString().toStdString();
 }
 
-void QtSettingsStore::Set(const std::string& section, const std::string& key,
+bool QtSettingsStore::Set(const std::string& section, const std::string& key,
                           const std::string& value) {
     settings_->setValue(Key(section, key), QString::fromStdString(value));
     settings_->sync();
+    return settings_->isWritable() && settings_->status() == QSettings::NoError;
 }
 
 std::string QtSettingsStore::FileName() const { return settings_->fileName().toStdString(); }
