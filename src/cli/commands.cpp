@@ -11,6 +11,7 @@
 #include "core/shell/catalogue.h"
 #include "core/shell/close_diary.h"
 #include "core/shell/create_diary.h"
+#include "core/shell/diary_check.h"
 #include "core/shell/diary_ref.h"
 #include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
@@ -70,6 +71,14 @@ bool PrepareReading(Context& c, int slot) {
     c.state.RecordLength = h.RecordLength();
     c.state.ShownRecord = c.state.LastRecord;
     if (!core::DiaryFitsHeader(c.session, false)) {
+        // A damaged file is said to be, with what is wrong with it, as for a
+        // data file that was not catalogued.
+        const std::string& name = c.session.Open().fileName;
+        if (const std::optional<std::string> problem = core::DataFileProblem(
+                c.platform.files, core::HeaderTable(c.platform.settings), c.session.DataPath())) {
+            (void)c.Fail("quillmark-cli: " + name + ": " + *problem);
+            return false;
+        }
         c.boxes.Show(core::shellmsg::Box(core::shellmsg::kCannotOpen));
         return false;
     }
