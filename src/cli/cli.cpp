@@ -103,7 +103,7 @@ struct GlobalOption {
 const GlobalOption kGlobalOptions[] = {
     {"--storage", "DIR",
      "the storage directory (default: the settings store's FileAccess/Directory, else the "
-     "current directory)"},
+     "user's data directory, as the desktop program)"},
     {"--program-dir", "DIR",
      "where the word lists, the graphics and the help file live (default: share/quillmark "
      "beside the tool's bin directory, or the build's progdir)"},

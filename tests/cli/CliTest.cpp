@@ -403,9 +403,9 @@ TEST_F(Cli, Issue21ALastRecordCutShortIsDamageEverywhere) {
         fakes.memoryFiles.Put(std::string(kDir) + "D0000001.qmd", kept);
         fakes.memoryFiles.Remove(std::string(kDir) + "D0000001.dbk");
         const auto before = Snapshot();
-        const std::string problem =
-            "the file is " + std::to_string(kept.size()) + " bytes, too short for 3 records of "
-            "1000 bytes";
+        const std::string problem = "the file is " + std::to_string(kept.size()) +
+                                    " bytes, too short for 3 records of "
+                                    "1000 bytes";
 
         Result verify = Run({"verify"});
         EXPECT_EQ(verify.code, 1) << cut;
@@ -658,8 +658,8 @@ TEST_F(Cli, WithoutStorageTheDiariesGoWhereTheDesktopProgramFindsThem) {
         EXPECT_EQ(out.str(), "D0000001.qmd\n") << c.name;
         EXPECT_TRUE(fake.memoryFiles.Exists(std::string(c.dir) + "D0000001.qmd")) << c.name;
         EXPECT_FALSE(fake.memoryFiles.Exists("/home/ann/D0000001.qmd")) << c.name;
-        EXPECT_EQ(made, *c.setting == '\0' ? std::vector<std::string>{data}
-                                           : std::vector<std::string>{})
+        EXPECT_EQ(made,
+                  *c.setting == '\0' ? std::vector<std::string>{data} : std::vector<std::string>{})
             << c.name;
         EXPECT_EQ(fake.settings.Values(), settingsBefore) << c.name;
 

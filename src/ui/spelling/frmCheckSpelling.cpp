@@ -125,9 +125,9 @@ frmCheckSpelling::frmCheckSpelling(UiContext& ctx, const std::string& entryText,
 
     // Learned words stay with the user, not with a storage directory that may
     // change: the program directory, else beside the default storage directory.
-    core::spelling::LoadOutcome loaded = core::spelling::LoadWordLists(
-        ctx_.platform.files, ctx_.state().ProgramDir,
-        platform::LearnedWordsDirectory(ctx_.state().ProgramDir));
+    core::spelling::LoadOutcome loaded =
+        core::spelling::LoadWordLists(ctx_.platform.files, ctx_.state().ProgramDir,
+                                      platform::LearnedWordsDirectory(ctx_.state().ProgramDir));
     for (const core::Status& report : loaded.reports) ctx_.platform.messages.Show(report.message);
     lists_ = std::move(loaded.lists);
 }

@@ -208,7 +208,7 @@ TEST(StorageSetting, TheChosenDirectoryIsWrittenWithItsSlash) {
 struct SettingCase {
     const char* name;
     bool settingFails;
-    const char* originalLeft;  // an original the move could not delete, or null
+    const char* originalLeft;   // an original the move could not delete, or null
     const char* copyBackFails;  // a name whose copy back fails, or null
     bool backInOld;             // every diary is in the old directory afterwards
 };
@@ -266,7 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SettingCase{"Written", false, nullptr, nullptr, false},
                       SettingCase{"RefusedAfterAMove", true, nullptr, nullptr, true},
                       SettingCase{"RefusedWithAnOriginalLeft", true, "D0000002.qmp", nullptr, true},
-                      SettingCase{"RefusedAndACopyBackFails", true, nullptr, "D0000003.dbk", false}),
+                      SettingCase{"RefusedAndACopyBackFails", true, nullptr, "D0000003.dbk",
+                                  false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(StorageSetting, ADirectoryThatIsNotThereGivesWayToTheUserDataOneForThisRun) {

@@ -368,8 +368,8 @@ void AdminDialogsTest::storageDirectoryAnswers_data() {
     const int yes = int(platform::Answer::Yes), no = int(platform::Answer::No),
               ok = int(platform::Answer::Ok), cancel = int(platform::Answer::Cancel);
     QTest::newRow("unchanged directory just closes")
-        << "/diaries" << QList<int>{} << false << QStringList{} << true << false << "" << false
-        << 0 << false;
+        << "/diaries" << QList<int>{} << false << QStringList{} << true << false << "" << false << 0
+        << false;
     QTest::newRow("no to proceed keeps the diary open")
         << "/new/" << QList<int>{no} << false << QStringList{"Proceed?"} << true << true << ""
         << false << 0 << false;

@@ -689,8 +689,7 @@ void frmTemplateTest::issue21FullBoxIsSavedAtClosing() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(h.ctx.entry == nullptr);
     QVERIFY(h.fake.messages.Shown().empty());
-    const std::string stored =
-        "XYZ" + std::string(32737, 'a') + "\r\n" + "c";
+    const std::string stored = "XYZ" + std::string(32737, 'a') + "\r\n" + "c";
     QCOMPARE(stored.size(), std::size_t{32743});
     QCOMPARE(h.Record(5), core::Date(h.fake.clock.Today()).ToStored() +
                               h.HeaderField(core::field::EncryptEntries) + stored);
