@@ -50,7 +50,7 @@ struct EmptySettings final : platform::SettingsStore {
     std::string Get(const std::string&, const std::string&, const std::string& f) const override {
         return f;
     }
-    void Set(const std::string&, const std::string&, const std::string&) override {}
+    bool Set(const std::string&, const std::string&, const std::string&) override { return true; }
 };
 struct FixedRandom final : platform::Random {
     int Draw(int low, int) override { return low; }

@@ -16,6 +16,7 @@
 #include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
 #include "core/storage/diary_file.h"
+#include "platform/os/directories.h"
 #include "platform/os/process_setup.h"
 
 namespace cli {
@@ -103,7 +104,7 @@ struct GlobalOption {
 const GlobalOption kGlobalOptions[] = {
     {"--storage", "DIR",
      "the storage directory (default: the settings store's FileAccess/Directory, else the "
-     "current directory)"},
+     "user's data directory, as the desktop program)"},
     {"--program-dir", "DIR",
      "where the word lists, the graphics and the help file live (default: share/quillmark "
      "beside the tool's bin directory, or the build's progdir)"},
@@ -310,6 +311,8 @@ Environment EnvironmentFromProcess(const std::string& fallbackProgramDir) {
     env.exportPassword = platform::TakeEnvironmentVariable(platform::kExportPasswordVariable);
     const char* dir = std::getenv("QM_PROGRAM_DIR");
     env.programDir = (dir != nullptr && *dir != '\0') ? std::string(dir) : fallbackProgramDir;
+    env.dataDir = platform::UserDataDirectory();
+    env.makeDataDir = platform::MakePrivateDirectory;
     return env;
 }
 
@@ -366,7 +369,15 @@ std::string Context::StorageDir() const {
     if (options.Has("--storage")) return core::WithSlash(options.Value("--storage"));
     std::string dir = platform.settings.Get("FileAccess", "Directory", "");
     if (!dir.empty()) return core::WithSlash(dir);
-    return core::WithSlash(platform.files.CurrentDirectory());
+    // Where the desktop program keeps them, so both find the same diaries.
+    return DataDir();
+}
+
+std::string Context::DataDir() const {
+    if (env.dataDir.empty()) return {};
+    const std::string dir = core::WithSlash(env.dataDir);
+    if (!platform.files.IsDirectory(dir) && env.makeDataDir) (void)env.makeDataDir(dir);
+    return dir;
 }
 
 bool Context::LoadCatalogue() {

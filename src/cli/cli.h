@@ -17,6 +17,13 @@ struct Environment {
     std::optional<std::string> password;        // QUILLMARK_PASSWORD (UTF-8)
     std::optional<std::string> exportPassword;  // QUILLMARK_EXPORT_PASSWORD (UTF-8)
     std::string programDir;                     // the default of --program-dir
+    // The user's data directory, as the desktop program has it: the storage
+    // directory when neither --storage nor the settings store names one, and
+    // where "wlearn.qms" goes when the program directory cannot take it.
+    std::string dataDir;
+    // Creates `dataDir` (owner-only) when it is used and missing; true when
+    // it exists afterwards. Empty: it is not created.
+    std::function<bool(const std::string& dir)> makeDataDir;
     // Opens the PDF job of `print` (path in UTF-8); null with `error` set
     // when it cannot. Empty: the print module beside the tool does it.
     std::function<std::unique_ptr<core::PageSurface>(const std::string& path, std::string& error)>
@@ -24,7 +31,8 @@ struct Environment {
 };
 
 // QUILLMARK_PASSWORD and QUILLMARK_EXPORT_PASSWORD of this process; the
-// program directory is QM_PROGRAM_DIR, else `fallbackProgramDir`.
+// program directory is QM_PROGRAM_DIR, else `fallbackProgramDir`; the user's
+// data directory from $XDG_DATA_HOME or $HOME.
 Environment EnvironmentFromProcess(const std::string& fallbackProgramDir);
 
 // Runs one quillmark-cli command line (without the program name) against the

@@ -100,9 +100,12 @@ class Context {
     // Shows a status's message and returns its exit code.
     int Report(const core::Status& status);
 
-    // StorageDir from --storage, else the settings store, else the current
-    // directory; ends in "/".
+    // StorageDir from --storage, else the settings store, else the user's
+    // data directory (never the current directory); ends in "/".
     std::string StorageDir() const;
+    // The user's data directory, created owner-only when missing; ends in
+    // "/", empty when unknown.
+    std::string DataDir() const;
     // Sets StorageDir and runs the start-up scan; prints the fatal start-up
     // message on failure.
     bool LoadCatalogue();

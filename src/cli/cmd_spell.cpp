@@ -18,14 +18,14 @@ int Reported(Context& c, const core::Status& status) {
     return core::ExitCodeFor(status);
 }
 
-// Both word lists as the check dialog loads them; the learned list goes
-// beside the storage directory when the program directory cannot take it.
+// Both word lists as the check dialog loads them; the learned list goes to
+// the user's data directory when the program directory cannot take it, never
+// to the storage directory, which may change.
 std::optional<core::spelling::WordLists> LoadLists(Context& c, int& code) {
-    c.state.StorageDir = c.StorageDir();
     c.state.ProgramDir = core::WithSlash(
         c.options.Has("--program-dir") ? c.options.Value("--program-dir") : c.env.programDir);
     core::spelling::LoadOutcome outcome =
-        core::spelling::LoadWordLists(c.platform.files, c.state.ProgramDir, c.state.StorageDir);
+        core::spelling::LoadWordLists(c.platform.files, c.state.ProgramDir, c.DataDir());
     for (const core::Status& report : outcome.reports) code = Reported(c, report);
     if (!outcome.lists && code == kDone) code = kFileFailure;
     return outcome.lists;

@@ -12,6 +12,7 @@
 #include "core/shell/catalogue.h"
 #include "core/shell/close_diary.h"
 #include "core/shell/create_diary.h"
+#include "core/shell/diary_check.h"
 #include "core/shell/diary_ref.h"
 #include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
@@ -30,9 +31,6 @@ namespace {
 
 constexpr std::size_t kMaxNameChars = 55;
 constexpr std::size_t kMaxPasswordChars = 15;
-// The entry window holds at most this many characters; with date and flag
-// they fill the longest record there is.
-constexpr std::size_t kMaxEntryChars = core::kMaxRecordText - 11;
 
 std::string Utf8(const std::string& cp1252) { return core::Cp1252ToUtf8(cp1252); }
 
@@ -74,6 +72,14 @@ bool PrepareReading(Context& c, int slot) {
     c.state.RecordLength = h.RecordLength();
     c.state.ShownRecord = c.state.LastRecord;
     if (!core::DiaryFitsHeader(c.session, false)) {
+        // A damaged file is said to be, with what is wrong with it, as for a
+        // data file that was not catalogued.
+        const std::string& name = c.session.Open().fileName;
+        if (const std::optional<std::string> problem = core::DataFileProblem(
+                c.platform.files, core::HeaderTable(c.platform.settings), c.session.DataPath())) {
+            (void)c.Fail("quillmark-cli: " + name + ": " + *problem);
+            return false;
+        }
         c.boxes.Show(core::shellmsg::Box(core::shellmsg::kCannotOpen));
         return false;
     }
@@ -189,9 +195,9 @@ int CommandWrite(Context& c) {
         if (c.options.Flag("--append") && !st.LoadedText.empty()) {
             text = st.LoadedText + "\r\n" + *input;
         }
-        if (core::Trim(text).size() > kMaxEntryChars) {
+        if (!core::EntryTextFits(text)) {
             result = c.Refuse("The entry is too long: an entry holds at most " +
-                              std::to_string(kMaxEntryChars) + " characters.");
+                              std::to_string(core::kMaxEntryText) + " characters.");
         } else if (core::Trim(text) != core::Trim(st.LoadedText)) {
             st.LoadedText = text;
             platform::NoProgress progress;

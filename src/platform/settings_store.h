@@ -14,7 +14,10 @@ class SettingsStore {
     virtual ~SettingsStore() = default;
     virtual std::string Get(const std::string& section, const std::string& key,
                             const std::string& fallback) const = 0;
-    virtual void Set(const std::string& section, const std::string& key,
+    // Writes the value through to the store; false when the store could not
+    // be written (read-only or full disk), the value then being lost at the
+    // end of the run.
+    virtual bool Set(const std::string& section, const std::string& key,
                      const std::string& value) = 0;
 };
 

@@ -88,8 +88,8 @@ TEST_F(CliBinary, DamagedFilesAreReportedNeverCrashed) {
     Outcome show = Cli("show --diary Ann");
     EXPECT_EQ(show.code, 3);
     EXPECT_EQ(show.err,
-              "An unexpected error has occured while trying to open your diary file. File may be "
-              "corrupted. (Make sure that you've not made it a 'Read Only' file.\n");
+              "quillmark-cli: D0000001.qmd: the file is 1001 bytes, too short for 2 records of "
+              "1000 bytes\n");
     EXPECT_EQ(Cli("write --diary Ann", "more").code, 3);
     EXPECT_EQ(Cli("verify").code, 1);
     EXPECT_EQ(ReadAll(Store() + "D0000001.qmd"), bytes);

@@ -389,6 +389,51 @@ TEST_F(Cli, VerifyFindsAFileShorterThanItsHeaderSays) {
               "D0000001.qmd: the file is 2000 bytes, too short for 9 records of 1000 bytes\n");
 }
 
+// Issue 21, item 4: a last record cut short (its count promises more than
+// the file holds) is damage to verify, to --diary and to the open flow alike;
+// no cipher's message, nothing written.
+TEST_F(Cli, Issue21ALastRecordCutShortIsDamageEverywhere) {
+    ASSERT_EQ(Run({"create", "Ann"}).code, 0);
+    ASSERT_EQ(Run({"--today", "12-10-2026", "write", "--diary", "Ann"}, "hello there").code, 0);
+    ASSERT_EQ(Run({"--today", "12-11-2026", "write", "--diary", "Ann"}, "second day").code, 0);
+    const std::string whole = File("D0000001.qmd");
+    ASSERT_EQ(whole.size(), 3000u);
+    for (std::size_t cut : {1u, 500u, 997u}) {
+        const std::string kept = whole.substr(0, whole.size() - cut);
+        fakes.memoryFiles.Put(std::string(kDir) + "D0000001.qmd", kept);
+        fakes.memoryFiles.Remove(std::string(kDir) + "D0000001.dbk");
+        const auto before = Snapshot();
+        const std::string problem = "the file is " + std::to_string(kept.size()) +
+                                    " bytes, too short for 3 records of "
+                                    "1000 bytes";
+
+        Result verify = Run({"verify"});
+        EXPECT_EQ(verify.code, 1) << cut;
+        EXPECT_EQ(verify.out, "D0000001.qmd: " + problem + "\n") << cut;
+
+        for (const char* selector : {"--all", "--record"}) {
+            std::vector<std::string> args = {"show", "--diary", "Ann", selector};
+            if (std::string(selector) == "--record") args.push_back("3");
+            Result show = Run(args);
+            EXPECT_EQ(show.code, 3) << cut << selector;
+            EXPECT_EQ(show.out, "") << cut << selector;
+            EXPECT_EQ(show.err, "quillmark-cli: D0000001.qmd: " + problem + "\n")
+                << cut << selector;
+        }
+
+        // The open flow: today is after the newest entry, yet nothing is
+        // appended to a damaged diary.
+        Result write = Run({"--today", "12-12-2026", "write", "--diary", "Ann"}, "third day");
+        EXPECT_EQ(write.code, 3) << cut;
+        EXPECT_EQ(write.err,
+                  "An unexpected error has occured while trying to open your diary file. File "
+                  "may be corrupted. (Make sure that you've not made it a 'Read Only' file.\n")
+            << cut;
+        EXPECT_EQ(write.err.find("Un-Encrypt"), std::string::npos) << cut;
+        EXPECT_EQ(Snapshot(), before) << cut;
+    }
+}
+
 // Whole-diary commands read the data file with one open, however many
 // entries it holds; the single-entry reads keep their own open per read.
 TEST_F(Cli, ShowAllAndVerifyOpenTheDataFileAsOftenForSixEntriesAsForTwo) {
@@ -449,9 +494,13 @@ TEST_F(Cli, ADamagedDiaryIsAFileFailure) {
     const std::string cannotOpen =
         "An unexpected error has occured while trying to open your diary file. File may be "
         "corrupted. (Make sure that you've not made it a 'Read Only' file.\n";
+    // The tool says what is wrong; the open flow of write gives the
+    // program's own message.
     Result show = Run({"show", "--diary", "Ann"});
     EXPECT_EQ(show.code, 3);
-    EXPECT_EQ(show.err, cannotOpen);
+    EXPECT_EQ(show.err,
+              "quillmark-cli: D0000001.qmd: the file is 2000 bytes, too short for 99999 records "
+              "of 1000 bytes\n");
     Result write = Run({"write", "--diary", "Ann"}, "x");
     EXPECT_EQ(write.code, 3);
     EXPECT_EQ(write.err, cannotOpen);
@@ -573,6 +622,52 @@ TEST_F(Cli, AMissingStorageDirectoryIsTheFatalStartUpFailure) {
     EXPECT_EQ(err.str(),
               "An expected error has occured while trying to initialize Quillmark.  Please "
               "correct this problem then restart Quillmark.\n");
+}
+
+// Issue 21, item 12: without --storage, the settings store's directory,
+// else the user's data directory (made owner-only when missing), as the
+// desktop program has it; never the current directory. Nothing is written
+// to the settings store.
+TEST_F(Cli, WithoutStorageTheDiariesGoWhereTheDesktopProgramFindsThem) {
+    struct Case {
+        const char* name;
+        const char* setting;  // "FileAccess"/"Directory", empty: none
+        const char* dir;      // where the new diary must be
+    };
+    const std::string data = "/home/ann/.local/share/LarkspireQuillmark/";
+    for (const Case& c : {Case{"no setting", "", "/home/ann/.local/share/LarkspireQuillmark/"},
+                          Case{"a setting", "/diaries", "/diaries/"}}) {
+        platform::FakePlatform fake;
+        fake.memoryFiles.AddDirectory("/home/ann/");
+        fake.memoryFiles.AddDirectory(kDir);
+        fake.memoryFiles.SetCurrentDirectory("/home/ann/");
+        if (*c.setting != '\0') fake.settings.Set("FileAccess", "Directory", c.setting);
+        const auto settingsBefore = fake.settings.Values();
+        Environment env;
+        env.dataDir = data;
+        std::vector<std::string> made;
+        env.makeDataDir = [&](const std::string& dir) {
+            made.push_back(dir);
+            fake.memoryFiles.AddDirectory(dir);
+            return true;
+        };
+        std::istringstream in;
+        std::ostringstream out, err;
+        platform::Platform p = fake.Get();
+        EXPECT_EQ(cli::Run({"create", "Ann"}, in, out, err, p, env), 0) << c.name << err.str();
+        EXPECT_EQ(out.str(), "D0000001.qmd\n") << c.name;
+        EXPECT_TRUE(fake.memoryFiles.Exists(std::string(c.dir) + "D0000001.qmd")) << c.name;
+        EXPECT_FALSE(fake.memoryFiles.Exists("/home/ann/D0000001.qmd")) << c.name;
+        EXPECT_EQ(made,
+                  *c.setting == '\0' ? std::vector<std::string>{data} : std::vector<std::string>{})
+            << c.name;
+        EXPECT_EQ(fake.settings.Values(), settingsBefore) << c.name;
+
+        std::istringstream in2;
+        std::ostringstream listed, err2;
+        EXPECT_EQ(cli::Run({"list"}, in2, listed, err2, p, env), 0) << c.name;
+        EXPECT_EQ(listed.str().substr(0, 12), "D0000001.qmd") << c.name;
+    }
 }
 
 TEST_F(Cli, FiftyDiariesLeaveNoRoomForAnother) {

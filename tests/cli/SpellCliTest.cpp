@@ -32,12 +32,12 @@ class SpellCli : public ::testing::Test {
     }
 
     Outcome Run(std::vector<std::string> args, const std::string& input = "") {
-        args.insert(args.begin(), {"--storage", "/diaries/", "--program-dir", "/prog"});
+        args.insert(args.begin(), {"--storage", storage, "--program-dir", "/prog"});
         std::istringstream in(input);
         std::ostringstream out, err;
         platform::Platform p = fake.Get();
         Outcome o;
-        o.code = cli::Run(args, in, out, err, p, cli::Environment{});
+        o.code = cli::Run(args, in, out, err, p, env);
         o.out = out.str();
         o.err = err.str();
         return o;
@@ -45,6 +45,8 @@ class SpellCli : public ::testing::Test {
 
     platform::FakePlatform fake;
     platform::MemoryFileSystem& files = fake.memoryFiles;
+    std::string storage = "/diaries/";
+    cli::Environment env;
 };
 
 TEST_F(SpellCli, SpellPrintsEachUnknownWordOnceInOrder) {
@@ -66,6 +68,33 @@ TEST_F(SpellCli, LearnedWordsAreKnownToSpell) {
     EXPECT_EQ(learn.out, "");
     EXPECT_EQ(RecordOf(files.Get(kLearnedPath), 35, 35), Rec(Padded("gurgled", 33), 35));
     EXPECT_EQ(Run({"spell"}, "the dog gurgled\n").out, "");
+}
+
+// Issue 21, item 8: with a program directory the user cannot write, the
+// learned words are kept beside the default storage directory (the user's
+// data directory), not in the storage directory of the moment: they are
+// still known after the storage directory changed.
+TEST_F(SpellCli, LearnedWordsStayWhenTheStorageDirectoryChanges) {
+    const std::string data = "/home/ann/.local/share/LarkspireQuillmark/";
+    env.dataDir = data;
+    env.makeDataDir = [&](const std::string& dir) {
+        files.AddDirectory(dir);
+        return true;
+    };
+    files.AddDirectory("/elsewhere/");
+    files.FailPath(std::string(kProgram) + "wlearn.tmp", platform::FileError::PathFileAccess);
+
+    Outcome learn = Run({"learn", "gurgled"});
+    EXPECT_EQ(learn.code, 0) << learn.err;
+    EXPECT_TRUE(files.Exists(data + "wlearn.qms"));
+    EXPECT_FALSE(files.Exists("/diaries/wlearn.qms"));
+    EXPECT_FALSE(files.Exists(kLearnedPath));
+
+    storage = "/elsewhere/";
+    Outcome spell = Run({"spell"}, "the dog gurgled\n");
+    EXPECT_EQ(spell.code, 0) << spell.err;
+    EXPECT_EQ(spell.out, "");
+    EXPECT_FALSE(files.Exists("/elsewhere/wlearn.qms"));
 }
 
 TEST_F(SpellCli, RefusalsAndFailures) {

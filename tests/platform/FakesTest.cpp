@@ -139,6 +139,16 @@ TEST(FakeSettingsStore, KeepsTextsBySectionAndKeyWithFallback) {
     EXPECT_EQ(settings.Values().size(), 2u);
 }
 
+TEST(FakeSettingsStore, AStoreThatFailsWritesKeepsWhatItHad) {
+    FakeSettingsStore settings;
+    EXPECT_TRUE(settings.Set("FileAccess", "Directory", "/old/"));
+    settings.FailWrites();
+    EXPECT_FALSE(settings.Set("FileAccess", "Directory", "/new/"));
+    EXPECT_FALSE(settings.Set("Form", "Top", "1200"));
+    EXPECT_EQ(settings.Get("FileAccess", "Directory", ""), "/old/");
+    EXPECT_FALSE(settings.Has("Form", "Top"));
+}
+
 TEST(FakeRandom, GivesScriptedNumbersThenStaysInRangeAndRepeatsBySeed) {
     FakeRandom random(7);
     random.WillDraw(42);

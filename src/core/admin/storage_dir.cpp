@@ -45,7 +45,8 @@ std::string ChosenDirectory(std::string_view path) {
 }
 
 Status MoveDiaryFiles(platform::FileSystem& files, const std::string& oldDir,
-                      const std::string& newDir) {
+                      const std::string& newDir, std::vector<std::string>* moved) {
+    if (moved != nullptr) moved->clear();
     const std::vector<std::string> names = DiaryFamilyFiles(files, oldDir);
 
     // A name already taken (this also catches the old directory itself under
@@ -88,6 +89,7 @@ Status MoveDiaryFiles(platform::FileSystem& files, const std::string& oldDir,
             e == platform::FileError::DiskFull ? MoveCode::DiskFull : MoveCode::CopyFailed, e);
     }
 
+    if (moved != nullptr) *moved = names;
     platform::FileError left = platform::FileError::None;
     for (const std::string& name : names) {
         platform::FileError e = files.Remove(oldDir + name);
@@ -97,8 +99,34 @@ Status MoveDiaryFiles(platform::FileSystem& files, const std::string& oldDir,
     return Status::Success();
 }
 
-void SaveStorageDirectory(platform::SettingsStore& settings, std::string_view dir) {
-    settings.Set("FileAccess", "Directory", ChosenDirectory(dir));
+Status SaveStorageDirectory(platform::SettingsStore& settings, platform::FileSystem& files,
+                            const std::string& oldDir, std::string_view dir,
+                            const std::vector<std::string>& moved) {
+    const std::string newDir = ChosenDirectory(dir);
+    if (settings.Set("FileAccess", "Directory", newDir)) return Status::Success();
+    // Back where the unchanged setting points. Every file is copied back
+    // before any copy in the new directory goes, as in the move itself; an
+    // original that was never deleted is already there.
+    std::vector<std::string> copiedBack;
+    for (const std::string& name : moved) {
+        if (files.Exists(oldDir + name)) continue;
+        if (files.Copy(newDir + name, oldDir + name) != platform::FileError::None) {
+            // The diaries stay whole in the new directory, not split in two.
+            if (files.Exists(oldDir + name)) (void)files.Remove(oldDir + name);
+            for (const std::string& back : copiedBack) (void)files.Remove(oldDir + back);
+            copiedBack.clear();
+            break;
+        }
+        copiedBack.push_back(name);
+    }
+    const bool allBack = std::all_of(moved.begin(), moved.end(), [&](const std::string& name) {
+        return files.Exists(oldDir + name);
+    });
+    if (allBack) {
+        for (const std::string& name : moved) (void)files.Remove(newDir + name);
+    }
+    return Status::Failure(MoveCode::SettingNotSaved, platform::FileError::PathFileAccess,
+                           adminmsg::Box(adminmsg::kMoveFatal));
 }
 
 StartDirectory StorageDirAtStart(platform::SettingsStore& settings,

@@ -29,7 +29,8 @@ enum class MoveCode {
     NamesTaken = 1,  // refused: the new directory holds files of the same names
     DiskFull,        // copies removed again, every file still in the old directory
     CopyFailed,      // the same for any other failure while copying
-    OriginalsLeft    // every file copied; some could not be deleted in the old directory
+    OriginalsLeft,   // every file copied; some could not be deleted in the old directory
+    SettingNotSaved  // the settings store refused the new directory
 };
 
 // Moves every diary-family file from `oldDir` to `newDir` (both ending in
@@ -37,11 +38,20 @@ enum class MoveCode {
 // every file is copied before any is deleted, and a failed copy removes the
 // copies made, so a diary is always whole in one directory. OriginalsLeft
 // means the new directory is complete and the storage directory may change.
+// `moved`, when given, receives the names that are now in the new directory
+// (all of them on success and with OriginalsLeft, none otherwise).
 Status MoveDiaryFiles(platform::FileSystem& files, const std::string& oldDir,
-                      const std::string& newDir);
+                      const std::string& newDir, std::vector<std::string>* moved = nullptr);
 
-// Writes the storage directory setting ("FileAccess"/"Directory").
-void SaveStorageDirectory(platform::SettingsStore& settings, std::string_view dir);
+// Writes the storage directory setting ("FileAccess"/"Directory") as `dir`
+// (trimmed, one "/" at the end). When the settings store cannot be written,
+// the next start still looks in `oldDir`: the files `moved` there from it
+// (MoveDiaryFiles) are moved back, so that every diary is found again, and
+// the status is SettingNotSaved with the fatal message of the directory
+// change ("Fatal Disk/File Access Error"); the program must then end.
+Status SaveStorageDirectory(platform::SettingsStore& settings, platform::FileSystem& files,
+                            const std::string& oldDir, std::string_view dir,
+                            const std::vector<std::string>& moved);
 
 // The storage directory for this run: the setting's directory, or (when the
 // setting is empty) `defaultDir` (the user's data directory), which is

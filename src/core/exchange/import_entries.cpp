@@ -263,11 +263,12 @@ Result<ImportDone> RebuildWithImport(platform::FileSystem& files, const DiaryRef
         view.Set(field::RecordLength, std::to_string(newLength));
         auto enciphered = HeaderEncipher(Trim(done.header), table);
         if (e == FileError::None && !enciphered) e = kCipherError;
-        if (e == FileError::None && enciphered->size() > static_cast<std::size_t>(width))
-            e = FileError::Damaged;
+        // The header is padded two short of the entries: its record then
+        // ends in two bytes that carry nothing, as the import always wrote it.
+        const auto headerWidth = static_cast<std::size_t>(width - 2);
+        if (e == FileError::None && enciphered->size() > headerWidth) e = FileError::Damaged;
         if (e == FileError::None)
-            e = WriteRecord(*out, newLength, 1,
-                            PadRight(*enciphered, static_cast<std::size_t>(width)));
+            e = WriteRecord(*out, newLength, 1, PadRight(*enciphered, headerWidth));
     }
     e = CloseKeepingFirst(out, e);
     // One step: the diary's name holds the old file or the new one, never

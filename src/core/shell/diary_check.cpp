@@ -34,13 +34,13 @@ std::optional<std::string> DataFileProblem(platform::FileSystem& files, const st
         return "the record count " + std::to_string(f.lastRecord) + " is not usable";
     }
     std::unique_ptr<platform::ByteFile> file;
+    std::uint64_t needed = 0;
     e = files.Open(path, platform::OpenMode::Read, file);
     if (e == FileError::None) e = file->Size(f.size);
+    if (e == FileError::None)
+        e = BytesNeeded(*file, f.size, static_cast<int>(f.recordLength), f.lastRecord, needed);
     e = CloseKeepingFirst(file, e);
     if (e != FileError::None) return "cannot be read (" + platform::ErrorTitle(e) + ")";
-    const std::uint64_t needed =
-        static_cast<std::uint64_t>(f.lastRecord - 1) * static_cast<std::uint64_t>(f.recordLength) +
-        (f.lastRecord == 1 ? static_cast<std::uint64_t>(f.recordLength) : 2);
     if (f.size < needed) {
         return "the file is " + std::to_string(f.size) + " bytes, too short for " +
                std::to_string(f.lastRecord) + " records of " + std::to_string(f.recordLength) +

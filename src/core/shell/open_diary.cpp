@@ -60,12 +60,15 @@ bool DiaryFitsHeader(Session& session, bool forWriting) {
         return false;
     }
     std::uint64_t size = 0;
+    std::uint64_t needed = 0;
     platform::FileError e = file->Size(size);
+    if (e == platform::FileError::None)
+        e = BytesNeeded(*file, size, st.RecordLength, st.LastRecord, needed);
     platform::FileError closed = file->Close();
     if (e != platform::FileError::None || closed != platform::FileError::None) return false;
-    const std::uint64_t lastStart =
-        static_cast<std::uint64_t>(st.LastRecord - 1) * static_cast<std::uint64_t>(st.RecordLength);
-    return size >= lastStart + 2;
+    // A last record cut short is damage: refused here, before a read shows a
+    // cipher's message for missing bytes or the open appends after them.
+    return size >= needed;
 }
 
 bool PasswordMatches(std::string_view stored, std::string_view typed) {

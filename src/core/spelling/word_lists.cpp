@@ -15,11 +15,15 @@ using platform::FileError;
 
 namespace {
 
-// (high - low) / 2 rounded to the nearest whole number, halves to the even one.
-long HalfRounded(long span) {
-    const long half = span / 2;
-    if (span % 2 == 0) return half;
-    return (half % 2 == 0) ? half : half + 1;
+// low + (high - low) / 2 rounded to the nearest whole number, halves to the
+// even one. The whole middle is rounded, not the half-span: with an odd low
+// the two differ by one record.
+long MiddleOf(long low, long high) {
+    const long sum = low + high;
+    long floor = sum / 2;
+    if (sum % 2 == 0) return floor;
+    if (sum < 0) --floor;  // division truncates towards zero
+    return (floor % 2 == 0) ? floor : floor + 1;
 }
 
 // The order the records must keep with one another: index and count
@@ -155,7 +159,7 @@ FileError Search(RecordSource& records, std::string_view word, long low, long hi
     // records are not in order.
     std::optional<std::string> lowText, highText;
     std::string record;
-    long middle = low + HalfRounded(high - low);
+    long middle = MiddleOf(low, high);
     while (true) {
         outcome.position = middle;
         FileError e = records.Read(middle, record);
@@ -176,7 +180,7 @@ FileError Search(RecordSource& records, std::string_view word, long low, long hi
                 outcome.foundAt = middle;
                 return FileError::None;
             }
-            middle = high - HalfRounded(high - low);
+            middle = MiddleOf(low, high);
             continue;
         }
         const long places[3] = {low, middle, high};

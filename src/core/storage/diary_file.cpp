@@ -1,5 +1,6 @@
 #include "core/storage/diary_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 
@@ -142,6 +143,21 @@ FileError ReadRecord(platform::ByteFile& file, int recordLength, long n, std::st
     if (more < rest.size()) return FileError::Damaged;
     text.assign(bytes, 2, got - 2);
     text += rest;
+    return FileError::None;
+}
+
+FileError BytesNeeded(platform::ByteFile& file, std::uint64_t size, int recordLength,
+                      long lastRecord, std::uint64_t& needed) {
+    const std::uint64_t lastStart = static_cast<std::uint64_t>(std::max(lastRecord, 1L) - 1) *
+                                    static_cast<std::uint64_t>(std::max(recordLength, 0));
+    needed = lastStart + 2;
+    if (size < needed) return FileError::None;
+    unsigned char count[2] = {0, 0};
+    std::size_t got = 0;
+    const FileError e = file.ReadAt(lastStart, reinterpret_cast<char*>(count), 2, got);
+    if (e != FileError::None) return e;
+    if (got < 2) return FileError::Damaged;
+    needed += count[0] | (static_cast<std::uint64_t>(count[1]) << 8);
     return FileError::None;
 }
 

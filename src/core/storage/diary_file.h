@@ -130,6 +130,15 @@ platform::FileError ReadRecord(platform::ByteFile& file, int recordLength, long 
 platform::FileError CloseKeepingFirst(std::unique_ptr<platform::ByteFile>& file,
                                       platform::FileError first);
 
+// The size a data file must have for records 1 to `lastRecord` of
+// `recordLength` bytes: every record before the last, and of the last its
+// count and the characters the count covers (the bytes after them carry
+// nothing). The last record's count is read from `file` (of `size` bytes)
+// when the file reaches it. One rule for the open, the tool and its checks:
+// a last record cut short is damage, found before anything reads or writes.
+platform::FileError BytesNeeded(platform::ByteFile& file, std::uint64_t size, int recordLength,
+                                long lastRecord, std::uint64_t& needed);
+
 // Writes `text` (at most recordLength - 2 characters) as record `n`.
 platform::FileError WriteRecord(platform::ByteFile& file, int recordLength, long n,
                                 std::string_view text);

@@ -118,6 +118,8 @@ Status EntryScanner::Fill() {
     const auto offset = static_cast<std::uint64_t>(next_ - 1) * length;
     FileError e = file_->ReadAt(offset, block_.data(), block_.size(), got);
     if (e != FileError::None) return ReadFailure(e);
+    // Only what was read: bytes past the end of the file are no record's.
+    block_.resize(got);
     blockFirst_ = next_;
     blockCount_ = static_cast<long>(got / length);
     // A last record shorter than its length still holds its count and text.

@@ -16,7 +16,7 @@ namespace msg = storage_messages;
 
 namespace {
 
-constexpr std::size_t kHeadChars = 11;  // date and cipher flag
+constexpr std::size_t kHeadChars = kEntryHeadChars;
 
 const FailureTexts kSaveTexts{msg::kOutOfDiskSpace, msg::kTitleCannotExport, msg::kDiskNotReady,
                               msg::kSaveEntryUnexpected};
@@ -32,7 +32,7 @@ std::string RecordText(const EntryToSave& entry, bool enciphered, const std::str
     return StoredDate(entry.date) + (enciphered ? "1" : "0") + Trim(text);
 }
 
-enum class SaveCode { SaveFailed = 1, GrowRefused, GrowFailed };
+enum class SaveCode { SaveFailed = 1, GrowRefused, GrowFailed, GrowHeaderFailed };
 
 // Base name + ".adj": the rebuilt file while the record length grows.
 std::string AdjustPath(Session& session) {
@@ -184,7 +184,10 @@ Status GrowRecordLength(Session& session, int n, const std::string& entryText,
     // file is in place whatever this write gives.
     Status written = WriteHeader(session);
     progress.Finish();
-    if (!written.Ok()) session.platform.messages.Show(written.message);
+    if (!written.Ok()) {
+        written.code = static_cast<int>(SaveCode::GrowHeaderFailed);
+        return written;
+    }
     return Status::Success();
 }
 
@@ -214,7 +217,10 @@ Result<SavedEntry> SaveEntry(Session& session, const EntryToSave& entry, const s
             const int n =
                 static_cast<int>(std::min<std::size_t>(record.size() + 80, kMaxRecordText));
             Status grown = GrowRecordLength(session, n, text, progress);
-            if (grown.Ok()) continue;
+            // A header write that failed after the growth leaves a grown,
+            // whole diary: the entry is still saved, and the header written
+            // with it reports for both.
+            if (grown.Ok() || grown.code == static_cast<int>(SaveCode::GrowHeaderFailed)) continue;
             return grown;
         }
 
@@ -246,6 +252,8 @@ Result<SavedEntry> SaveEntry(Session& session, const EntryToSave& entry, const s
     }
     return failed(FileError::Damaged);
 }
+
+bool EntryTextFits(std::string_view text) { return TrimView(text).size() <= kMaxEntryText; }
 
 platform::Message StoredUnencryptedNotice(std::string_view characters) {
     std::string text(msg::kStoredUnencryptedStart);

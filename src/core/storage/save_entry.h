@@ -9,7 +9,19 @@
 
 namespace core {
 
+// The longest record text: date, flag and entry text fill a record of at
+// most 32756 bytes with its count.
 inline constexpr int kMaxRecordText = 32754;
+// The date ("mm-dd-yyyy") and cipher flag in front of every entry's text.
+inline constexpr std::size_t kEntryHeadChars = 11;
+// What fits in an entry, one rule for the entry window, SaveEntry and the
+// command-line tool: an entry text (line breaks as CR LF, two characters)
+// of at most this many characters, trimmed, can always be saved; a longer
+// one never can.
+inline constexpr std::size_t kMaxEntryText =
+    static_cast<std::size_t>(kMaxRecordText) - kEntryHeadChars;
+// Whether `text` (line breaks as CR LF) fits in an entry once trimmed.
+bool EntryTextFits(std::string_view text);
 
 // The entry to write: its record, its date ("mm-dd-yyyy") and whether its
 // flag asks for the text to be stored enciphered.
@@ -41,7 +53,10 @@ Result<SavedEntry> SaveEntry(Session& session, const EntryToSave& entry, const s
 // Rebuilds the data file with record texts of n characters (record length
 // n + 2): the complete new file is written as base name + ".adj" and renamed
 // over the data file in one step. On failure `entryText` goes to the
-// clipboard. Refused (already that long) or Failed, with their messages.
+// clipboard. Refused (already that long) or Failed, with their messages;
+// nothing is shown here. When the new file is in place but the header write
+// that follows fails, the diary has grown and the status is that write's
+// failure (the clipboard is left alone).
 Status GrowRecordLength(Session& session, int n, const std::string& entryText,
                         platform::Progress& progress);
 

@@ -89,9 +89,11 @@ std::string FakeSettingsStore::Get(const std::string& section, const std::string
     return it == values_.end() ? fallback : it->second;
 }
 
-void FakeSettingsStore::Set(const std::string& section, const std::string& key,
+bool FakeSettingsStore::Set(const std::string& section, const std::string& key,
                             const std::string& value) {
+    if (failWrites_) return false;
     values_[{section, key}] = value;
+    return true;
 }
 
 bool FakeSettingsStore::Has(const std::string& section, const std::string& key) const {

@@ -73,14 +73,18 @@ class FakeSettingsStore final : public SettingsStore {
   public:
     std::string Get(const std::string& section, const std::string& key,
                     const std::string& fallback) const override;
-    void Set(const std::string& section, const std::string& key, const std::string& value) override;
+    // Stores the value, or refuses every write from FailWrites() on.
+    bool Set(const std::string& section, const std::string& key, const std::string& value) override;
     bool Has(const std::string& section, const std::string& key) const;
+    // From now on every Set fails and changes nothing, as a read-only store.
+    void FailWrites() { failWrites_ = true; }
     const std::map<std::pair<std::string, std::string>, std::string>& Values() const {
         return values_;
     }
 
   private:
     std::map<std::pair<std::string, std::string>, std::string> values_;
+    bool failWrites_ = false;
 };
 
 // Gives the scripted numbers in turn, then a fixed sequence from a seed.

@@ -330,12 +330,13 @@ std::string ReadWhole(const std::string& path) {
 }
 
 // Replaces the file in one step, so a reader never sees half of it. The new
-// file is owner-only from its creation, whatever mode the old one had.
-void WriteWhole(const std::string& path, const std::string& text) {
+// file is owner-only from its creation, whatever mode the old one had. False
+// when the file was left as it was.
+bool WriteWhole(const std::string& path, const std::string& text) {
     PrepareSettingsFolder(path);
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return;
+    if (fd < 0) return false;
     bool ok = ::fchmod(fd, 0600) == 0;
     for (std::size_t done = 0; ok && done < text.size();) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -344,7 +345,11 @@ void WriteWhole(const std::string& path, const std::string& text) {
     }
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) ::unlink(temp.c_str());
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -526,7 +531,7 @@ std::string IniSettingsStore::Get(const std::string& section, const std::string&
     return DecodeValue(*raw).value_or(fallback);
 }
 
-void IniSettingsStore::Set(const std::string& section, const std::string& key,
+bool IniSettingsStore::Set(const std::string& section, const std::string& key,
                            const std::string& value) {
     // Another program may have written the file since it was read.
     Parse(ReadWhole(file_));
@@ -551,7 +556,7 @@ void IniSettingsStore::Set(const std::string& section, const std::string& key,
         }
         home->entries.push_back(Entry{key, EscapeKey(key), EscapeValue(value)});
     }
-    WriteWhole(file_, Render());
+    return WriteWhole(file_, Render());
 }
 
 }  // namespace platform

@@ -22,7 +22,7 @@ class IniSettingsStore final : public SettingsStore {
                     const std::string& fallback) const override;
     // Written through at once: the file is read again, changed and replaced
     // in one step (a new file renamed over the old one).
-    void Set(const std::string& section, const std::string& key, const std::string& value) override;
+    bool Set(const std::string& section, const std::string& key, const std::string& value) override;
     const std::string& FileName() const { return file_; }
 
     // Where QSettings keeps the user's store:

@@ -37,7 +37,7 @@ std::string QtSettingsStore::Get(const std::string& section, const std::string& 
     return value.toString().toStdString();
 }
 
-void QtSettingsStore::Set(const std::string& section, const std::string& key,
+bool QtSettingsStore::Set(const std::string& section, const std::string& key,
                           const std::string& value) {
     // Whoever could change the store could point the storage directory and
     // the drives elsewhere: its folder and file are the owner's alone.
@@ -46,6 +46,7 @@ void QtSettingsStore::Set(const std::string& section, const std::string& key,
     settings_->setValue(Key(section, key), QString::fromStdString(value));
     settings_->sync();
     MakeSettingsFilePrivate(file);
+    return settings_->isWritable() && settings_->status() == QSettings::NoError;
 }
 
 std::string QtSettingsStore::FileName() const { return settings_->fileName().toStdString(); }

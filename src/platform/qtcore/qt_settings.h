@@ -22,7 +22,7 @@ class QtSettingsStore final : public SettingsStore {
     ~QtSettingsStore() override;
     std::string Get(const std::string& section, const std::string& key,
                     const std::string& fallback) const override;
-    void Set(const std::string& section, const std::string& key, const std::string& value) override;
+    bool Set(const std::string& section, const std::string& key, const std::string& value) override;
     // Where the values are kept, for messages and tests.
     std::string FileName() const;
 

@@ -104,16 +104,21 @@ void frmDirectory::Save() {
     if (ctx_.entry != nullptr) ctx_.entry->CloseDiary();
     if (ctx_.main != nullptr) ctx_.main->RepaintBars();
 
+    std::vector<std::string> movedNames;
     if (boxes.Show(msg::Box(msg::kMoveFilesNow)) == platform::Answer::Yes) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const core::Status moved = core::MoveDiaryFiles(ctx_.platform.files, old_, chosen);
+        const core::Status moved =
+            core::MoveDiaryFiles(ctx_.platform.files, old_, chosen, &movedNames);
         QApplication::restoreOverrideCursor();
         const auto code = static_cast<core::MoveCode>(moved.code);
         if (!moved.Ok()) {
             if (code == core::MoveCode::OriginalsLeft) {
-                // Every diary is whole in the new directory: it is the one to use.
-                ctx_.state().StorageDir = chosen;
-                core::SaveStorageDirectory(ctx_.platform.settings, chosen);
+                // Every diary is whole in the new directory: it is the one to
+                // use, when the setting can say so (else the files go back).
+                if (core::SaveStorageDirectory(ctx_.platform.settings, ctx_.platform.files, old_,
+                                               chosen, movedNames)
+                        .Ok())
+                    ctx_.state().StorageDir = chosen;
             }
             boxes.Show(moved.message);
             if (code == core::MoveCode::NamesTaken) {
@@ -123,12 +128,19 @@ void frmDirectory::Save() {
             Finish(code == core::MoveCode::DiskFull ? Outcome::KeepRunning : Outcome::EndProgram);
             return;
         }
-        ctx_.state().StorageDir = chosen;
     } else if (boxes.Show(msg::Box(msg::kMoveManually)) != platform::Answer::Ok) {
         cmdDirectoriesCancel->setFocus();
         return;
     }
-    core::SaveStorageDirectory(ctx_.platform.settings, chosen);
+    // A setting that was not written would send the next start to the old
+    // directory: the files go back there and the program ends on the fatal
+    // message instead of as if all went well.
+    const core::Status saved = core::SaveStorageDirectory(
+        ctx_.platform.settings, ctx_.platform.files, old_, chosen, movedNames);
+    if (saved.Ok())
+        ctx_.state().StorageDir = chosen;
+    else
+        boxes.Show(saved.message);
     Finish(Outcome::EndProgram);
 }
 

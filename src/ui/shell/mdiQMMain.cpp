@@ -32,6 +32,7 @@
 #include "core/storage/diary_file.h"
 #include "core/storage/entry_access.h"
 #include "core/windows/messages.h"
+#include "core/windows/set_date.h"
 #include "platform/os/directories.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
@@ -276,8 +277,13 @@ void mdiQMMain::RunOpenFlow() {
             ctx_.calendar != nullptr) {
             const std::optional<std::string> picked =
                 ctx_.calendar->Pick(core::Date(ctx_.platform.clock.Today()).ToStored());
-            if (auto date = picked ? core::Date::Parse(*picked) : std::nullopt)
-                (void)ctx_.platform.clock.SetToday(date->Ymd());
+            // Set without asking; a date the system keeps is told, as the
+            // date commands tell it, and the diary opens on the date there is.
+            if (auto date = picked ? core::Date::Parse(*picked) : std::nullopt) {
+                const platform::DateSetting set = ctx_.platform.clock.SetToday(date->Ymd());
+                if (set != platform::DateSetting::Done)
+                    ctx_.platform.messages.Show(core::DateRefusalMessage(set));
+            }
         }
     }
     if (state.OpenSlot < 1 || state.OpenSlot > ctx_.session.catalog.count) {

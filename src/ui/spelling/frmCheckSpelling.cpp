@@ -18,6 +18,7 @@
 #include "core/common/text.h"
 #include "core/spelling/check_scan.h"
 #include "core/spelling/messages.h"
+#include "platform/os/directories.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
 #include "ui/common/dialog_support.h"
@@ -122,8 +123,11 @@ frmCheckSpelling::frmCheckSpelling(UiContext& ctx, const std::string& entryText,
     EnterChecking();
     PrepareDialog(this, ctx_.state().ProgramDir);
 
-    core::spelling::LoadOutcome loaded = core::spelling::LoadWordLists(
-        ctx_.platform.files, ctx_.state().ProgramDir, ctx_.state().StorageDir);
+    // Learned words stay with the user, not with a storage directory that may
+    // change: the program directory, else beside the default storage directory.
+    core::spelling::LoadOutcome loaded =
+        core::spelling::LoadWordLists(ctx_.platform.files, ctx_.state().ProgramDir,
+                                      platform::LearnedWordsDirectory(ctx_.state().ProgramDir));
     for (const core::Status& report : loaded.reports) ctx_.platform.messages.Show(report.message);
     lists_ = std::move(loaded.lists);
 }

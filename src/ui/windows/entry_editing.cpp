@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
+#include "core/common/text.h"
 #include "core/storage/save_entry.h"
 #include "core/windows/messages.h"
 #include "core/windows/paste_rule.h"
@@ -57,7 +58,8 @@ void frmTemplate::EntryChanged() {
         return;
     }
     QString bad;
-    bool fits = StoredLength(now) <= core::kMaxRecordText;
+    // Counted untrimmed: every text the box holds can be saved.
+    bool fits = StoredLength(now) <= static_cast<qsizetype>(core::kMaxEntryText);
     bool convertible = platform::FromQString(now, &bad).has_value();
     if (!fits || !convertible) {
         // Put back the text before this change, where the caret was.
@@ -132,7 +134,8 @@ bool frmTemplate::eventFilter(QObject* watched, QEvent* event) {
             }
             const bool grows =
                 key->text().at(0) != QLatin1Char('\b') && !txtEntry->textCursor().hasSelection();
-            if (grows && StoredLength(txtEntry->toPlainText()) >= core::kMaxRecordText) {
+            if (grows && StoredLength(txtEntry->toPlainText()) >=
+                             static_cast<qsizetype>(core::kMaxEntryText)) {
                 return true;  // MaxLength
             }
         }
@@ -183,10 +186,16 @@ void frmTemplate::Paste() {
     // The rule counts a line break as two characters, as the diary stores it.
     const std::size_t caret =
         static_cast<std::size_t>(widgetCaret + shown.left(widgetCaret).count(QLatin1Char('\n')));
-    core::PasteResult r = core::ApplyPasteRule(EntryText(), caret, ctx_.platform.clipboard.Text());
-    if (r.text.size() > static_cast<std::size_t>(core::kMaxRecordText)) {
-        r.text.resize(static_cast<std::size_t>(core::kMaxRecordText));
-        r.caret = std::min(r.caret, r.text.size());
+    std::string pasted = ctx_.platform.clipboard.Text();
+    core::PasteResult r = core::ApplyPasteRule(EntryText(), caret, pasted);
+    // Pasting stops where the entry is full: as much of the clipboard goes in
+    // as fits, and nothing of the text already there is pushed out.
+    while (r.text.size() > core::kMaxEntryText) {
+        pasted.resize(pasted.size() - std::min(pasted.size(), r.text.size() - core::kMaxEntryText));
+        // Never half a line break.
+        if (!pasted.empty() && pasted.back() == '\r') pasted.pop_back();
+        if (core::TrimView(pasted).empty()) return;
+        r = core::ApplyPasteRule(EntryText(), caret, pasted);
     }
     int newCaret = 0;
     for (std::size_t i = 0; i < r.caret; ++i) {

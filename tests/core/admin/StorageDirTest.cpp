@@ -197,9 +197,78 @@ TEST_F(MoveFiles, AnOriginalThatCannotBeDeletedLeavesTheNewDirectoryComplete) {
 
 TEST(StorageSetting, TheChosenDirectoryIsWrittenWithItsSlash) {
     platform::FakeSettingsStore settings;
-    SaveStorageDirectory(settings, " /home/ann/diaries ");
+    platform::MemoryFileSystem files;
+    EXPECT_TRUE(SaveStorageDirectory(settings, files, "/old/", " /home/ann/diaries ", {}).Ok());
     EXPECT_EQ(settings.Get("FileAccess", "Directory", ""), "/home/ann/diaries/");
 }
+
+// Issue 21, item 5: the next start reads the setting, so a setting that was
+// not written must not leave the diaries in the new directory, nor pass for
+// success.
+struct SettingCase {
+    const char* name;
+    bool settingFails;
+    const char* originalLeft;   // an original the move could not delete, or null
+    const char* copyBackFails;  // a name whose copy back fails, or null
+    bool backInOld;             // every diary is in the old directory afterwards
+};
+
+class StorageSettingAfterMove : public MoveFiles,
+                                public ::testing::WithParamInterface<SettingCase> {};
+
+TEST_P(StorageSettingAfterMove, ANotWrittenSettingSendsTheFilesBackWhereTheNextStartLooks) {
+    const SettingCase& c = GetParam();
+    files.Put("/new/D0000009.qmd", "already there, someone else's");
+    RemoveFailingFiles failing(files);
+    if (c.originalLeft != nullptr) failing.failRemoving.insert(std::string(kOld) + c.originalLeft);
+    std::vector<std::string> moved;
+    const Status move = MoveDiaryFiles(failing, kOld, kNew, &moved);
+    EXPECT_EQ(move.Ok(), c.originalLeft == nullptr);
+    EXPECT_EQ(moved, Family());
+    failing.failRemoving.clear();
+
+    platform::FakeSettingsStore settings;
+    ASSERT_TRUE(settings.Set("FileAccess", "Directory", kOld));
+    if (c.settingFails) settings.FailWrites();
+    if (c.copyBackFails != nullptr)
+        files.FailPath(std::string(kOld) + c.copyBackFails, FileError::DiskFull);
+    const Status saved = SaveStorageDirectory(settings, failing, kOld, kNew, moved);
+    files.ClearFailures();
+
+    EXPECT_EQ(saved.Ok(), !c.settingFails);
+    std::vector<std::string> inNew = Family();
+    inNew.push_back("D0000009.qmd");
+    if (!c.settingFails) {
+        EXPECT_EQ(settings.Get("FileAccess", "Directory", ""), kNew);
+        EXPECT_EQ(In(kNew), inNew);
+        return;
+    }
+    EXPECT_EQ(saved.code, static_cast<int>(MoveCode::SettingNotSaved));
+    EXPECT_EQ(saved.message.text,
+              "An unexpected error has occured while trying to change Quillmark's operating "
+              "directory(s). You must restart Quillmark.");
+    EXPECT_EQ(saved.message.title, "Fatal Disk/File Access Error");
+    EXPECT_EQ(saved.message.icon, Icon::Critical);
+    EXPECT_EQ(settings.Get("FileAccess", "Directory", ""), kOld);
+    if (c.backInOld) {
+        EXPECT_EQ(In(kOld), All());
+        EXPECT_EQ(In(kNew), std::vector<std::string>{"D0000009.qmd"});
+        EXPECT_EQ(files.Get("/old/D0000002.qmd"), "D0000002.qmd");
+    } else {
+        // Whole in one directory, never split between the two.
+        EXPECT_EQ(In(kOld), Others());
+        EXPECT_EQ(In(kNew), inNew);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Issue21, StorageSettingAfterMove,
+    ::testing::Values(SettingCase{"Written", false, nullptr, nullptr, false},
+                      SettingCase{"RefusedAfterAMove", true, nullptr, nullptr, true},
+                      SettingCase{"RefusedWithAnOriginalLeft", true, "D0000002.qmp", nullptr, true},
+                      SettingCase{"RefusedAndACopyBackFails", true, nullptr, "D0000003.dbk",
+                                  false}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(StorageSetting, ADirectoryThatIsNotThereGivesWayToTheUserDataOneForThisRun) {
     platform::FakeSettingsStore settings;

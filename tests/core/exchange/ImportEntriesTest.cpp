@@ -90,7 +90,15 @@ TEST_P(RoundTrip, MergesTwoDiariesWithDifferentKeys) {
     core::DiaryHeader h(catalog.Slot(bob).header);
     EXPECT_EQ(h.Raw(core::field::LastRecord), "7    ");
     EXPECT_EQ(h.Raw(core::field::RecordLength), "1002 ");
-    EXPECT_EQ(Bytes(Path(bob)).size(), 7u * 1002u);
+    const std::string file = Bytes(Path(bob));
+    ASSERT_EQ(file.size(), 7u * 1002u);
+    // The header's text is padded to W - 2 = 998 characters, every entry's to W = 1000.
+    auto countAt = [&](std::size_t record) {
+        const auto* b = reinterpret_cast<const unsigned char*>(file.data() + (record - 1) * 1002);
+        return b[0] | (b[1] << 8);
+    };
+    EXPECT_EQ(countAt(1), 998);
+    for (std::size_t r = 2; r <= 7; ++r) EXPECT_EQ(countAt(r), 1000) << r;
     // The header on disk is the catalogue's, and the diary is found again at start-up.
     std::string onDisk;
     ASSERT_EQ(core::ReadHeaderFile(fake.memoryFiles, Path(bob), core::BuiltInHeaderTable(), onDisk),

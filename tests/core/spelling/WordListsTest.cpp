@@ -73,9 +73,27 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"FoundAtTheFirstMiddle", "af", 28, 38, {33}, true, 33, 33},
         // 7/2 = 3.5 rounds to 4.
         SearchCase{"HalfRoundsToEven", "ae", 28, 35, {32}, true, 32, 32},
-        // 31 - 1.5 -> 29, then 29 - 0.5 -> 29.
-        SearchCase{"BelowEveryWord", "aa", 28, 38, {33, 31, 29, 29, 28, 29, 29}, false, 0, 29},
-        SearchCase{"NextHeader", "b", 28, 38, {33, 36, 37, 36, 37, 38}, true, 38, 37}),
+        // 30.5 -> 30, then 29; the last three read around it.
+        SearchCase{"BelowEveryWord", "aa", 28, 38, {33, 30, 29, 28, 29, 30}, false, 0, 29},
+        SearchCase{"NextHeader", "b", 28, 38, {33, 36, 37, 36, 37, 38}, true, 38, 37},
+        // The middle itself is rounded, not the half-span: where low is odd or
+        // the bounds moved to an odd record, rounding the half-span ends one
+        // record off and the look-up list shows other words.
+        // 30.5 -> 30, then 29 (the half-span rounded gave 31, then 30).
+        SearchCase{
+            "MissingAfterAnOddMiddle", "aba", 28, 38, {33, 30, 29, 28, 29, 30}, false, 0, 29},
+        // 30.5 -> 30, then 31.5 -> 32, then 31.
+        SearchCase{
+            "MissingBetweenEvenMiddles", "aca", 28, 38, {33, 30, 32, 31, 30, 31, 32}, false, 0, 31},
+        SearchCase{
+            "FoundAfterEvenMiddles", "ad", 28, 38, {33, 30, 32, 31, 30, 31, 32}, true, 31, 31},
+        // 32.5 -> 32, then 34.5 -> 34 (37 - 2.5 rounded gave 35).
+        SearchCase{
+            "UpperHalfOfAnOddSpan", "aga", 28, 37, {32, 34, 36, 35, 34, 35, 36}, false, 0, 35},
+        // Odd low: 33.5 -> 34 at once (29 + 4.5 -> 33 before).
+        SearchCase{"OddLowFirstMiddle", "aea", 29, 38, {34, 32, 33, 32, 33, 34}, false, 0, 33},
+        // Odd low: 32.5 -> 32 (29 + 3.5 -> 33 before).
+        SearchCase{"OddLowFoundAtOnce", "ae", 29, 36, {32}, true, 32, 32}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(BinarySearchDamage, RecordsOutOfOrderAreDamagedNotSearchedForever) {

@@ -54,6 +54,26 @@ TEST_F(EntryAccess, ReadsPlainAndEncipheredEntries) {
     EXPECT_TRUE(fake.messages.Shown().empty());
 }
 
+// Issue 21, item 4: the bytes a walk reads past the end of a cut file are no
+// record's; the last record is a read failure, never a cipher's.
+TEST_F(EntryAccess, Issue21AWalkOverALastRecordCutShortReportsTheDamage) {
+    MakeDiary({{"06-01-1996", true, "first"}, {"06-02-1996", true, "second"}}, 1000, {5, 17});
+    const std::string whole = File();
+    fake.memoryFiles.Put(kDataPath, whole.substr(0, whole.size() - 500));
+    core::EntryScanner scanner(platform.files, Diary());
+    ASSERT_TRUE(scanner.Open().Ok());
+    auto first = scanner.Next();
+    ASSERT_TRUE(first.Ok());
+    ASSERT_TRUE(first->has_value());
+    EXPECT_EQ((*first)->text, "first");
+    auto cut = scanner.Next();
+    ASSERT_FALSE(cut.Ok());
+    EXPECT_EQ(cut.status().message.text, std::string(msg::kReadEntryUnexpected));
+    EXPECT_EQ(cut.status().message.title, "Error  62");
+    EXPECT_TRUE(scanner.Close().Ok());
+    EXPECT_EQ(File(), whole.substr(0, whole.size() - 500));
+}
+
 TEST_F(EntryAccess, EmptyEntryIsDateAndFlagOnly) {
     MakeDiary({{"06-01-1996", true, ""}});
     EXPECT_EQ(ReadWhole(2), "06-01-19961");

@@ -226,6 +226,80 @@ TEST_F(SaveEntry, GrowRecordLengthRefusesOrReportsDamageDirectly) {
     EXPECT_EQ(progress.Finishes(), 3);
 }
 
+// The data file cannot be opened `failures` times once the rebuilt file has
+// taken its name: the header write that ends a growth fails.
+class FailsAfterRename final : public platform::FileSystem {
+  public:
+    FailsAfterRename(platform::MemoryFileSystem& inner, int failures)
+        : inner_(inner), failures_(failures) {}
+    platform::FileError Open(const std::string& p, platform::OpenMode m,
+                             std::unique_ptr<platform::ByteFile>& f) override {
+        if (renamed_ && p == kDataPath && failures_ > 0) {
+            --failures_;
+            return FileError::DiskFull;
+        }
+        return inner_.Open(p, m, f);
+    }
+    bool Exists(const std::string& p) const override { return inner_.Exists(p); }
+    bool IsDirectory(const std::string& p) const override { return inner_.IsDirectory(p); }
+    platform::FileError Remove(const std::string& p) override { return inner_.Remove(p); }
+    platform::FileError Rename(const std::string& a, const std::string& b) override {
+        const FileError e = inner_.Rename(a, b);
+        renamed_ = renamed_ || (e == FileError::None && b == kDataPath);
+        return e;
+    }
+    platform::FileError Copy(const std::string& a, const std::string& b) override {
+        return inner_.Copy(a, b);
+    }
+    std::vector<std::string> List(const std::string& d, const std::string& x) const override {
+        return inner_.List(d, x);
+    }
+    std::string CurrentDirectory() const override { return inner_.CurrentDirectory(); }
+
+  private:
+    platform::MemoryFileSystem& inner_;
+    int failures_;
+    bool renamed_ = false;
+};
+
+// Issue 21, item 6: the growth's failed header write is returned, not shown
+// and passed off as success; the diary has grown all the same.
+TEST_F(SaveEntry, Issue21GrowthReturnsItsFailedHeaderWrite) {
+    MakeThree();
+    FailsAfterRename files(fake.memoryFiles, 1);
+    fake.files = &files;
+    platform::Platform plat = fake.Get();
+    core::Session s{state, catalog, plat};
+    fake.messages.AnswerUnexpected();
+    const core::Status grown = core::GrowRecordLength(s, 1080, "entry", progress);
+    EXPECT_EQ(grown.kind, core::StatusKind::Failed);
+    EXPECT_EQ(grown.message.title, "Cannot Export");
+    EXPECT_EQ(grown.message.text,
+              "You are out of disk space. Make room on your disk and reattempt this procedure.");
+    EXPECT_TRUE(fake.messages.Shown().empty());
+    EXPECT_EQ(state.RecordLength, 1082);
+    EXPECT_EQ(File().size(), 4u * 1082u);
+    EXPECT_FALSE(progress.Visible());
+    EXPECT_EQ(fake.clipboard.Text(), "");  // the diary grew: nothing to rescue
+}
+
+// The save goes on after such a growth: the entry is written, and the header
+// written with it (here successfully) stands for both.
+TEST_F(SaveEntry, Issue21SaveAfterAGrowthWhoseHeaderWriteFailedStoresTheEntry) {
+    MakeThree();
+    FailsAfterRename files(fake.memoryFiles, 1);
+    fake.files = &files;
+    platform::Platform plat = fake.Get();
+    core::Session s{state, catalog, plat};
+    fake.messages.AnswerUnexpected();
+    const std::string text(1000, 'g');
+    ASSERT_TRUE(SaveShown(s, text, progress));
+    EXPECT_TRUE(fake.messages.Shown().empty());
+    EXPECT_EQ(ReadBack(4), "06-03-19961" + text);
+    std::string onDisk = HeaderOnDisk();
+    EXPECT_EQ(core::DiaryHeader(onDisk).RecordLength(), 1000 + 11 + 80 + 2);
+}
+
 // ---- failed growth leaves the old diary as it was
 
 struct GrowFailure {

@@ -90,6 +90,19 @@ TEST_F(SettingsContract, WhatQSettingsWritesIsReadBack) {
     EXPECT_NE(ReadAll(ini_).find("\nA%3A=/media/floppy\n"), std::string::npos) << ReadAll(ini_);
 }
 
+// A store that cannot be written (its directory is a file here, which holds
+// even for the superuser) says so, in both implementations, and a store that
+// can says so too.
+TEST_F(SettingsContract, AWriteThatFailsIsReportedByBoth) {
+    std::ofstream(dir_ / "blocked") << "a file, not a directory";
+    const std::string unwritable = (dir_ / "blocked" / "settings.ini").string();
+    EXPECT_FALSE(platform::IniSettingsStore(unwritable).Set("FileAccess", "Directory", "/d/"));
+    EXPECT_FALSE(platform::QtSettingsStore(unwritable).Set("FileAccess", "Directory", "/d/"));
+    EXPECT_TRUE(platform::IniSettingsStore(ini_).Set("FileAccess", "Directory", "/d/"));
+    EXPECT_TRUE(platform::QtSettingsStore(ini_).Set("FileAccess", "Directory", "/e/"));
+    EXPECT_EQ(platform::IniSettingsStore(ini_).Get("FileAccess", "Directory", ""), "/e/");
+}
+
 TEST_F(SettingsContract, WhatTheToolWritesIsReadByQSettingsAndKeepsTheRest) {
     {
         QSettings qt(Q(ini_), QSettings::IniFormat);

@@ -412,25 +412,37 @@ void AdminDialogsTest::storageDirectoryAnswers_data() {
     QTest::addColumn<QString>("setting");  // empty: not written
     QTest::addColumn<bool>("moved");
     QTest::addColumn<int>("closes");
+    QTest::addColumn<bool>("settingRefused");  // the settings store cannot be written
     const int yes = int(platform::Answer::Yes), no = int(platform::Answer::No),
               ok = int(platform::Answer::Ok), cancel = int(platform::Answer::Cancel);
     QTest::newRow("unchanged directory just closes")
-        << "/diaries" << QList<int>{} << false << QStringList{} << true << false << "" << false
-        << 0;
+        << "/diaries" << QList<int>{} << false << QStringList{} << true << false << "" << false << 0
+        << false;
     QTest::newRow("no to proceed keeps the diary open")
         << "/new/" << QList<int>{no} << false << QStringList{"Proceed?"} << true << true << ""
-        << false << 0;
+        << false << 0 << false;
     QTest::newRow("moving declined, note cancelled")
         << "/new/" << QList<int>{yes, no, cancel} << false
-        << QStringList{"Proceed?", "Move Files Now?", "NOTE:"} << false << true << "" << false << 0;
+        << QStringList{"Proceed?", "Move Files Now?", "NOTE:"} << false << true << "" << false << 0
+        << false;
     QTest::newRow("moving declined, note taken")
         << "/new/" << QList<int>{yes, no, ok} << false
         << QStringList{"Proceed?", "Move Files Now?", "NOTE:"} << false << false << "/new/" << false
-        << 1;
+        << 1 << false;
     QTest::newRow("disk fills while moving")
         << "/new/" << QList<int>{yes, yes, ok} << true
         << QStringList{"Proceed?", "Move Files Now?", "Disk Full"} << false << false << "" << false
-        << 0;
+        << 0 << false;
+    // Issue 21, item 5: a setting the store refused is not a success; the
+    // files go back where the next start looks, and the program ends.
+    QTest::newRow("setting refused after moving")
+        << "/new/" << QList<int>{yes, yes, ok} << false
+        << QStringList{"Proceed?", "Move Files Now?", "Fatal Disk/File Access Error"} << false
+        << false << "" << false << 1 << true;
+    QTest::newRow("setting refused, moving declined")
+        << "/new/" << QList<int>{yes, no, ok, ok} << false
+        << QStringList{"Proceed?", "Move Files Now?", "NOTE:", "Fatal Disk/File Access Error"}
+        << false << false << "" << false << 1 << true;
 }
 
 void AdminDialogsTest::storageDirectoryAnswers() {
@@ -443,11 +455,13 @@ void AdminDialogsTest::storageDirectoryAnswers() {
     QFETCH(QString, setting);
     QFETCH(bool, moved);
     QFETCH(int, closes);
+    QFETCH(bool, settingRefused);
     TwoDiaries h;
     QVERIFY(h.ok);
     CloseCounter counter;
     h.main->installEventFilter(&counter);
     h.fake.memoryFiles.AddDirectory("/new/");
+    if (settingRefused) h.fake.settings.FailWrites();
     h.fake.messages.AnswerUnexpected(false);
     for (int answer : answers) h.fake.messages.WillAnswer(platform::Answer(answer));
     ModalForms forms;

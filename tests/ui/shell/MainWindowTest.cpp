@@ -875,16 +875,25 @@ void MainWindowTest::spellingButtonAsksTheSaveQuestionOnce() {
 void MainWindowTest::verifyDateAtStartSetsTheClock_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("clockSettings");
-    QTest::newRow("OK sets the date") << "cmdCalOK" << 1;
-    QTest::newRow("Cancel leaves the clock") << "cmdCalCancel" << 0;
+    QTest::addColumn<bool>("refused");  // the system keeps its date
+    QTest::newRow("OK sets the date") << "cmdCalOK" << 1 << false;
+    QTest::newRow("Cancel leaves the clock") << "cmdCalCancel" << 0 << false;
+    // Issue 21, item 6: a refusal is told, not dropped.
+    QTest::newRow("a refused setting is told") << "cmdCalOK" << 1 << true;
 }
 
 void MainWindowTest::verifyDateAtStartSetsTheClock() {
     QFETCH(QString, button);
     QFETCH(int, clockSettings);
+    QFETCH(bool, refused);
     ShellWorld w;
     QVERIFY(w.MakeDiaries({{"Ann", ""}}));
     QVERIFY(w.SetHeaderField("Ann", core::field::VerifyDateAtStart, "1"));
+    if (refused) {
+        w.fake.clock.RefuseSetting(platform::DateSetting::NotPermitted);
+        w.fake.messages.WillAnswer(platform::Answer::Ok);
+    }
+    const std::size_t shownBefore = w.fake.messages.Shown().size();
     ui::mdiQMMain main(w.ctx);
     QVERIFY(main.Load());
     OpenFromList(main, [button](ModalForms& forms) {
@@ -894,6 +903,15 @@ void MainWindowTest::verifyDateAtStartSetsTheClock() {
     if (QTest::currentTestFailed()) return;
     QCOMPARE(w.fake.clock.SetCalls(), clockSettings);
     QCOMPARE(core::Date(w.fake.clock.Today()).ToStored(), std::string("12-16-2026"));
+    std::vector<platform::Message> told;
+    for (std::size_t i = shownBefore; i < w.fake.messages.Shown().size(); ++i)
+        if (w.fake.messages.Shown()[i].title == "Date Not Set")
+            told.push_back(w.fake.messages.Shown()[i]);
+    QCOMPARE(told.size(), std::size_t{refused ? 1u : 0u});
+    if (refused)
+        QCOMPARE(told[0].text,
+                 std::string("Your computer's date was not changed: the system did not allow it. "
+                             "Changing the date needs an administrator's permission."));
     // The diary opens either way.
     QVERIFY(w.ctx.entry != nullptr);
     QCOMPARE(w.state.EntryDate, std::string("12-16-2026"));

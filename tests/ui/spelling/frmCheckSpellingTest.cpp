@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/spelling/word_list_bytes.h"
+#include "platform/os/directories.h"
 #include "ui/spelling/frmCheckSpelling.h"
 #include "ui/spelling/frmSelect.h"
 #include "ui/support/fake_session.h"
@@ -74,6 +75,7 @@ class frmCheckSpellingTest : public QObject {
     void lookUpListAroundThePosition_data();
     void lookUpListAroundThePosition();
     void lookUpResults();
+    void issue21LearnedWordsOutliveAChangeOfStorageDirectory();
 };
 
 void frmCheckSpellingTest::changeIgnoreLearnAndDone() {
@@ -250,6 +252,34 @@ void frmCheckSpellingTest::missingWordListClosesWithItsMessage() {
     QCOMPARE(c.fake.messages.Shown().size(), std::size_t{1});
     QCOMPARE(c.fake.messages.Shown()[0].title, std::string("Can't Find Database"));
     QVERIFY(c.fake.messages.Shown()[0].icon == platform::Icon::Critical);
+}
+
+// Issue 21, item 8: with a program directory the user cannot write, Learn
+// keeps the word beside the default storage directory (the user's data
+// directory), never in the storage directory of the moment; after a change
+// of storage directory the word is still known.
+void frmCheckSpellingTest::issue21LearnedWordsOutliveAChangeOfStorageDirectory() {
+    Checker c;
+    const std::string data = platform::UserDataDirectory();
+    c.fake.memoryFiles.AddDirectory(data);
+    c.fake.memoryFiles.AddDirectory("/elsewhere/");
+    c.fake.memoryFiles.FailPath(std::string(kProgram) + "wlearn.tmp",
+                                platform::FileError::PathFileAccess);
+    c.Open("Zorb sat");
+    QTRY_COMPARE(c.Highlighted(), QString("Zorb"));
+    c.Click(c.dialog->cmdLearn);
+    QTRY_VERIFY(c.Finished());
+    c.Click(c.dialog->cmdDone);
+    QVERIFY(c.fake.memoryFiles.Exists(data + "wlearn.qms"));
+    QVERIFY(!c.fake.memoryFiles.Exists("/diaries/wlearn.qms"));
+    QVERIFY(!c.fake.memoryFiles.Exists(kLearned));
+
+    c.state.StorageDir = "/elsewhere/";
+    c.Open("Zorb sat");
+    QTRY_VERIFY(c.Finished());
+    QCOMPARE(c.Enabled(), QString("00000110"));  // nothing unknown
+    QVERIFY(!c.fake.memoryFiles.Exists("/elsewhere/wlearn.qms"));
+    QVERIFY(c.fake.messages.Shown().empty());
 }
 
 void frmCheckSpellingTest::lookUpListAroundThePosition_data() {

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "core/common/date.h"
 #include "core/storage/companion_files.h"
 #include "core/windows/messages.h"
 #include "platform/qt/twips.h"
@@ -148,6 +149,7 @@ class frmTemplateTest : public QObject {
     void appearanceFollowsTheHeader();
     void helpCommandsOpenTheHelpFile();
     void textStaysWithinLengthAndCodePage();
+    void issue21FullBoxIsSavedAtClosing();
     void longEntryGrowsTheDiaryBehindThePanel();
     void spellingAtClosing_data();
     void spellingAtClosing();
@@ -883,8 +885,9 @@ void frmTemplateTest::textStaysWithinLengthAndCodePage() {
     QCOMPARE(Shown(h), QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"));
     QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
 
-    // 32754 characters, a line break counting two.
-    const QString full = QString(32751, QLatin1Char('a')) + "\nb";
+    // 32743 characters, a line break counting two: with date and flag they
+    // fill the longest record.
+    const QString full = QString(32740, QLatin1Char('a')) + "\nb";
     w->txtEntry->setPlainText(full);
     QCOMPARE(Shown(h), full);
     TypeAtEnd(h, "c");
@@ -892,6 +895,43 @@ void frmTemplateTest::textStaysWithinLengthAndCodePage() {
     w->txtEntry->setPlainText(full + "d");
     QCOMPARE(Shown(h), full);
     QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
+}
+
+// Issue 21, item 2: the box holds exactly what a save can store. Filled by
+// pasting and typing to the last character, it is saved at closing without a
+// question or a refusal, and the file holds every character.
+void frmTemplateTest::issue21FullBoxIsSavedAtClosing() {
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kThreePast));
+    QVERIFY(h.Open());
+    ui::frmTemplate* w = h.Entry();
+    QCOMPARE(h.state.ShownRecord, 5L);
+    // 32737 + 2 + 1 = 32740 characters as stored: room for three more.
+    const QString start = QString(32737, QLatin1Char('a')) + "\nb";
+    w->txtEntry->setPlainText(start);
+    PutCaret(w->txtEntry, 1);
+    h.fake.clipboard.SetText("XYZW");  // pasted in front: only what fits goes in
+    w->mnuPaste->trigger();
+    QCOMPARE(Shown(h), "XYZ" + start);
+    TypeAtEnd(h, "c");  // full: nothing more is taken
+    QCOMPARE(Shown(h), "XYZ" + start);
+    QTest::keyClick(w->txtEntry, Qt::Key_Backspace);
+    TypeAtEnd(h, "cd");
+    const QString full = "XYZ" + start.left(start.size() - 1) + "c";
+    QCOMPARE(Shown(h), full);
+    w->mnuPaste->trigger();
+    QCOMPARE(Shown(h), full);
+
+    w->mnuCloseDiary->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(h.ctx.entry == nullptr);
+    QVERIFY(h.fake.messages.Shown().empty());
+    const std::string stored = "XYZ" + std::string(32737, 'a') + "\r\n" + "c";
+    QCOMPARE(stored.size(), std::size_t{32743});
+    QCOMPARE(h.Record(5), core::Date(h.fake.clock.Today()).ToStored() +
+                              h.HeaderField(core::field::EncryptEntries) + stored);
+    QCOMPARE(h.HeaderField(core::field::RecordLength), std::string("32756"));
+    QCOMPARE(h.HeaderField(core::field::LastRecord), std::string("00005"));
 }
 
 void frmTemplateTest::longEntryGrowsTheDiaryBehindThePanel() {
