@@ -44,9 +44,12 @@ cleanup() {
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
-  # The screenshots of failures stay; the diaries go.
+  # The screenshots and logs of a failed run stay; the diaries go.
   rm -rf "$work/flow"
+  [ "$keep_work" = 1 ] || rm -rf "$work"
 }
+keep_work=0
+[ -n "${QM_FLOWS_OUT:-}" ] && keep_work=1
 trap cleanup EXIT
 
 # ---- the display and the window manager
@@ -171,7 +174,7 @@ entry_text() {
 
 start_program() {
   (cd "$progdir" && HOME="$world/home" XDG_CONFIG_HOME="$world/home/.config" \
-    exec "$program" --storage "$world/storage/" --program-dir "$progdir" \
+    QT_QPA_PLATFORM=xcb exec "$program" --storage "$world/storage/" --program-dir "$progdir" \
       --settings "$world/settings.ini" --today "$today" >"$world/program.log" 2>&1) &
   app_pid=$!
 }
@@ -407,6 +410,7 @@ for flow in "${flows[@]}"; do
   fi
 done
 if [ ${#failed[@]} -gt 0 ]; then
+  keep_work=1
   echo "run_flows: failed: ${failed[*]}"
   exit 1
 fi

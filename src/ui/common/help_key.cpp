@@ -50,8 +50,7 @@ bool IsHelpKey(const QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
-    return key->key() == Qt::Key_F1 &&
-           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return key->key() == Qt::Key_F1 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 }  // namespace
@@ -94,8 +93,8 @@ bool HelpKey::TopicFor(QWidget* widget, const char** topic) const {
 
 bool HelpKey::eventFilter(QObject* watched, QEvent* event) {
     if (!IsHelpKey(event)) return false;
-    QWidget* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched)
-                                              : QApplication::focusWidget();
+    QWidget* widget =
+        watched->isWidgetType() ? static_cast<QWidget*>(watched) : QApplication::focusWidget();
     if (widget == nullptr) widget = QApplication::activeWindow();
     const char* topic = nullptr;
     if (widget == nullptr || !TopicFor(widget, &topic)) return false;

@@ -86,7 +86,7 @@ void HelpKeyTest::f1OpensTheTopicOfTheDialogInFocus() {
     QFETCH(QString, topic);
     ShellWorld w;
     QVERIFY(w.MakeDiaries({{"Anne Smith", ""}}));
-    QVERIFY(core::ScanDiaries(w.session).Ok());
+    QVERIFY(core::ScanDiaries(w.session));
     w.state.OpenSlot = 1;
     ui::HelpKey helpKey(w.ctx);
     std::unique_ptr<QWidget> dialog = Forms().at(form)(w.ctx);
@@ -160,8 +160,8 @@ void HelpKeyTest::everyFormOfTheProgramHasATopicInTheHelpFile() {
     // without a topic fails here.
     QStringList forms;
     const QRegularExpression named(QStringLiteral("setObjectName\\(\"((frm|mdi)[A-Za-z]+)\"\\)"));
-    QDirIterator it(QStringLiteral(QM_SOURCE_DIR "/src/ui"), {QStringLiteral("*.cpp")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(QM_SOURCE_DIR "/src/ui"), {QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile source(it.next());
         QVERIFY(source.open(QIODevice::ReadOnly));
