@@ -8,19 +8,16 @@
 namespace platform {
 namespace {
 
-// Windows that take the keyboard while they are up: dialogs, messages and
-// the program's other windows, not menus, tooltips or the splash picture.
+// Windows that take the keyboard while they are up: every modal window
+// (dialogs, messages, the calendar), and the program's other framed
+// windows (the help viewer, the scratchpad); not menus, tooltips, the
+// splash picture or small frameless panels.
 bool TakesTheKeyboard(const QWidget* widget) {
     if (!widget->isWindow() || qobject_cast<const QMainWindow*>(widget) != nullptr) return false;
-    switch (widget->windowType()) {
-        case Qt::Window:
-        case Qt::Dialog:
-        case Qt::Sheet:
-        case Qt::Tool:
-            return true;
-        default:
-            return false;
-    }
+    if (widget->isModal()) return true;
+    const Qt::WindowType type = widget->windowType();
+    return (type == Qt::Window || type == Qt::Dialog) &&
+           !widget->windowFlags().testFlag(Qt::FramelessWindowHint);
 }
 
 }  // namespace
@@ -86,8 +83,12 @@ void FocusReturn::Hidden(QWidget* window) {
         modal != nullptr && modal != window && modal != target && !modal->isAncestorOf(target))
         target = modal;
     target->activateWindow();
+    // Activation gives the focus back to the window's own focus widget,
+    // which may have moved on purpose while the dialog was up; only a
+    // window that lost it altogether gets back the one it had.
     QWidget* focus = closed.focus;
-    if (focus != nullptr && focus->window() == target && focus->isVisible() && focus->isEnabled())
+    if (target->focusWidget() == nullptr && focus != nullptr && focus->window() == target &&
+        focus->isVisible() && focus->isEnabled())
         focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
