@@ -357,7 +357,7 @@ flow_help_spelling() {
   stop_program
 }
 
-# F1 in Preferences and in Backup To Floppy.
+# F1 in Preferences and in Backup To Floppy, then in the diary window.
 flow_help_dialogs() {
   make_diary "Anne Smith" || return 1
   start_program
@@ -377,6 +377,11 @@ flow_help_dialogs() {
   expect_active "Quillmark Help" || return 1
   keys Escape
   expect_active "Backup To Floppy" || return 1
+  keys Escape
+  expect_active "Quillmark - \\[Anne Smith's Diary\\]" || return 1
+  # In the diary window F1 is the Help menu's Contents.
+  keys F1
+  expect_active "Quillmark Help" || return 1
   keys Escape
   expect_active "Quillmark - \\[Anne Smith's Diary\\]" || return 1
   typing_reaches_the_entry "Anne Smith" "Typed after the help."
