@@ -4,7 +4,7 @@ BUILD_DEV  := build/dev
 BUILD_ASAN := build/asan
 JOBS       ?= 2
 
-.PHONY: deps test run build format-check seam-check asan clean bench fuzz install
+.PHONY: deps test run build format-check seam-check asan clean bench fuzz install soak
 
 deps:
 	@bash tools/install-deps.sh
@@ -45,6 +45,10 @@ install: deps
 
 fuzz: deps
 	@bash tools/fuzz.sh
+
+# make soak [SOAK_MINUTES=30]: the tireless user, on fresh seeds, for that long.
+soak: build
+	@bash tools/soak.sh
 
 clean:
 	rm -rf build

@@ -142,6 +142,7 @@ class MemoryFile final : public ByteFile {
                      std::size_t& got) override {
         got = 0;
         if (closed_) return FileError::DeviceIo;
+        if (FileError e = fs_.CountOperation(); e != FileError::None) return e;
         auto it = fs_.Files().find(path_);
         if (it == fs_.Files().end()) return FileError::FileNotFound;
         const std::string& bytes = it->second;
@@ -154,6 +155,8 @@ class MemoryFile final : public ByteFile {
     FileError WriteAt(std::uint64_t offset, const char* data, std::size_t size) override {
         if (closed_) return FileError::DeviceIo;
         if (!writable_) return FileError::PathFileAccess;
+        if (FileError e = fs_.CountOperation(); e != FileError::None) return e;
+        fs_.MarkWritten(path_);
         std::size_t allowed = size;
         FileError e = fs_.ConsumeWrite(size, allowed);
         std::string& bytes = fs_.Files()[path_];
@@ -171,7 +174,11 @@ class MemoryFile final : public ByteFile {
     }
 
     FileError Close() override {
+        if (closed_) return FileError::None;
         closed_ = true;
+        // A failed flush leaves the data unflushed, as a real disk would.
+        if (FileError e = fs_.CountOperation(); e != FileError::None) return e;
+        if (writable_) fs_.MarkFlushed(path_);
         return FileError::None;
     }
 
@@ -212,6 +219,7 @@ FileError MemoryFileSystem::Open(const std::string& path, OpenMode mode,
     file.reset();
     ++opens_[path];
     if (FileError e = PathFailure(path); e != FileError::None) return e;
+    if (FileError e = CountOperation(); e != FileError::None) return e;
     bool exists = files_.count(path) != 0;
     if (mode == OpenMode::Read) {
         if (!exists) return MissingPath(path);
@@ -240,16 +248,25 @@ bool MemoryFileSystem::IsDirectory(const std::string& path) const {
 
 FileError MemoryFileSystem::Remove(const std::string& path) {
     if (FileError e = PathFailure(path); e != FileError::None) return e;
+    if (FileError e = CountOperation(); e != FileError::None) return e;
+    unflushed_.erase(path);
     return files_.erase(path) != 0 ? FileError::None : MissingPath(path);
 }
 
 FileError MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
     if (FileError e = PathFailure(from); e != FileError::None) return e;
     if (FileError e = PathFailure(to); e != FileError::None) return e;
+    if (FileError e = CountOperation(); e != FileError::None) return e;
     auto it = files_.find(from);
     if (it == files_.end()) return MissingPath(from);
     std::string dir = DirOf(to);
     if (!dir.empty() && !IsDirectory(dir)) return FileError::PathNotFound;
+    if (unflushed_.erase(from) != 0) {
+        unflushedRenames_.push_back(from + " -> " + to);
+        unflushed_.insert(to);
+    } else {
+        unflushed_.erase(to);
+    }
     std::string bytes = std::move(it->second);
     files_.erase(it);
     files_[to] = std::move(bytes);
@@ -259,6 +276,7 @@ FileError MemoryFileSystem::Rename(const std::string& from, const std::string& t
 FileError MemoryFileSystem::Copy(const std::string& from, const std::string& to) {
     if (FileError e = PathFailure(from); e != FileError::None) return e;
     if (FileError e = PathFailure(to); e != FileError::None) return e;
+    if (FileError e = CountOperation(); e != FileError::None) return e;
     auto it = files_.find(from);
     if (it == files_.end()) return MissingPath(from);
     std::string dir = DirOf(to);
@@ -307,6 +325,17 @@ void MemoryFileSystem::FailWritesAfter(std::size_t bytes, FileError error) {
 void MemoryFileSystem::ClearFailures() {
     writeBudget_.reset();
     failPaths_.clear();
+    failAt_ = 0;
+}
+
+void MemoryFileSystem::FailOperation(long k, FileError error) {
+    failAt_ = operations_ + k;
+    failAtError_ = error;
+}
+
+FileError MemoryFileSystem::CountOperation() {
+    ++operations_;
+    return operations_ == failAt_ ? failAtError_ : FileError::None;
 }
 
 FileError MemoryFileSystem::ConsumeWrite(std::size_t size, std::size_t& allowed) {

@@ -180,6 +180,15 @@ class MemoryFileSystem final : public FileSystem {
     void FailWritesAfter(std::size_t bytes, FileError error = FileError::DiskFull);
     // Opening, renaming, copying or removing `path` fails with `error`.
     void FailPath(const std::string& path, FileError error) { failPaths_[path] = error; }
+    // The k-th file operation from now (1 = the next) fails once with
+    // `error`: an open, read, write, close (the flush), rename, copy or
+    // remove. Operations() counts them, so a test can walk k over all the
+    // operations of a piece of work.
+    void FailOperation(long k, FileError error);
+    long Operations() const { return operations_; }
+    // Renames whose source had been written and not yet closed (flushed):
+    // such a swap can leave a renamed but empty file after a power cut.
+    const std::vector<std::string>& UnflushedRenames() const { return unflushedRenames_; }
     void ClearFailures();
     // How often `path` was opened, for tests of how a file is read.
     int Opens(const std::string& path) const {
@@ -189,6 +198,9 @@ class MemoryFileSystem final : public FileSystem {
 
     // Used by the memory files.
     FileError ConsumeWrite(std::size_t size, std::size_t& allowed);
+    FileError CountOperation();
+    void MarkWritten(const std::string& path) { unflushed_.insert(path); }
+    void MarkFlushed(const std::string& path) { unflushed_.erase(path); }
     std::map<std::string, std::string>& Files() { return files_; }
 
   private:
@@ -202,6 +214,11 @@ class MemoryFileSystem final : public FileSystem {
     std::set<std::string> dirs_;
     std::map<std::string, FileError> failPaths_;
     std::map<std::string, int> opens_;
+    long operations_ = 0;
+    long failAt_ = 0;
+    FileError failAtError_ = FileError::None;
+    std::set<std::string> unflushed_;
+    std::vector<std::string> unflushedRenames_;
     std::optional<std::size_t> writeBudget_;
     FileError writeError_ = FileError::DiskFull;
     std::string cwd_ = "/";

@@ -88,18 +88,33 @@ bool EndsWithNoCase(const std::string& name, const std::string& suffix) {
     return true;
 }
 
+std::string DirectoryOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // A missing file is "file not found" when its directory is there and "path
 // not found" when it is not, as the program has always told the two apart.
 FileError MissingPath(const std::string& path) {
-    auto slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     struct stat st {};
-    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return FileError::PathNotFound;
+    if (::stat(DirectoryOf(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return FileError::PathNotFound;
     return FileError::FileNotFound;
 }
 
 FileError Failure(int err, const std::string& path) {
     return err == ENOENT ? MissingPath(path) : FromErrno(err);
+}
+
+FileError SyncDirectoryOf(const std::string& path) {
+    int fd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return FromErrno(errno);
+    int result = ::fsync(fd);
+    int err = errno;
+    ::close(fd);
+    // Some file systems cannot flush a directory at all; nothing to wait for there.
+    if (result != 0 && err != EINVAL && err != EROFS) return FromErrno(err);
+    return FileError::None;
 }
 
 }  // namespace
@@ -151,7 +166,12 @@ FileError PosixFileSystem::Rename(const std::string& from, const std::string& to
         if (err == ENOENT && Exists(from)) return MissingPath(to);
         return Failure(err, from);
     }
-    return FileError::None;
+    // The new name is only on the disk once its directory is: without this a
+    // power cut can bring back the old name, or neither.
+    FileError synced = SyncDirectoryOf(to);
+    if (synced == FileError::None && DirectoryOf(from) != DirectoryOf(to))
+        synced = SyncDirectoryOf(from);
+    return synced;
 }
 
 FileError PosixFileSystem::Copy(const std::string& from, const std::string& to) {
@@ -189,6 +209,9 @@ FileError PosixFileSystem::Copy(const std::string& from, const std::string& to) 
         if (result != FileError::None) break;
     }
     ::close(in);
+    // A copy is a backup: it must be on the disk, not in memory, when we say it is made.
+    if (result == FileError::None && ::fdatasync(out) != 0 && errno != EINVAL && errno != EROFS)
+        result = FromErrno(errno);
     if (::close(out) != 0 && result == FileError::None) result = FromErrno(errno);
     return result;
 }

@@ -1,0 +1,362 @@
+// A fault at every file operation of a save: the k-th open, read, write,
+// flush, rename or remove fails with each classic error, for every k up to
+// the operations of a run without fault. After each failure the diary must
+// read back as it was or as it was meant to become, the user must have been
+// told, and every swap by rename must have flushed its new file first.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/admin/backup.h"
+#include "core/admin/name_password.h"
+#include "core/admin/remove_diary.h"
+#include "core/admin/storage_dir.h"
+#include "core/exchange/export_entries.h"
+#include "core/exchange/export_file.h"
+#include "core/exchange/import_entries.h"
+#include "core/search/details.h"
+#include "core/shell/catalogue.h"
+#include "core/spelling/word_lists.h"
+#include "core/windows/scratchpad.h"
+#include "storage_fixture.h"
+
+namespace {
+
+using platform::FileError;
+using namespace storage_test;
+
+// A diary file decoded by the fixture family alone: its entries in record
+// order, or nothing when the bytes are not a whole diary.
+std::optional<std::vector<Entry>> DecodeDiary(const std::string& bytes) {
+    const auto stored = testfiles::RecordText(bytes, 1, 1);
+    if (!stored) return std::nullopt;
+    const auto header = testfiles::HeaderDecipher(testfiles::TrimBlanks(*stored));
+    if (!header || header->size() < 171) return std::nullopt;
+    const long last = std::stol(header->substr(161, 5));
+    const int length = std::stoi(header->substr(166, 5));
+    if (length < 13 || bytes.size() < static_cast<std::size_t>(length) * last) return std::nullopt;
+    const auto key = testfiles::KeyOf(*header);
+    std::vector<Entry> entries;
+    for (long r = 2; r <= last; ++r) {
+        const auto text = testfiles::RecordText(bytes, length, r);
+        if (!text || text->size() < 11) return std::nullopt;
+        Entry e{text->substr(0, 10), (*text)[10] == '1', testfiles::TrimBlanks(text->substr(11))};
+        if (e.enciphered) {
+            const auto plain = testfiles::EntryDecipher(text->substr(11), key);
+            if (!plain) return std::nullopt;
+            e.text = *plain;
+        }
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+const std::vector<Entry> kBefore = {{"06-01-1996", true, "first entry"},
+                                    {"06-02-1996", false, "second entry"},
+                                    {"06-03-1996", true, "third entry"}};
+
+struct SaveCase {
+    const char* name;
+    std::string text;  // what the user saves into the newest entry
+};
+
+const std::vector<SaveCase> kSaves = {
+    {"in place", "third entry, and a line more"},
+    {"with growth", std::string(1200, 'w') + " end"},
+};
+
+const FileError kErrors[] = {FileError::DiskFull, FileError::DiskNotReady,
+                             FileError::PathFileAccess, FileError::DeviceIo};
+
+class FaultWalk : public DiaryFixture {
+  public:
+    void Fresh() {
+        fake.memoryFiles.ClearFailures();
+        for (const auto& p : fake.memoryFiles.AllPaths()) fake.memoryFiles.Files().erase(p);
+        fake.messages.Clear();
+        fake.messages.AnswerUnexpected();
+        fake.clipboard.Clear();
+        MakeDiary(kBefore, 1000, {7, 33, 60, 1});
+        state.ShownRecord = 4;
+        state.EntryDate = "06-03-1996";
+        state.EntryEnciphered = 1;
+    }
+    using DiaryFixture::catalog;
+    using DiaryFixture::Diary;
+    using DiaryFixture::fake;
+    using DiaryFixture::Header;
+    using DiaryFixture::session;
+    using DiaryFixture::state;
+    platform::FakeProgress progress;
+};
+
+TEST_F(FaultWalk, EverySaveFailureLeavesTheOldOrTheNewDiaryAndIsTold) {
+    for (const SaveCase& c : kSaves) {
+        std::vector<Entry> after = kBefore;
+        after.back().text = testfiles::TrimBlanks(c.text);
+
+        // A run without fault, to count its operations.
+        Fresh();
+        const long start = fake.memoryFiles.Operations();
+        ASSERT_TRUE(SaveShown(session, c.text, progress)) << c.name;
+        const long operations = fake.memoryFiles.Operations() - start;
+        ASSERT_EQ(DecodeDiary(File()), after) << c.name;
+        ASSERT_GT(operations, 2) << c.name;
+
+        for (FileError error : kErrors) {
+            for (long k = 1; k <= operations; ++k) {
+                SCOPED_TRACE(std::string(c.name) + ", error " +
+                             std::to_string(platform::ErrorNumber(error)) + ", operation " +
+                             std::to_string(k) + " of " + std::to_string(operations));
+                Fresh();
+                fake.memoryFiles.FailOperation(k, error);
+                const bool saved = SaveShown(session, c.text, progress);
+
+                const auto now = DecodeDiary(File());
+                ASSERT_TRUE(now.has_value()) << "the diary no longer reads";
+                EXPECT_TRUE(*now == kBefore || *now == after);
+                if (saved) {
+                    // Only a failure of the header write may follow a saved
+                    // entry, and it must be told.
+                    EXPECT_EQ(*now, after);
+                } else {
+                    // A failed flush may or may not have reached the disk;
+                    // either way the text stays on show and the user knows.
+                    EXPECT_FALSE(fake.messages.Shown().empty()) << "a failed save told nobody";
+                }
+                // The next start puts away whatever the growth left behind.
+                ASSERT_TRUE(core::ScanDiaries(session));
+                for (const auto& p : fake.memoryFiles.AllPaths())
+                    EXPECT_EQ(p, kDataPath) << "left behind after the next start";
+                EXPECT_EQ(DecodeDiary(File()), now);
+                EXPECT_TRUE(fake.memoryFiles.UnflushedRenames().empty())
+                    << fake.memoryFiles.UnflushedRenames().front();
+            }
+        }
+    }
+}
+
+// ---- every file as before or as after
+
+using Files = std::map<std::string, std::string>;
+
+// A companion list as a reader takes it: the count record's number less
+// one item records, each trimmed; records past the count are not read.
+std::string DecodeList(const std::string& bytes, int recordLength) {
+    const auto count = testfiles::RecordText(bytes, recordLength, 1);
+    if (!count) return "<no count>";
+    const long items = std::strtol(count->c_str(), nullptr, 10) - 1;
+    std::string out = "list:";
+    for (long r = 2; r <= items + 1; ++r) {
+        const auto item = testfiles::RecordText(bytes, recordLength, r);
+        if (!item) return "<cut short>";
+        out += "|" + testfiles::TrimBlanks(*item);
+    }
+    return out;
+}
+
+// What a file means to the program's readers, decoded by the fixture family:
+// a diary's entries, a companion list's items; other files byte for byte.
+std::string Meaning(const std::string& path, const std::string& bytes) {
+    auto ends = [&](const char* tail) {
+        const std::string t = tail;
+        return path.size() >= t.size() && path.compare(path.size() - t.size(), t.size(), t) == 0;
+    };
+    if (ends(".qmb")) return DecodeList(bytes, 47);
+    if (ends(".qmk")) return DecodeList(bytes, 212);
+    if (ends(".qmd")) {
+        const auto entries = DecodeDiary(bytes);
+        if (!entries) return "<unreadable diary>";
+        const auto stored = testfiles::RecordText(bytes, 1, 1);
+        std::string out =
+            "diary:" +
+            testfiles::HeaderDecipher(testfiles::TrimBlanks(*stored)).value_or("").substr(0, 242);
+        for (const Entry& e : *entries) out += "|" + e.date + e.text;
+        return out;
+    }
+    return bytes;
+}
+
+Files Snapshot(platform::MemoryFileSystem& fs) {
+    Files all;
+    for (const auto& p : fs.AllPaths()) all[p] = Meaning(p, fs.Get(p));
+    return all;
+}
+
+std::string Describe(const Files& files) {
+    std::string s;
+    for (const auto& [p, bytes] : files) s += " " + p + " (" + std::to_string(bytes.size()) + ")";
+    return s;
+}
+
+// A piece of work over the files: `prepare` lays out the files and the
+// session afresh, `work` runs it and says whether it reported success.
+struct Work {
+    const char* name;
+    std::function<void(FaultWalk&)> prepare;
+    std::function<bool(FaultWalk&)> work;
+};
+
+// Walks a fault over every file operation of `w` with every classic error.
+// After each: every file holds what it held before or what the run without
+// fault left there; no content that the work keeps somewhere is lost
+// everywhere; success means exactly the outcome of the run without fault;
+// and, after the next start's repairs, nothing else is left.
+void WalkEveryFault(FaultWalk& t, const Work& w) {
+    w.prepare(t);
+    const Files before = Snapshot(t.fake.memoryFiles);
+    const long start = t.fake.memoryFiles.Operations();
+    ASSERT_TRUE(w.work(t)) << w.name << " fails without a fault";
+    const long operations = t.fake.memoryFiles.Operations() - start;
+    const Files after = Snapshot(t.fake.memoryFiles);
+    ASSERT_NE(before, after) << w.name << " changed nothing";
+    EXPECT_TRUE(t.fake.memoryFiles.UnflushedRenames().empty())
+        << w.name << ": " << t.fake.memoryFiles.UnflushedRenames().front();
+
+    for (FileError error : kErrors) {
+        for (long k = 1; k <= operations; ++k) {
+            SCOPED_TRACE(std::string(w.name) + ", error " +
+                         std::to_string(platform::ErrorNumber(error)) + ", operation " +
+                         std::to_string(k) + " of " + std::to_string(operations));
+            w.prepare(t);
+            t.fake.memoryFiles.FailOperation(k, error);
+            const bool ok = w.work(t);
+            t.fake.memoryFiles.ClearFailures();
+            Files now = Snapshot(t.fake.memoryFiles);
+            if (ok) {
+                EXPECT_EQ(now, after) << "reported success with" << Describe(now);
+                continue;
+            }
+            for (const auto& [path, bytes] : before) {
+                const bool kept = now.count(path) != 0 && now[path] == bytes;
+                bool keptElsewhere = false;
+                for (const auto& [q, b] : now) keptElsewhere = keptElsewhere || b == bytes;
+                bool meantToStay = false;
+                for (const auto& [q, b] : after) meantToStay = meantToStay || b == bytes;
+                if (meantToStay) {
+                    EXPECT_TRUE(kept || keptElsewhere) << path << " lost everywhere";
+                }
+                if (!kept && now.count(path) != 0) {
+                    EXPECT_TRUE(after.count(path) != 0 && now[path] == after.at(path))
+                        << path << " is neither as before nor as after";
+                }
+            }
+            // The next start puts away what an interrupted rewrite left.
+            (void)core::ScanDiaries(t.session);
+            now = Snapshot(t.fake.memoryFiles);
+            for (const auto& [path, bytes] : now) {
+                EXPECT_TRUE(before.count(path) != 0 || after.count(path) != 0)
+                    << path << " left behind";
+            }
+        }
+    }
+}
+
+const std::string kTarget = "/floppy/";
+const std::string kLearned = "/prog/wlearn.qms";
+const std::string kNewDir = "/newhome/";
+
+void DiaryWithCompanions(FaultWalk& t) {
+    t.Fresh();
+    t.fake.memoryFiles.AddDirectory(kTarget);
+    t.fake.memoryFiles.AddDirectory(kNewDir);
+    t.fake.memoryFiles.Put(std::string(kDir) + "D0000001.qmb",
+                           RecordBytes("00002", 47) + RecordBytes("06-02-1996A walk", 47));
+    t.fake.memoryFiles.Put(std::string(kDir) + "D0000001.qmk", RecordBytes("00001", 212));
+    t.fake.memoryFiles.Put(kTarget + "D0000001.dbk", "an earlier backup");
+}
+
+testfiles::KeyValues KeyOf(FaultWalk& t) { return testfiles::KeyOf(t.Header()); }
+
+// An exported file, written from the format, with entries before, between
+// and after the diary's.
+void ImportSource(FaultWalk& t) {
+    DiaryWithCompanions(t);
+    t.fake.memoryFiles.AddDirectory("/out");
+    const std::vector<Entry> entries = {{"05-30-1996", true, "before them all"},
+                                        {"06-02-1996", false, "the same day"},
+                                        {"07-04-1996", true, "after them all"}};
+    const std::string key = testfiles::KeyText({3, 5, 8});
+    t.fake.memoryFiles.Put(
+        "/out/in.qmx", testfiles::ExportBytes(testfiles::ExportHeaderText(4, "01000", key), entries,
+                                              1000, testfiles::KeyOf(key)));
+}
+
+TEST_F(FaultWalk, EveryOtherWriteLeavesEachFileAsBeforeOrAsAfter) {
+    const Work kWorks[] = {
+        {"name and password", DiaryWithCompanions,
+         [](FaultWalk& t) {
+             return core::ChangeNameAndPassword(t.session, {"Ann Other", "newer"}).Ok();
+         }},
+        {"backup", DiaryWithCompanions,
+         [](FaultWalk& t) {
+             return core::BackupToDirectory(t.fake.memoryFiles, kDir, kDataName, kTarget).Ok();
+         }},
+        {"details files", DiaryWithCompanions,
+         [](FaultWalk& t) {
+             const auto paths = core::DetailFilesOf(kDir, kDataName);
+             core::DetailLists lists = core::ReadDetailFiles(t.fake.memoryFiles, paths);
+             core::StoreDetails(lists, "06-03-1996", "Rain at last", {"rain", "garden"});
+             return core::WriteDetailFiles(t.fake.memoryFiles, paths, lists).Ok();
+         }},
+        {"storage directory move", DiaryWithCompanions,
+         [](FaultWalk& t) {
+             const core::Status moved = core::MoveDiaryFiles(t.fake.memoryFiles, kDir, kNewDir);
+             return moved.Ok();
+         }},
+        {"scratchpad", DiaryWithCompanions,
+         [](FaultWalk& t) {
+             t.fake.memoryFiles.Put(
+                 std::string(kDir) + "D0000001.qmp",
+                 RecordBytes(testfiles::EntryEncipher("old note", KeyOf(t)), 1000));
+             return core::WritePadNote(t.session, "a new note for later").Ok();
+         }},
+        {"learn",
+         [](FaultWalk& t) {
+             DiaryWithCompanions(t);
+             t.fake.memoryFiles.AddDirectory("/prog");
+             ASSERT_TRUE(core::spelling::CreateLearnedList(t.fake.memoryFiles, kLearned).Ok());
+             ASSERT_TRUE(core::spelling::Learn(t.fake.memoryFiles, kLearned, "zebra").Ok());
+         },
+         [](FaultWalk& t) {
+             return core::spelling::Learn(t.fake.memoryFiles, kLearned, "quillmark").Ok();
+         }},
+        {"export", DiaryWithCompanions,
+         [](FaultWalk& t) {
+             t.fake.memoryFiles.AddDirectory("/out");
+             core::ExportRequest r{"01-01-1996", "12-31-1996", "/out/Exported.qmx"};
+             platform::NoProgress none;
+             auto done = core::RunExport(t.fake.memoryFiles, t.fake.drives, t.Diary(), t.Header(),
+                                         core::BuiltInHeaderTable(), r, t.fake.messages, none);
+             return done.Ok() && done->outcome == core::ExportOutcome::Exported;
+         }},
+        {"import", ImportSource,
+         [](FaultWalk& t) {
+             const std::string source = "/out/in.qmx";
+             auto info =
+                 core::ReadExportHeader(t.fake.memoryFiles, source, core::BuiltInHeaderTable());
+             if (!info.Ok()) return false;
+             auto measure = core::MeasureImport(t.fake.memoryFiles, t.Diary(), source, *info, {});
+             if (!measure.Ok()) return false;
+             platform::NoProgress none;
+             auto done = core::RebuildWithImport(t.fake.memoryFiles, t.Diary(), t.Header(),
+                                                 core::BuiltInHeaderTable(), kDir, source, *info,
+                                                 {}, *measure, none);
+             return done.Ok();
+         }},
+        {"remove diary", DiaryWithCompanions,
+         [](FaultWalk& t) {
+             t.state.OpenSlot = 0;
+             return core::RemoveDiary(t.fake.memoryFiles, kDir, t.catalog, 1).Ok();
+         }},
+    };
+    for (const Work& w : kWorks) WalkEveryFault(*this, w);
+}
+
+}  // namespace
