@@ -15,13 +15,13 @@ namespace platform {
 QWidget* OpenerWindow(const QWidget* opening = nullptr);
 
 // Gives the keyboard back when a dialog, message or other window of the
-// program closes. Installed once on the application (main() and the window
-// tests): as such a window shows it notes the window it belongs to and
-// where that window's focus was; as it hides, that window is made active
-// again and the focus put back. Left to itself, a window manager often
-// activates nothing: when a dialog hides just before showing its message,
-// or when a message had no parent, the keyboard then goes nowhere until
-// the user clicks.
+// program closes. The real platform (QtPlatform) installs one on the
+// application for the whole run, as do the tests that check it. As such a
+// window shows, it notes the window it belongs to and where that window's
+// focus was; as it hides, that window is made active again, its focus
+// where it was. Left to itself, a window manager often activates nothing:
+// when a dialog hides just before showing its message, or when a message
+// had no parent, the keyboard then goes nowhere until the user clicks.
 class FocusReturn : public QObject {
   public:
     FocusReturn();
