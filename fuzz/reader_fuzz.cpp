@@ -64,6 +64,7 @@ struct NoHelp final : platform::HelpViewer {
     void ShowContents(const std::string&) override {}
     void Search(const std::string&, const std::string&) override {}
     void HelpOnHelp() override {}
+    void ShowTopic(const std::string&, const std::string&) override {}
 };
 
 std::string Slurp(const std::string& path) {

@@ -15,6 +15,7 @@
 #include "platform/os/process_setup.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt_print/qt_printer.h"
+#include "ui/common/help_key.h"
 #include "ui/common/ui_context.h"
 #include "ui/shell/frmHello.h"
 #include "ui/shell/mdiQMMain.h"
@@ -111,6 +112,7 @@ int main(int argc, char* argv[]) {
         state.StorageDir =
             core::WithSlash(QDir(parser.value(storage)).absolutePath().toStdString());
 
+    ui::HelpKey helpKey(ctx);
     ui::mdiQMMain mainWindow(ctx);
     if (parser.isSet(open)) {
         mainWindow.SetStartupDiary(parser.value(open).toStdString(), password.value_or(""),

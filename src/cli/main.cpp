@@ -23,6 +23,7 @@ class NoHelp final : public platform::HelpViewer {
     void ShowContents(const std::string&) override {}
     void Search(const std::string&, const std::string&) override {}
     void HelpOnHelp() override {}
+    void ShowTopic(const std::string&, const std::string&) override {}
 };
 
 }  // namespace

@@ -12,6 +12,9 @@ class HelpViewer {
     // An empty keyword opens the viewer's search box.
     virtual void Search(const std::string& helpFile, const std::string& keyword) = 0;
     virtual void HelpOnHelp() = 0;
+    // The F1 key: the topic `topic` of the help file, the contents when the
+    // file has no such topic.
+    virtual void ShowTopic(const std::string& helpFile, const std::string& topic) = 0;
 };
 
 }  // namespace platform

@@ -186,8 +186,10 @@ TEST(FakeHelpViewer, RecordsEachCallInOrder) {
     help.ShowContents("/p/QMarker2.hlp");
     help.Search("/p/QMarker2.hlp", "");
     help.HelpOnHelp();
+    help.ShowTopic("/p/QMarker2.hlp", "backup-floppy");
     EXPECT_EQ(help.Calls(), (std::vector<std::string>{"contents:/p/QMarker2.hlp",
-                                                      "search:/p/QMarker2.hlp:", "helponhelp"}));
+                                                      "search:/p/QMarker2.hlp:", "helponhelp",
+                                                      "topic:/p/QMarker2.hlp:backup-floppy"}));
 }
 
 TEST(FakeProgress, RecordsStepsAndRequestsCancelFromTheGivenValue) {

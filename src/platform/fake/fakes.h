@@ -118,6 +118,9 @@ class FakeHelpViewer final : public HelpViewer {
         calls_.push_back("search:" + helpFile + ":" + keyword);
     }
     void HelpOnHelp() override { calls_.push_back("helponhelp"); }
+    void ShowTopic(const std::string& helpFile, const std::string& topic) override {
+        calls_.push_back("topic:" + helpFile + ":" + topic);
+    }
     const std::vector<std::string>& Calls() const { return calls_; }
 
   private:

@@ -1,5 +1,6 @@
 #include "platform/qt/help_window.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/qt/dialog_background.h"
 
@@ -162,7 +164,7 @@ void HelpWindow::ShowContents() {
     } else if (!loaded_) {
         stkPages->setCurrentIndex(kTopicPage);
     }
-    PresentWindow();
+    Present();
 }
 
 void HelpWindow::Search(const QString& keyword) {
@@ -173,26 +175,32 @@ void HelpWindow::Search(const QString& keyword) {
         const QList<const HelpTopic*> topics = file_.TopicsFor(typed);
         if (topics.size() == 1) {
             Display(false, topics.first()->id, true);
-            PresentWindow();
+            Present();
             return;
         }
     }
     txtKeyword->setText(typed);
     KeywordTyped(typed);
     stkPages->setCurrentIndex(kSearchPage);
-    PresentWindow();
+    Present();
     txtKeyword->setFocus();
 }
 
 void HelpWindow::ShowHelpOnHelp() {
     Display(true, builtin_.Contents()->id, true);
-    PresentWindow();
+    Present();
 }
 
 bool HelpWindow::ShowTopic(const QString& id) {
     const HelpFile& doc = onBuiltin_ ? builtin_ : file_;
     if (doc.Find(id) == nullptr) return false;
     Display(onBuiltin_, id, true);
+    return true;
+}
+
+bool HelpWindow::ShowFileTopic(const QString& id) {
+    if (file_.Find(id) == nullptr) return false;
+    Display(false, id, true);
     return true;
 }
 
@@ -270,11 +278,19 @@ void HelpWindow::LinkClicked(const QUrl& url) {
     ShowTopic(url.path());
 }
 
-void HelpWindow::PresentWindow() {
+void HelpWindow::Present() {
     if (!placed_) {
         CentreOnScreen(this);
         placed_ = true;
     }
+    // Every other window is blocked while a modal dialog is up, except the
+    // dialog's own; the modal window on top is therefore made its owner
+    // (and none is, when no dialog is up).
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == this) modal = nullptr;
+    winId();
+    if (QWindow* handle = windowHandle())
+        handle->setTransientParent(modal != nullptr ? modal->windowHandle() : nullptr);
     show();
     raise();
     activateWindow();

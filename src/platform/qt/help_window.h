@@ -34,8 +34,16 @@ class HelpWindow : public QWidget {
     // exactly one topic shows that topic at once.
     void Search(const QString& keyword);
     void ShowHelpOnHelp();
-    // Shows a topic of the document on show; false for an unknown id.
+    // Shows a topic of the help file (of the viewer's own pages while they
+    // are on show); false for an unknown id.
     bool ShowTopic(const QString& id);
+    // Shows a topic of the help file whatever is on show (the F1 key); false
+    // for an unknown id.
+    bool ShowFileTopic(const QString& id);
+    // Brings the window forward with the keyboard. Asked for from a modal
+    // dialog, it belongs to that dialog while it is up, so the user can
+    // read, scroll and search it without closing the dialog first.
+    void Present();
 
     // What is on show, for the tests: the topic id ("" on the search pane or
     // an error page) and whether it is one of the viewer's own pages.
@@ -54,7 +62,6 @@ class HelpWindow : public QWidget {
     void DisplayChosenTopic();
     void GoBack();
     void LinkClicked(const QUrl& url);
-    void PresentWindow();
 
     HelpFile file_;
     HelpFile builtin_;

@@ -48,8 +48,11 @@ Answer QtMessageBoxes::Show(const Message& message) {
             escapeButton = QMessageBox::Cancel;
             break;
     }
+    // Not simply the active window: a dialog that has just hidden to show
+    // its message may still be the active one for a moment, and a box
+    // without a parent gives the keyboard to nobody when it closes.
     QMessageBox box(icon, ToQString(message.title), ToQString(message.text), buttons,
-                    QApplication::activeWindow());
+                    OpenerWindow());
     box.setDefaultButton(defaultButton);
     box.setEscapeButton(escapeButton);
     box.exec();
@@ -121,6 +124,15 @@ void QtHelpViewer::Search(const std::string& helpFile, const std::string& keywor
 }
 
 void QtHelpViewer::HelpOnHelp() { EnsureWindow().ShowHelpOnHelp(); }
+
+void QtHelpViewer::ShowTopic(const std::string& helpFile, const std::string& topic) {
+    HelpWindow& window = EnsureWindow();
+    if (window.Load(QString::fromStdString(helpFile)) && window.ShowFileTopic(ToQString(topic))) {
+        window.Present();
+    } else {
+        window.ShowContents();
+    }
+}
 
 // ---- the bundle
 

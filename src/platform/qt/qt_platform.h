@@ -8,13 +8,16 @@
 #include "platform/messages.h"
 #include "platform/os/os_platform.h"
 #include "platform/platform.h"
+#include "platform/qt/window_focus.h"
 #include "platform/qtcore/qt_settings.h"
 
 namespace platform {
 
 class HelpWindow;
 
-// Modal message boxes over the active window.
+// Modal message boxes over the window they belong to (OpenerWindow), so
+// that the window manager keeps them above it and the keyboard returns to
+// it when they close.
 class QtMessageBoxes final : public MessageBoxes {
   public:
     Answer Show(const Message& message) override;
@@ -38,6 +41,7 @@ class QtHelpViewer final : public HelpViewer {
     void ShowContents(const std::string& helpFile) override;
     void Search(const std::string& helpFile, const std::string& keyword) override;
     void HelpOnHelp() override;
+    void ShowTopic(const std::string& helpFile, const std::string& topic) override;
     // The viewer window once it was asked for; null before.
     HelpWindow* Window() const { return window_.get(); }
 
@@ -46,8 +50,9 @@ class QtHelpViewer final : public HelpViewer {
     std::unique_ptr<HelpWindow> window_;
 };
 
-// The real platform, built once by main(). `settingsFile` empty: the user's
-// own settings store.
+// The real platform, built once by main() after the application object.
+// `settingsFile` empty: the user's own settings store. While it lives, the
+// keyboard returns to the opener of every window that closes (FocusReturn).
 class QtPlatform {
   public:
     explicit QtPlatform(const std::string& settingsFile = std::string());
@@ -61,6 +66,7 @@ class QtPlatform {
     QtHelpViewer& Help() { return help_; }
 
   private:
+    FocusReturn focusReturn_;
     QtMessageBoxes messages_;
     SystemClock clock_;
     QtClipboard clipboard_;

@@ -7,8 +7,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
@@ -16,11 +19,13 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/qt/dialog_background.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/twips.h"
+#include "platform/qt/window_focus.h"
 #include "platform/qtcore/help_file.h"
 #include "platform/qtcore/qstring_convert.h"
 
@@ -90,6 +95,8 @@ class QtPlatformTest : public QObject {
 
     void messageBoxShowsWhatWasAskedAndReturnsTheButton_data();
     void messageBoxShowsWhatWasAskedAndReturnsTheButton();
+    void keyboardReturnsToTheOpenerWhenADialogOrMessageCloses_data();
+    void keyboardReturnsToTheOpenerWhenADialogOrMessageCloses();
 
     void dialogBackgroundIsTiledFromTheProgramDirectory();
     void dialogBackgroundMissingOrDamagedLeavesTheDialogPlain();
@@ -106,6 +113,7 @@ class QtPlatformTest : public QObject {
     void helpViewerSearchForAKeywordOfOneTopicShowsIt();
     void helpViewerHelpOnHelpShowsItsOwnPages();
     void helpViewerReportsAMissingHelpFile();
+    void helpViewerShowsATopicAndBelongsToTheDialogThatAsked();
 
   private:
     QTemporaryDir dir_;
@@ -322,6 +330,79 @@ void QtPlatformTest::messageBoxShowsWhatWasAskedAndReturnsTheButton() {
     QCOMPARE(seenText, QStringLiteral("Error  53 – file\nnot found"));
     QCOMPARE(seenIcon, qtIcon);
     QCOMPARE(seenButtons, qtButtons);
+}
+
+// ---- the keyboard after a dialog or message
+
+namespace {
+
+// Presses `press` in the message box as soon as one is the modal window on
+// top, noting the window it was shown over.
+void AnswerTheBox(QMessageBox::StandardButton press, QPointer<QWidget>* parent) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, press, parent] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        *parent = box->parentWidget();
+        timer->deleteLater();
+        box->button(press)->click();
+    });
+    timer->start(5);
+}
+
+}  // namespace
+
+void QtPlatformTest::keyboardReturnsToTheOpenerWhenADialogOrMessageCloses_data() {
+    QTest::addColumn<bool>("hideBeforeMessage");
+    QTest::newRow("message over its dialog") << false;
+    QTest::newRow("dialog hidden before its message") << true;
+}
+
+void QtPlatformTest::keyboardReturnsToTheOpenerWhenADialogOrMessageCloses() {
+    QFETCH(bool, hideBeforeMessage);
+    platform::FocusReturn focusReturn;
+    platform::QtMessageBoxes boxes;
+    QMainWindow main;
+    auto* mainField = new QLineEdit(&main);
+    main.setCentralWidget(mainField);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    mainField->setFocus();
+
+    QDialog dialog(&main);
+    dialog.setModal(true);
+    // Two fields: a fresh activation would focus the first.
+    new QLineEdit(&dialog);
+    QWidget* second = new QLineEdit(&dialog);
+    second->move(0, 30);
+    QPointer<QWidget> boxParent;
+    bool checkedInside = false;
+    // Whatever the checks inside find, the dialog closes in the end.
+    QTimer::singleShot(0, &dialog, [&] {
+        const auto close = qScopeGuard([&] { dialog.reject(); });
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        second->setFocus();
+        if (hideBeforeMessage) dialog.hide();
+        AnswerTheBox(QMessageBox::Ok, &boxParent);
+        (void)boxes.Show(Message{"Backed up.", "Backed-Up", Icon::Information, Buttons::Ok});
+        if (!hideBeforeMessage) {
+            QCOMPARE(boxParent.data(), static_cast<QWidget*>(&dialog));
+            // The dialog has the keyboard again, where it was.
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&dialog));
+            QCOMPARE(QApplication::focusWidget(), second);
+        } else {
+            QCOMPARE(boxParent.data(), static_cast<QWidget*>(&main));
+        }
+        checkedInside = true;
+    });
+    dialog.exec();
+    QVERIFY(checkedInside);
+    // Whatever closed last, the window that opened the dialog has the
+    // keyboard, and typing reaches its field.
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&main));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(mainField));
+    QTest::keyClicks(QApplication::focusWidget(), "typed");
+    QCOMPARE(mainField->text(), QStringLiteral("typed"));
 }
 
 // ---- dialog background
@@ -577,6 +658,35 @@ void QtPlatformTest::helpViewerReportsAMissingHelpFile() {
     viewer.Search(path.toStdString(), "");
     QVERIFY(!window->ShowingSearch());
     QVERIFY(browser->toPlainText().contains(QStringLiteral("cannot be opened")));
+}
+
+void QtPlatformTest::helpViewerShowsATopicAndBelongsToTheDialogThatAsked() {
+    const QString path = WriteFile(dir_, QStringLiteral("QMarker2.hlp"), kSampleHelp);
+    platform::QtHelpViewer viewer;
+    viewer.HelpOnHelp();
+    // From a modal dialog: the topic asked for, in a window the dialog does
+    // not block.
+    QDialog dialog;
+    dialog.setModal(true);
+    QWindow* owner = nullptr;
+    QString topic;
+    QTimer::singleShot(0, &dialog, [&] {
+        const auto close = qScopeGuard([&] { dialog.reject(); });
+        viewer.ShowTopic(path.toStdString(), "passwords");
+        owner = viewer.Window()->windowHandle()->transientParent();
+        topic = viewer.Window()->CurrentTopic();
+    });
+    dialog.exec();
+    QCOMPARE(topic, QStringLiteral("passwords"));
+    QVERIFY(!viewer.Window()->ShowingHelpOnHelp());
+    QVERIFY(owner != nullptr);
+    QCOMPARE(owner, dialog.windowHandle());
+    // Without a dialog it belongs to nobody; an unknown topic shows the
+    // contents.
+    viewer.ShowTopic(path.toStdString(), "no-such-topic");
+    QCOMPARE(viewer.Window()->CurrentTopic(), QStringLiteral("contents"));
+    QCOMPARE(viewer.Window()->windowHandle()->transientParent(), static_cast<QWindow*>(nullptr));
+    QVERIFY(viewer.Window()->isVisible());
 }
 
 QTEST_MAIN(QtPlatformTest)

@@ -8,6 +8,7 @@
 
 #include "core/spelling/word_list_bytes.h"
 #include "platform/os/directories.h"
+#include "ui/common/help_key.h"
 #include "ui/spelling/frmCheckSpelling.h"
 #include "ui/spelling/frmSelect.h"
 #include "ui/support/fake_session.h"
@@ -70,6 +71,7 @@ class frmCheckSpellingTest : public QObject {
     void learnRefusesMoreThanThirtyThreeLetters_data();
     void learnRefusesMoreThanThirtyThreeLetters();
     void textBoxCannotBeChangedDirectly();
+    void f1InTheTextBoxOpensTheCheckTopicWithoutAWarning();
     void escapeStopsTheCheckThenEndsItAsDone();
     void missingWordListClosesWithItsMessage();
     void lookUpListAroundThePosition_data();
@@ -227,6 +229,19 @@ void frmCheckSpellingTest::textBoxCannotBeChangedDirectly() {
     c.dialog->txtStringDisplay->setFocus();
     QTest::keyClick(c.dialog->txtStringDisplay, Qt::Key_Tab);
     QCOMPARE(shown.size(), std::size_t{2});
+}
+
+void frmCheckSpellingTest::f1InTheTextBoxOpensTheCheckTopicWithoutAWarning() {
+    Checker c;
+    ui::HelpKey helpKey(c.ctx);
+    c.Open("the zorb");
+    QTRY_COMPARE(c.Highlighted(), QString("zorb"));
+    c.dialog->txtStringDisplay->setFocus();
+    QTest::keyClick(c.dialog->txtStringDisplay, Qt::Key_F1);
+    QCOMPARE(c.fake.help.Calls(), std::vector<std::string>{"topic:/prog/QMarker2.hlp:spelling"});
+    QVERIFY(c.fake.messages.Shown().empty());
+    QCOMPARE(c.Text(), QString("the zorb"));
+    QCOMPARE(c.Highlighted(), QString("zorb"));
 }
 
 void frmCheckSpellingTest::escapeStopsTheCheckThenEndsItAsDone() {
