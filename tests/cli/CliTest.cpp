@@ -389,10 +389,10 @@ TEST_F(Cli, VerifyFindsAFileShorterThanItsHeaderSays) {
               "D0000001.qmd: the file is 2000 bytes, too short for 9 records of 1000 bytes\n");
 }
 
-// Issue 21, item 4: a last record cut short (its count promises more than
+// A last record cut short (its count promises more than
 // the file holds) is damage to verify, to --diary and to the open flow alike;
 // no cipher's message, nothing written.
-TEST_F(Cli, Issue21ALastRecordCutShortIsDamageEverywhere) {
+TEST_F(Cli, ALastRecordCutShortIsDamageEverywhere) {
     ASSERT_EQ(Run({"create", "Ann"}).code, 0);
     ASSERT_EQ(Run({"--today", "12-10-2026", "write", "--diary", "Ann"}, "hello there").code, 0);
     ASSERT_EQ(Run({"--today", "12-11-2026", "write", "--diary", "Ann"}, "second day").code, 0);
@@ -624,7 +624,7 @@ TEST_F(Cli, AMissingStorageDirectoryIsTheFatalStartUpFailure) {
               "correct this problem then restart Quillmark.\n");
 }
 
-// Issue 21, item 12: without --storage, the settings store's directory,
+// Without --storage, the settings store's directory,
 // else the user's data directory (made owner-only when missing), as the
 // desktop program has it; never the current directory. Nothing is written
 // to the settings store.

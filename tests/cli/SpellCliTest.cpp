@@ -70,7 +70,7 @@ TEST_F(SpellCli, LearnedWordsAreKnownToSpell) {
     EXPECT_EQ(Run({"spell"}, "the dog gurgled\n").out, "");
 }
 
-// Issue 21, item 8: with a program directory the user cannot write, the
+// With a program directory the user cannot write, the
 // learned words are kept beside the default storage directory (the user's
 // data directory), not in the storage directory of the moment: they are
 // still known after the storage directory changed.

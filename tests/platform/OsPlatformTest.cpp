@@ -427,7 +427,7 @@ class FakeMounts : public ::testing::Test {
     }
 };
 
-TEST_F(FakeMounts, Issue21RemovableMountsInTableOrderEachOnce) {
+TEST_F(FakeMounts, RemovableMountsInTableOrderEachOnce) {
     EXPECT_EQ(RemovableMounts(Sources()),
               (std::vector<std::string>{At("mnt/usb1"), At("media/ann/CARD"), At("mnt/My Stick")}));
     MountSources unreadable = Sources();
@@ -437,7 +437,7 @@ TEST_F(FakeMounts, Issue21RemovableMountsInTableOrderEachOnce) {
 
 // A system started from a stick: the stick's partitions (the root, the home
 // folders) are no drives; the other removable drives are.
-TEST_F(FakeMounts, Issue21TheSystemsOwnStickIsNoDrive) {
+TEST_F(FakeMounts, TheSystemsOwnStickIsNoDrive) {
     Partition("devices/usb/block/sdb", "sdb2", "8:18");
     const std::string r = root_.string();
     std::ofstream(root_ / "mountinfo")
@@ -449,7 +449,7 @@ TEST_F(FakeMounts, Issue21TheSystemsOwnStickIsNoDrive) {
               (std::vector<std::string>{At("media/ann/CARD"), At("mnt/My Stick")}));
 }
 
-TEST_F(FakeMounts, Issue21DrivesAreTheRemovableMountsUnlessTheSettingsMapThem) {
+TEST_F(FakeMounts, DrivesAreTheRemovableMountsUnlessTheSettingsMapThem) {
     FakeSettingsStore settings;
     SettingsDrives drives(settings, Sources());
     std::string dir;

@@ -104,7 +104,7 @@ TEST_F(Backup, ADiskInsertedAfterANotReadyCanBeBackedUpTo) {
 // With nothing in the settings, drive A: is the USB stick the desktop
 // mounted: the backup lands on it, and so does the export's default target;
 // B: (no second stick) is not ready.
-TEST(FloppyDrives, Issue21BackupAndExportTargetReachTheFirstMountedStick) {
+TEST(FloppyDrives, BackupAndExportTargetReachTheFirstMountedStick) {
     namespace fs = std::filesystem;
     std::string pattern = ::testing::TempDir() + "qm_stick_XXXXXX";
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

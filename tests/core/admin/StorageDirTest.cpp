@@ -202,7 +202,7 @@ TEST(StorageSetting, TheChosenDirectoryIsWrittenWithItsSlash) {
     EXPECT_EQ(settings.Get("FileAccess", "Directory", ""), "/home/ann/diaries/");
 }
 
-// Issue 21, item 5: the next start reads the setting, so a setting that was
+// The next start reads the setting, so a setting that was
 // not written must not leave the diaries in the new directory, nor pass for
 // success.
 struct SettingCase {
@@ -262,7 +262,7 @@ TEST_P(StorageSettingAfterMove, ANotWrittenSettingSendsTheFilesBackWhereTheNextS
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Issue21, StorageSettingAfterMove,
+    Cases, StorageSettingAfterMove,
     ::testing::Values(SettingCase{"Written", false, nullptr, nullptr, false},
                       SettingCase{"RefusedAfterAMove", true, nullptr, nullptr, true},
                       SettingCase{"RefusedWithAnOriginalLeft", true, "D0000002.qmp", nullptr, true},

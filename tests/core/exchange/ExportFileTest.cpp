@@ -158,8 +158,8 @@ TEST(ExportFileReader, AcceptsAFileThatHoldsItsRecords) {
     EXPECT_FALSE(r->Protected());
 }
 
-// Issue 21: a file that is not there is called so, not "not a valid file".
-TEST(ExportFileReader, AMissingFileIsSaidToBeMissing_issue21) {
+// A file that is not there is called so, not "not a valid file".
+TEST(ExportFileReader, AMissingFileIsSaidToBeMissing) {
     platform::MemoryFileSystem files;
     files.AddDirectory("/x");
     for (const char* path : {"/x/none.qmx", "/nowhere/none.qmx"}) {

@@ -199,7 +199,7 @@ class LineFeeds : public ::testing::TestWithParam<LineFeedCase> {};
 
 // A line feed without its carriage return breaks (and leaves an empty line)
 // exactly as the pair does, and one after its carriage return adds no room.
-TEST_P(LineFeeds, Issue21BreakAsPairsDo) {
+TEST_P(LineFeeds, BreakAsPairsDo) {
     EXPECT_EQ(BodyPlaces(GetParam().text), BodyPlaces(GetParam().asPairs));
 }
 
@@ -309,7 +309,7 @@ TEST_P(PageBreaks, EveryLineOnThePageAndNoneLost) {
 // an entry the page is filled to within one entry line of its bottom; before
 // an entry, to within that entry's date block (three date lines) and its
 // first line.
-TEST_P(PageBreaks, Issue21PagesFillToWithinALineOfTheBottom) {
+TEST_P(PageBreaks, PagesFillToWithinALineOfTheBottom) {
     const PageCase& c = GetParam();
     RecordingSurface s(c.pageHeight, 0.08);
     core::PageLayout layout(s, Looks(c.entrySize, c.dateSize), false);
@@ -337,7 +337,7 @@ TEST_P(PageBreaks, Issue21PagesFillToWithinALineOfTheBottom) {
 
 // A text of one-line paragraphs takes a line a paragraph: a page holds as
 // many as fit under its title and date block.
-TEST(PageLayout, Issue21OneLineParagraphsFillThePage) {
+TEST(PageLayout, OneLineParagraphsFillThePage) {
     constexpr double kPage = 10.0;
     constexpr double kLine = 10.0 / 60;
     RecordingSurface s(kPage, 0.1);

@@ -54,9 +54,9 @@ TEST_F(EntryAccess, ReadsPlainAndEncipheredEntries) {
     EXPECT_TRUE(fake.messages.Shown().empty());
 }
 
-// Issue 21, item 4: the bytes a walk reads past the end of a cut file are no
+// The bytes a walk reads past the end of a cut file are no
 // record's; the last record is a read failure, never a cipher's.
-TEST_F(EntryAccess, Issue21AWalkOverALastRecordCutShortReportsTheDamage) {
+TEST_F(EntryAccess, AWalkOverALastRecordCutShortReportsTheDamage) {
     MakeDiary({{"06-01-1996", true, "first"}, {"06-02-1996", true, "second"}}, 1000, {5, 17});
     const std::string whole = File();
     fake.memoryFiles.Put(kDataPath, whole.substr(0, whole.size() - 500));

@@ -262,9 +262,9 @@ class FailsAfterRename final : public platform::FileSystem {
     bool renamed_ = false;
 };
 
-// Issue 21, item 6: the growth's failed header write is returned, not shown
+// The growth's failed header write is returned, not shown
 // and passed off as success; the diary has grown all the same.
-TEST_F(SaveEntry, Issue21GrowthReturnsItsFailedHeaderWrite) {
+TEST_F(SaveEntry, GrowthReturnsItsFailedHeaderWrite) {
     MakeThree();
     FailsAfterRename files(fake.memoryFiles, 1);
     fake.files = &files;
@@ -285,7 +285,7 @@ TEST_F(SaveEntry, Issue21GrowthReturnsItsFailedHeaderWrite) {
 
 // The save goes on after such a growth: the entry is written, and the header
 // written with it (here successfully) stands for both.
-TEST_F(SaveEntry, Issue21SaveAfterAGrowthWhoseHeaderWriteFailedStoresTheEntry) {
+TEST_F(SaveEntry, SaveAfterAGrowthWhoseHeaderWriteFailedStoresTheEntry) {
     MakeThree();
     FailsAfterRename files(fake.memoryFiles, 1);
     fake.files = &files;

@@ -162,7 +162,7 @@ std::vector<ReadPage> ReadPages(const std::string& bboxHtml) {
 // Through the PDF as a reader sees it: a text of one-line paragraphs fills
 // every page to within one line of the printable bottom (the paper less half
 // an inch), and no word reaches past the printable area.
-TEST_P(PdfPages, Issue21PagesFillToWithinALineOfTheBottom) {
+TEST_P(PdfPages, PagesFillToWithinALineOfTheBottom) {
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     }

@@ -82,7 +82,7 @@ class AdminDialogsTest : public QObject {
     void removeDiary();
     void backupToFloppy_data();
     void backupToFloppy();
-    void issue21BackupShowsTheDriveAndTakesAnyFolder();
+    void backupShowsTheDriveAndTakesAnyFolder();
     void moveStorageDirectory();
     void storageDirectoryNamesTaken();
     void storageDirectoryAnswers_data();
@@ -299,7 +299,7 @@ void AdminDialogsTest::backupToFloppy() {
 
 // The drive list says where each drive leads, and "Folder..." opens the
 // directory chooser; the folder chosen joins the list and takes the copy.
-void AdminDialogsTest::issue21BackupShowsTheDriveAndTakesAnyFolder() {
+void AdminDialogsTest::backupShowsTheDriveAndTakesAnyFolder() {
     EntryWindowHarness h;
     QVERIFY(h.MakeDiary("Ann", {{"12-01-2026", "first"}}));
     QVERIFY(h.Open(1));
@@ -433,7 +433,7 @@ void AdminDialogsTest::storageDirectoryAnswers_data() {
         << "/new/" << QList<int>{yes, yes, ok} << true
         << QStringList{"Proceed?", "Move Files Now?", "Disk Full"} << false << false << "" << false
         << 0 << false;
-    // Issue 21, item 5: a setting the store refused is not a success; the
+    // A setting the store refused is not a success; the
     // files go back where the next start looks, and the program ends.
     QTest::newRow("setting refused after moving")
         << "/new/" << QList<int>{yes, yes, ok} << false

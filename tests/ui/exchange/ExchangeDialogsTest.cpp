@@ -102,18 +102,18 @@ class ExchangeDialogsTest : public QObject {
   private slots:
     void exportFromTheToolbar();
     void exportCancelledOnThePanelLeavesNothing();
-    void issue21ExportTargetPanelLeavesOverwriteToTheProgram();
+    void exportTargetPanelLeavesOverwriteToTheProgram();
     void importAProtectedFileFromTheMenu();
     void tooLongListsTheDatesInTheDiarysFormat();
     void convertFromTheWelcomeDialog();
-    void runningExportCannotBeClosedOrRestarted_issue21();
-    void runningImportCannotBeClosedOrRestarted_issue21();
+    void runningExportCannotBeClosedOrRestarted();
+    void runningImportCannotBeClosedOrRestarted();
 };
 
 // While the export runs and lets events through for its panel's Cancel,
 // Escape, the close box and a second OK reach nothing: one export runs to
 // its end and the dialog closes after it, as it always does.
-void ExchangeDialogsTest::runningExportCannotBeClosedOrRestarted_issue21() {
+void ExchangeDialogsTest::runningExportCannotBeClosedOrRestarted() {
     ShellWorld w;
     QVERIFY(DiaryOnDays(w, "Ann", "", {13, 14, 15}, "Ann wrote"));
     ui::mdiQMMain main(w.ctx);
@@ -237,7 +237,7 @@ void ExchangeDialogsTest::exportCancelledOnThePanelLeavesNothing() {
 
 // Choosing a file that is there asks nothing in the save panel: the
 // program's own "Overwrite?" comes when the export runs.
-void ExchangeDialogsTest::issue21ExportTargetPanelLeavesOverwriteToTheProgram() {
+void ExchangeDialogsTest::exportTargetPanelLeavesOverwriteToTheProgram() {
     ShellWorld w;
     QVERIFY(DiaryOnDays(w, "Ann", "", {14, 15}, "Ann wrote"));
     ui::mdiQMMain main(w.ctx);
@@ -398,7 +398,7 @@ void ExchangeDialogsTest::convertFromTheWelcomeDialog() {
 
 // The import, too, holds its dialog shut while it rebuilds the diary: one
 // import runs to its end and the dialog closes after it.
-void ExchangeDialogsTest::runningImportCannotBeClosedOrRestarted_issue21() {
+void ExchangeDialogsTest::runningImportCannotBeClosedOrRestarted() {
     ShellWorld w;
     QVERIFY(DiaryOnDays(w, "Ann", "", {10, 12}, "Ann wrote"));
     QVERIFY(DiaryOnDays(w, "Bob", "", {11}, "Bob wrote"));

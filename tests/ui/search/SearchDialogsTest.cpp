@@ -55,16 +55,16 @@ class SearchDialogsTest : public QObject {
     void findShowsHitsWithoutMovingTheEntryThenGotoBookmark();
     void cancelledSearchShowsHitsSoFarAndRangeRefusals();
     void damagedDetailsFileOpensTheDiaryAndIsNeverRewritten();
-    void gotoTakesItsOwnFieldsDate_issue21_data();
-    void gotoTakesItsOwnFieldsDate_issue21();
-    void failedGotoSearchIsShownAndTheDialogStays_issue21();
-    void runningSearchCannotBeClosedOrRestarted_issue21();
-    void tabLeavesTheKeywordBox_issue21();
+    void gotoTakesItsOwnFieldsDate_data();
+    void gotoTakesItsOwnFieldsDate();
+    void failedGotoSearchIsShownAndTheDialogStays();
+    void runningSearchCannotBeClosedOrRestarted();
+    void tabLeavesTheKeywordBox();
 };
 
 // The keyword box takes only the characters a keyword may hold, but Tab and
 // Shift+Tab move the focus out of it as from every other field.
-void SearchDialogsTest::tabLeavesTheKeywordBox_issue21() {
+void SearchDialogsTest::tabLeavesTheKeywordBox() {
     EntryWindowHarness h;
     QVERIFY(h.MakeDiary("Mary", kPast));
     QVERIFY(h.Open());
@@ -96,7 +96,7 @@ void SearchDialogsTest::tabLeavesTheKeywordBox_issue21() {
 // While a search runs and lets events through for its panel's Cancel,
 // Escape, the close box and a second Find reach nothing: the one search
 // shows its hits and the dialog stays.
-void SearchDialogsTest::runningSearchCannotBeClosedOrRestarted_issue21() {
+void SearchDialogsTest::runningSearchCannotBeClosedOrRestarted() {
     EntryWindowHarness h;
     QVERIFY(h.MakeDiary("Mary", kPast));
     QVERIFY(h.Open());
@@ -130,7 +130,7 @@ void SearchDialogsTest::runningSearchCannotBeClosedOrRestarted_issue21() {
 
 // Find's three date fields each keep their own pick: a date picked for the
 // search range is never where Goto goes, and a typed date wins.
-void SearchDialogsTest::gotoTakesItsOwnFieldsDate_issue21_data() {
+void SearchDialogsTest::gotoTakesItsOwnFieldsDate_data() {
     QTest::addColumn<QString>("pickButton");
     QTest::addColumn<QString>("pickedField");
     QTest::addColumn<QString>("typed");
@@ -148,7 +148,7 @@ void SearchDialogsTest::gotoTakesItsOwnFieldsDate_issue21_data() {
                                                      << "12-12-2026" << true << 3L;
 }
 
-void SearchDialogsTest::gotoTakesItsOwnFieldsDate_issue21() {
+void SearchDialogsTest::gotoTakesItsOwnFieldsDate() {
     QFETCH(QString, pickButton);
     QFETCH(QString, pickedField);
     QFETCH(QString, typed);
@@ -196,7 +196,7 @@ void SearchDialogsTest::gotoTakesItsOwnFieldsDate_issue21() {
 
 // A Goto whose search cannot read the diary says so and keeps the dialog, so
 // that the user is never left on another entry without a word.
-void SearchDialogsTest::failedGotoSearchIsShownAndTheDialogStays_issue21() {
+void SearchDialogsTest::failedGotoSearchIsShownAndTheDialogStays() {
     EntryWindowHarness h;
     QVERIFY(h.MakeDiary("Mary", kPast));
     QVERIFY(h.Open());

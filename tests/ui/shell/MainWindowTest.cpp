@@ -878,7 +878,7 @@ void MainWindowTest::verifyDateAtStartSetsTheClock_data() {
     QTest::addColumn<bool>("refused");  // the system keeps its date
     QTest::newRow("OK sets the date") << "cmdCalOK" << 1 << false;
     QTest::newRow("Cancel leaves the clock") << "cmdCalCancel" << 0 << false;
-    // Issue 21, item 6: a refusal is told, not dropped.
+    // A refusal is told, not dropped.
     QTest::newRow("a refused setting is told") << "cmdCalOK" << 1 << true;
 }
 

@@ -77,7 +77,7 @@ class frmCheckSpellingTest : public QObject {
     void lookUpListAroundThePosition_data();
     void lookUpListAroundThePosition();
     void lookUpResults();
-    void issue21LearnedWordsOutliveAChangeOfStorageDirectory();
+    void learnedWordsOutliveAChangeOfStorageDirectory();
 };
 
 void frmCheckSpellingTest::changeIgnoreLearnAndDone() {
@@ -269,11 +269,11 @@ void frmCheckSpellingTest::missingWordListClosesWithItsMessage() {
     QVERIFY(c.fake.messages.Shown()[0].icon == platform::Icon::Critical);
 }
 
-// Issue 21, item 8: with a program directory the user cannot write, Learn
+// With a program directory the user cannot write, Learn
 // keeps the word beside the default storage directory (the user's data
 // directory), never in the storage directory of the moment; after a change
 // of storage directory the word is still known.
-void frmCheckSpellingTest::issue21LearnedWordsOutliveAChangeOfStorageDirectory() {
+void frmCheckSpellingTest::learnedWordsOutliveAChangeOfStorageDirectory() {
     Checker c;
     const std::string data = platform::UserDataDirectory();
     c.fake.memoryFiles.AddDirectory(data);

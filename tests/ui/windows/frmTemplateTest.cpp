@@ -130,13 +130,13 @@ class frmTemplateTest : public QObject {
     void saveQuestionAnswers_data();
     void saveQuestionAnswers();
     void unchangedTextAsksNoSecondQuestion();
-    void changeAfterAnsweredQuestionIsAskedAtClosing_issue21_data();
-    void changeAfterAnsweredQuestionIsAskedAtClosing_issue21();
-    void spellCheckCorrectionsReachTheFile_issue21_data();
-    void spellCheckCorrectionsReachTheFile_issue21();
-    void closingsOwnSpellCheckAsksOnce_issue21_data();
-    void closingsOwnSpellCheckAsksOnce_issue21();
-    void calendarGoesWithTheMainWindow_issue21();
+    void changeAfterAnsweredQuestionIsAskedAtClosing_data();
+    void changeAfterAnsweredQuestionIsAskedAtClosing();
+    void spellCheckCorrectionsReachTheFile_data();
+    void spellCheckCorrectionsReachTheFile();
+    void closingsOwnSpellCheckAsksOnce_data();
+    void closingsOwnSpellCheckAsksOnce();
+    void calendarGoesWithTheMainWindow();
     void closingFinishesTheDay_data();
     void closingFinishesTheDay();
     void movesUpdateScrollBarAndMenus();
@@ -149,7 +149,7 @@ class frmTemplateTest : public QObject {
     void appearanceFollowsTheHeader();
     void helpCommandsOpenTheHelpFile();
     void textStaysWithinLengthAndCodePage();
-    void issue21FullBoxIsSavedAtClosing();
+    void fullBoxIsSavedAtClosing();
     void longEntryGrowsTheDiaryBehindThePanel();
     void spellingAtClosing_data();
     void spellingAtClosing();
@@ -393,7 +393,7 @@ void frmTemplateTest::unchangedTextAsksNoSecondQuestion() {
 
 // A save question holds only for the command that asked it: what the user
 // writes afterwards is asked about by the closing and reaches the file.
-void frmTemplateTest::changeAfterAnsweredQuestionIsAskedAtClosing_issue21_data() {
+void frmTemplateTest::changeAfterAnsweredQuestionIsAskedAtClosing_data() {
     QTest::addColumn<QString>("item");  // an item of the entry window, or "toolbar:<position>"
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("leave");  // the form's button, or "" for the check's Done
@@ -423,7 +423,7 @@ void frmTemplateTest::changeAfterAnsweredQuestionIsAskedAtClosing_issue21_data()
                                       << "";
 }
 
-void frmTemplateTest::changeAfterAnsweredQuestionIsAskedAtClosing_issue21() {
+void frmTemplateTest::changeAfterAnsweredQuestionIsAskedAtClosing() {
     QFETCH(QString, item);
     QFETCH(QString, form);
     QFETCH(QString, leave);
@@ -468,7 +468,7 @@ void frmTemplateTest::changeAfterAnsweredQuestionIsAskedAtClosing_issue21() {
 
 // The checker's corrections are a change like any other: the closing asks
 // about them, and Yes stores them.
-void frmTemplateTest::spellCheckCorrectionsReachTheFile_issue21_data() {
+void frmTemplateTest::spellCheckCorrectionsReachTheFile_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("stored");
     QTest::newRow("yes stores the corrections") << int(Answer::Yes) << "Morning words. The end.";
@@ -476,7 +476,7 @@ void frmTemplateTest::spellCheckCorrectionsReachTheFile_issue21_data() {
         << int(Answer::No) << "Morning words. Teh end.";
 }
 
-void frmTemplateTest::spellCheckCorrectionsReachTheFile_issue21() {
+void frmTemplateTest::spellCheckCorrectionsReachTheFile() {
     QFETCH(int, answer);
     QFETCH(QString, stored);
     EntryWindowHarness h;
@@ -505,13 +505,13 @@ void frmTemplateTest::spellCheckCorrectionsReachTheFile_issue21() {
 // With the spell check at closing: one command asks the save question once,
 // whether it asked before closing (the toolbar's Exit) or the closing asks
 // it after its own check (Close); the checked text is stored either way.
-void frmTemplateTest::closingsOwnSpellCheckAsksOnce_issue21_data() {
+void frmTemplateTest::closingsOwnSpellCheckAsksOnce_data() {
     QTest::addColumn<bool>("toolbarExit");
     QTest::newRow("Ctrl+U") << false;
     QTest::newRow("toolbar Exit") << true;
 }
 
-void frmTemplateTest::closingsOwnSpellCheckAsksOnce_issue21() {
+void frmTemplateTest::closingsOwnSpellCheckAsksOnce() {
     QFETCH(bool, toolbarExit);
     EntryWindowHarness h;
     QVERIFY(h.MakeDiary("Mary", kTodayWritten, [](core::DiaryHeader& header) {
@@ -542,7 +542,7 @@ void frmTemplateTest::closingsOwnSpellCheckAsksOnce_issue21() {
 // The calendar belongs to the main window that built it: when that window
 // goes, nothing names the calendar any more, and the next main window
 // builds its own, which Goto Calendar then uses.
-void frmTemplateTest::calendarGoesWithTheMainWindow_issue21() {
+void frmTemplateTest::calendarGoesWithTheMainWindow() {
     EntryWindowHarness h;
     QVERIFY(h.MakeDiary("Mary", kThreePast));
     QVERIFY(h.Open());
@@ -897,10 +897,10 @@ void frmTemplateTest::textStaysWithinLengthAndCodePage() {
     QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
 }
 
-// Issue 21, item 2: the box holds exactly what a save can store. Filled by
+// The box holds exactly what a save can store. Filled by
 // pasting and typing to the last character, it is saved at closing without a
 // question or a refusal, and the file holds every character.
-void frmTemplateTest::issue21FullBoxIsSavedAtClosing() {
+void frmTemplateTest::fullBoxIsSavedAtClosing() {
     EntryWindowHarness h;
     QVERIFY(h.MakeDiary("Mary", kThreePast));
     QVERIFY(h.Open());
