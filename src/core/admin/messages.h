@@ -91,7 +91,8 @@ inline constexpr std::string_view kDirectoryCancelButton = "&Cancel";
 inline constexpr std::string_view kNewDirTitle = "Select New Directory";
 inline constexpr std::string_view kNewDirLabel =
     "Select a new directory, then click 'Change' when ready.";
-inline constexpr std::string_view kNewDirChangeButton = "&Change";
+// The classic caption "&Change" shared Alt+C with "&Cancel"; the key moves to the h.
+inline constexpr std::string_view kNewDirChangeButton = "C&hange";
 inline constexpr std::string_view kNewDirCancelButton = "&Cancel";
 
 inline constexpr Text kProceed{

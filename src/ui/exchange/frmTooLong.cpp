@@ -10,6 +10,7 @@
 #include "core/common/text.h"
 #include "core/exchange/messages.h"
 #include "core/storage/diary_file.h"
+#include "platform/qt_pdf/locale_date_names.h"
 #include "platform/qtcore/qstring_convert.h"
 #include "ui/common/dialog_support.h"
 #include "ui/common/ui_context.h"
@@ -53,7 +54,8 @@ frmTooLong::frmTooLong(UiContext& ctx, const std::vector<std::string>& dates, QW
         if (core::Trim(stored).empty()) continue;
         auto date = core::Date::Parse(core::Mid(stored, 1, 10));
         lstTooLong2->addItem(
-            platform::ToQString(date ? core::Trim(date->Format(format)) : core::Trim(stored)));
+            platform::ToQString(date ? core::Trim(date->Format(format, platform::LocaleDateNames()))
+                                     : core::Trim(stored)));
     }
     if (lstTooLong2->count() > 0) lstTooLong2->setCurrentRow(0);
     PrepareDialog(this, ctx_.state().ProgramDir);

@@ -2,6 +2,7 @@
 // and password, removing the diary, backup to a floppy drive, the storage
 // directory and its folder browser, and a stored directory that is gone.
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -538,6 +540,18 @@ void AdminDialogsTest::folderBrowser() {
     browser.cmdSelectDirOK->click();
     QVERIFY(browser.Chosen().has_value());
     QCOMPARE(QString::fromStdString(*browser.Chosen()), root.filePath("one/two") + "/");
+
+    // Each button answers to its own Alt key: "Change" and "Cancel" both
+    // on Alt+C let the key press the wrong one.
+    QMap<QChar, QString> keys;
+    for (QAbstractButton* b : browser.findChildren<QAbstractButton*>()) {
+        const qsizetype amp = b->text().indexOf('&');
+        if (amp < 0 || amp + 1 >= b->text().size()) continue;
+        const QChar key = b->text().at(amp + 1).toLower();
+        QVERIFY2(!keys.contains(key), qPrintable(keys.value(key) + " and " + b->text()));
+        keys.insert(key, b->text());
+    }
+    QCOMPARE(browser.cmdSelectDirOK->text().remove('&'), QString("Change"));
 }
 
 void AdminDialogsTest::storageDirectoryNotThere() {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -339,6 +340,12 @@ void ExchangeDialogsTest::tooLongListsTheDatesInTheDiarysFormat() {
                  [](QWidget* f) { QVERIFY(ModalForms::Click(f, "cmdTooLongCancel")); });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+
+    // Month names in the user's language, as every other window shows them.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ui::frmTooLong german(w.ctx, {"06-03-1996"});
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(german.lstTooLong2->item(0)->text(), QString("Juni 3, 1996"));
 }
 
 void ExchangeDialogsTest::convertFromTheWelcomeDialog() {
