@@ -95,6 +95,20 @@ void OpenDiary(ui::mdiQMMain& main, const std::string& owner) {
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
 }
 
+// The December entries of `owner` exported to `target`, enciphered, as an
+// earlier run of the program left them.
+bool ExportedInAnEarlierRun(ShellWorld& w, const char* owner, const std::string& target,
+                            bool protect) {
+    ShellWorld::EarlierRun run(w);
+    run.state.OpenSlot = core::FindDiary(run.catalog, owner);
+    core::ExportRequest r{"12-01-2026", "12-31-2026", target, true, protect, false};
+    platform::NoProgress none;
+    return core::RunExport(w.posix, w.fake.drives, core::DiaryRefOf(run.session),
+                           run.session.Open().header, core::BuiltInHeaderTable(), r,
+                           w.fake.messages, none)
+        .Ok();
+}
+
 }  // namespace
 
 class ExchangeDialogsTest : public QObject {
@@ -276,17 +290,8 @@ void ExchangeDialogsTest::importAProtectedFileFromTheMenu() {
     QVERIFY(DiaryOnDays(w, "Ann", "", {10, 12}, "Ann wrote"));
     QVERIFY(DiaryOnDays(w, "Bob", "Key", {11, 12}, "Bob wrote"));
     const std::string source = w.state.StorageDir + "bob.qmx";
-    {
-        // Bob's entries exported, enciphered and protected.
-        ShellWorld::EarlierRun run(w);
-        run.state.OpenSlot = core::FindDiary(run.catalog, "Bob");
-        core::ExportRequest r{"12-01-2026", "12-31-2026", source, true, true, false};
-        platform::NoProgress none;
-        auto done = core::RunExport(w.posix, w.fake.drives, core::DiaryRefOf(run.session),
-                                    run.session.Open().header, core::BuiltInHeaderTable(), r,
-                                    w.fake.messages, none);
-        QVERIFY(done.Ok());
-    }
+    // Bob's entries exported, enciphered and protected.
+    QVERIFY(ExportedInAnEarlierRun(w, "Bob", source, true));
     ui::mdiQMMain main(w.ctx);
     QVERIFY(main.Load());
     OpenDiary(main, "Ann");
@@ -410,16 +415,7 @@ void ExchangeDialogsTest::runningImportCannotBeClosedOrRestarted() {
     QVERIFY(DiaryOnDays(w, "Ann", "", {10, 12}, "Ann wrote"));
     QVERIFY(DiaryOnDays(w, "Bob", "", {11}, "Bob wrote"));
     const std::string source = w.state.StorageDir + "bob.qmx";
-    {
-        ShellWorld::EarlierRun run(w);
-        run.state.OpenSlot = core::FindDiary(run.catalog, "Bob");
-        core::ExportRequest r{"12-01-2026", "12-31-2026", source, true, false, false};
-        platform::NoProgress none;
-        auto done = core::RunExport(w.posix, w.fake.drives, core::DiaryRefOf(run.session),
-                                    run.session.Open().header, core::BuiltInHeaderTable(), r,
-                                    w.fake.messages, none);
-        QVERIFY(done.Ok());
-    }
+    QVERIFY(ExportedInAnEarlierRun(w, "Bob", source, false));
     ui::mdiQMMain main(w.ctx);
     QVERIFY(main.Load());
     OpenDiary(main, "Ann");
