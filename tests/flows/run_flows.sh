@@ -389,7 +389,22 @@ flow_help_dialogs() {
 
 # ---- running them
 
-all_flows=(password backup remove export print help_welcome help_spelling help_dialogs)
+# Change Password: the name box shows the name with the caret after it, so
+# what the user types is added to the name, never typed over it.
+flow_name_password() {
+  make_diary "Anne Smith" || return 1
+  start_program
+  open_first_diary "Anne Smith" || return 1
+  keys alt+f c
+  expect_active "Change Name/Password" || return 1
+  type_text "son"
+  # Enter moves through the boxes to Save, and Save stores the name.
+  keys Return Return Return Return
+  expect_active "Quillmark - \\[Anne Smithson's Diary\\]" || return 1
+  qm_cli list | grep -q "Anne Smithson" || fail "the new name is not stored: $(qm_cli list)"
+}
+
+all_flows=(password backup remove export print name_password help_welcome help_spelling help_dialogs)
 flows=("$@")
 [ ${#flows[@]} -eq 0 ] && flows=("${all_flows[@]}")
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -86,6 +87,15 @@ frmNamePassword::frmNamePassword(UiContext& ctx, QWidget* parent) : QDialog(pare
 }
 
 bool frmNamePassword::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtNewName && event->type() == QEvent::FocusIn && !nameShown_) {
+        nameShown_ = true;
+        // The name is shown with the caret after it, never selected, so that
+        // the first key typed adds to the name instead of replacing it.
+        QTimer::singleShot(0, txtNewName, [this] {
+            txtNewName->deselect();
+            txtNewName->setCursorPosition(static_cast<int>(txtNewName->text().size()));
+        });
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -46,6 +46,9 @@ class frmNamePassword : public QDialog {
 
     UiContext& ctx_;
     std::optional<core::NameAndPassword> result_;
+    // Until the name box first has the keyboard: the window manager's
+    // activation may hand it the focus as a Tab would, selecting the name.
+    bool nameShown_ = false;
 };
 
 }  // namespace ui
