@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include "platform/qt/help_window.h"
 #include "platform/qtcore/qstring_convert.h"
@@ -10,6 +13,24 @@
 namespace platform {
 
 // ---- messages
+
+namespace {
+
+// A box is as wide as its text; a short text under a longer title ("Date Not
+// Set") leaves the window manager too little room to show the title whole.
+// The room the title needs, with some for the frame's own buttons, becomes
+// the box's least width.
+void KeepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int needed = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 140;
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
 
 Answer QtMessageBoxes::Show(const Message& message) {
     QMessageBox::Icon icon = QMessageBox::Information;
@@ -55,6 +76,7 @@ Answer QtMessageBoxes::Show(const Message& message) {
                     OpenerWindow());
     box.setDefaultButton(defaultButton);
     box.setEscapeButton(escapeButton);
+    KeepTitleWhole(box);
     box.exec();
     // A box closed without a button (the window manager) counts as its
     // escape button.

@@ -95,6 +95,7 @@ class QtPlatformTest : public QObject {
 
     void messageBoxShowsWhatWasAskedAndReturnsTheButton_data();
     void messageBoxShowsWhatWasAskedAndReturnsTheButton();
+    void messageBoxIsWideEnoughForItsTitle();
     void keyboardReturnsToTheOpenerWhenADialogOrMessageCloses_data();
     void keyboardReturnsToTheOpenerWhenADialogOrMessageCloses();
 
@@ -330,6 +331,25 @@ void QtPlatformTest::messageBoxShowsWhatWasAskedAndReturnsTheButton() {
     QCOMPARE(seenText, QStringLiteral("Error  53 – file\nnot found"));
     QCOMPARE(seenIcon, qtIcon);
     QCOMPARE(seenButtons, qtButtons);
+}
+
+// A short text under a longer title: the box is wide enough for the title
+// and the frame's buttons, so no window manager has to cut the title.
+void QtPlatformTest::messageBoxIsWideEnoughForItsTitle() {
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        width = box->width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    platform::QtMessageBoxes boxes;
+    const std::string title = "A Title Much Longer Than The Text Of Its Box";
+    (void)boxes.Show(Message{"No.", title, Icon::Exclamation, Buttons::Ok});
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QVERIFY2(width >= QFontMetrics(bold).horizontalAdvance(QString::fromStdString(title)) + 100,
+             qPrintable(QString::number(width)));
 }
 
 // ---- the keyboard after a dialog or message
