@@ -21,13 +21,36 @@
 
 namespace ui {
 
+namespace {
+
+// The classic heading's blanks were counted for a proportional face; in the
+// fixed-pitch list each word goes over the start of its column instead: the
+// file name (12 characters), the entries (5) and the owner, the fields
+// joined by "   -   ".
+QString HeadingOverColumns(const QString& heading) {
+    const QStringList words = heading.split(' ', Qt::SkipEmptyParts);
+    const int separator = 7;
+    const int starts[] = {0, 12 + separator, 12 + separator + 5 + separator};
+    QString out;
+    for (int i = 0; i < words.size(); ++i) {
+        if (i < 3)
+            out = out.leftJustified(starts[i], ' ');
+        else
+            out += ' ';
+        out += words[i];
+    }
+    return out;
+}
+
+}  // namespace
+
 frmInfo::frmInfo(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName("frmInfo");
     setWindowTitle(texts::kInfoTitle);
 
     auto* label = new QLabel(texts::kInfoLabel, this);
     label->setObjectName("lblInfo");
-    auto* heading = new QLabel(texts::kInfoHeading, this);
+    auto* heading = new QLabel(HeadingOverColumns(texts::kInfoHeading), this);
     heading->setObjectName("lblHeading");
     // The columns are counted in characters: heading and list must share a
     // fixed-pitch face whatever the desktop's fixed font turns out to be.

@@ -681,7 +681,12 @@ void MainWindowTest::aboutListsEveryDiary() {
         QCOMPARE(f->windowTitle(), QString("Information"));
         QCOMPARE(LabelText(f, "lblInfo"),
                  QString("The following is a list of all diary files and who they belong to:"));
-        QCOMPARE(LabelText(f, "lblHeading"), QString("File                   Entries   User"));
+        // The heading's words, each over the start of its column.
+        const QString heading = LabelText(f, "lblHeading");
+        QCOMPARE(heading.simplified(), QString("File Entries User"));
+        const QString item = expected[0];
+        QCOMPARE(heading.indexOf("Entries"), item.indexOf("   -   ") + 7);
+        QCOMPARE(heading.indexOf("User"), item.lastIndexOf("   -   ") + 7);
         QCOMPARE(LabelText(f, "lblDirectoryCaption"),
                  QString("These files are in the following directiory:"));
         QCOMPARE(ButtonText(f, "cmdOK"), QString("&OK"));
