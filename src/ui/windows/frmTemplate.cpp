@@ -425,7 +425,11 @@ void frmTemplate::CloseDiary() {
     if (ctx.main != nullptr) ctx.main->ShowNoDiary();
     NormalPointer();
     hide();
+    // The frame goes out of sight now, not when the deletion comes round: a
+    // dialog that follows at once (Open, New) runs a loop of its own, which
+    // would leave the empty frame standing over the workspace until it ends.
     QWidget* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sub != nullptr) sub->hide();
     (sub != nullptr ? sub : this)->deleteLater();
 }
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -611,6 +612,10 @@ void frmTemplateTest::closingFinishesTheDay() {
 
     QPointer<ui::frmTemplate> window(w);
     w->mnuCloseDiary->trigger();
+    // Before the window's deletion comes round (a dialog that follows runs a
+    // loop of its own first), its frame is already out of the workspace's way.
+    for (QMdiSubWindow* sub : h.main->Workspace()->subWindowList())
+        QVERIFY2(!sub->isVisible(), "the closed diary's frame still stands in the workspace");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     QCOMPARE(h.fake.messages.Shown().size(), std::size_t(answer >= 0 ? 1 : 0));
