@@ -51,6 +51,8 @@ frmCheckSpelling::frmCheckSpelling(UiContext& ctx, const std::string& entryText,
     fraWait = new QFrame(this);
     fraWait->setObjectName("fraWait");
     fraWait->setFrameShape(QFrame::StyledPanel);
+    // The frame covers the word field: nothing of the word may show through.
+    fraWait->setAutoFillBackground(true);
     lblWait = new QLabel(Q(text::kChecking), fraWait);
     lblWait->setObjectName("lblWait");
     cmdCheckCancel = new QPushButton(QStringLiteral("Cancel"), fraWait);

@@ -103,6 +103,9 @@ void frmCheckSpellingTest::changeIgnoreLearnAndDone() {
     QTRY_VERIFY(c.Finished());
     QCOMPARE(c.Enabled(), QString("00000110"));
     QVERIFY(c.dialog->cmdCheckCancel->isHidden());
+    // The message covers the greyed word whole: the panel paints its own ground.
+    QVERIFY(c.dialog->fraWait->autoFillBackground());
+    QVERIFY(c.dialog->fraWait->geometry().contains(c.dialog->txtWord->geometry()));
     const std::string learned = c.fake.memoryFiles.Get(kLearned);
     QCOMPARE(learned.size(), std::size_t{54 * 35});
     QCOMPARE(spelling_test::RecordOf(learned, 54, 35),
