@@ -169,7 +169,10 @@ class Run {
             return;
         }
         auto fix = std::make_shared<std::function<void(QWidget*)>>();
-        *fix = [fix](QWidget* form) {
+        // It calls itself again for each word; a weak hold keeps it from
+        // owning itself for ever.
+        std::weak_ptr<std::function<void(QWidget*)>> self = fix;
+        *fix = [self](QWidget* form) {
             auto* wait = form->findChild<QLabel*>("lblWait");
             auto* shown = form->findChild<QPlainTextEdit*>("txtStringDisplay");
             auto* word = form->findChild<QLineEdit*>("txtWord");
@@ -197,7 +200,7 @@ class Run {
                     } else {
                         QTest::mouseClick(ignore, Qt::LeftButton);
                     }
-                    (*fix)(form);
+                    if (auto again = self.lock()) (*again)(form);
                 });
         };
         ModalForms forms;
