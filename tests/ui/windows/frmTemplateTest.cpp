@@ -150,6 +150,7 @@ class frmTemplateTest : public QObject {
     void appearanceFollowsTheHeader();
     void helpCommandsOpenTheHelpFile();
     void textStaysWithinLengthAndCodePage();
+    void entryStoredPlainIsToldOnce();
     void fullBoxIsSavedAtClosing();
     void longEntryGrowsTheDiaryBehindThePanel();
     void spellingAtClosing_data();
@@ -876,6 +877,40 @@ void frmTemplateTest::helpCommandsOpenTheHelpFile() {
              std::vector<std::string>(
                  {"contents:/prog/QMarker2.hlp", "search:/prog/QMarker2.hlp:", "helponhelp"}));
     QCOMPARE(core::Mid(h.Record(5), 12), std::string("Before help"));
+}
+
+// An entry that must be stored unenciphered is told about at its first save
+// only: later saves of the same entry, by a command, a move or the closing,
+// store it plain again without a word.
+void frmTemplateTest::entryStoredPlainIsToldOnce() {
+    EntryWindowHarness h;
+    QVERIFY(h.MakeDiary("Mary", kThreePast));
+    QVERIFY(h.Open());
+    ui::frmTemplate* w = h.Entry();
+    auto notices = [&h] {
+        int n = 0;
+        for (const auto& m : h.fake.messages.Shown())
+            n += m.title == "Entry Saved Without Encryption" ? 1 : 0;
+        return n;
+    };
+    // Key value 23 and above at the 23rd place: "\u00e9" cannot be shifted there.
+    QTest::keyClicks(w->txtEntry, QString(22, 'x'));
+    TypeChars(w->txtEntry, QString(QChar(0xE9)));
+    CancelPrintDialog(w);
+    QCOMPARE(notices(), 1);
+    QCOMPARE(core::Mid(h.Record(5), 11, 1), std::string("0"));
+    for (const char* more : {" more", " and more"}) {
+        TypeAtEnd(h, more);
+        h.fake.messages.WillAnswer(Answer::Yes);
+        CancelPrintDialog(w);
+    }
+    w->mnuBack1->trigger();
+    w->mnuLastEntry->trigger();
+    TypeAtEnd(h, " again");
+    h.fake.messages.WillAnswer(Answer::Yes);
+    w->mnuCloseDiary->trigger();
+    QCOMPARE(notices(), 1);
+    QCOMPARE(core::Mid(h.Record(5), 12), std::string(22, 'x') + "\xe9 more and more again");
 }
 
 void frmTemplateTest::textStaysWithinLengthAndCodePage() {
