@@ -2,6 +2,7 @@
 
 #include "core/admin/messages.h"
 #include "core/common/text.h"
+#include "core/storage/leftovers.h"
 
 namespace core {
 namespace {
@@ -28,14 +29,9 @@ Status BackupToDirectory(platform::FileSystem& files, const std::string& storage
     if (targetDir.empty() || !files.IsDirectory(targetDir)) {
         return BackupFailure(FileError::DiskNotReady);
     }
-    const std::string target = targetDir + BackupFileName(dataFileName);
-    const std::string partial = target + "~";
-    FileError e = files.Copy(storageDir + Trim(dataFileName), partial);
-    if (e == FileError::None) e = files.Rename(partial, target);
-    if (e != FileError::None) {
-        if (files.Exists(partial)) (void)files.Remove(partial);
-        return BackupFailure(e);
-    }
+    const FileError e =
+        CopyWhole(files, storageDir + Trim(dataFileName), targetDir + BackupFileName(dataFileName));
+    if (e != FileError::None) return BackupFailure(e);
     return Status::Success();
 }
 

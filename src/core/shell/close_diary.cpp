@@ -7,6 +7,7 @@
 #include "core/shell/messages.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/entry_access.h"
+#include "core/storage/leftovers.h"
 
 namespace core {
 namespace {
@@ -77,7 +78,10 @@ void CloseDiaryFiles(Session& session, const Placement* mainWindow) {
 
 platform::FileError CopyBackup(Session& session, const std::string& targetDir) {
     const std::string name = Trim(session.Open().fileName);
-    return session.platform.files.Copy(session.DataPath(), targetDir + Mid(name, 1, 9) + "dbk");
+    // Written beside and renamed: a crash while copying keeps the earlier
+    // backup whole instead of leaving half of one under its name.
+    return CopyWhole(session.platform.files, session.DataPath(),
+                     targetDir + Mid(name, 1, 9) + "dbk");
 }
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #include "core/storage/companion_files.h"
 
+#include <functional>
 #include <memory>
 
 #include "core/common/text.h"
@@ -68,30 +69,61 @@ FileError ReadListFile(platform::FileSystem& files, const std::string& path, Lis
     return e;
 }
 
+namespace {
+
+// A list file is changed in a copy beside it ("….qmb~") and swapped in whole,
+// so a crash mid-way leaves the old list or the new one, never a file half
+// of each. The copy keeps every byte the writes do not touch.
+FileError SwapInListFile(platform::FileSystem& files, const std::string& path,
+                         const std::function<FileError(platform::ByteFile&)>& write) {
+    const std::string scratch = path + "~";
+    FileError e = FileError::None;
+    if (files.Exists(path)) {
+        // A file that may not be written is refused as before, not replaced.
+        std::unique_ptr<platform::ByteFile> probe;
+        e = files.Open(path, platform::OpenMode::ReadWrite, probe);
+        e = CloseKeepingFirst(probe, e);
+        if (e == FileError::None) e = files.Copy(path, scratch);
+    } else {
+        std::unique_ptr<platform::ByteFile> fresh;
+        e = files.Open(scratch, platform::OpenMode::CreateTruncate, fresh);
+        e = CloseKeepingFirst(fresh, e);
+    }
+    std::unique_ptr<platform::ByteFile> file;
+    if (e == FileError::None) e = files.Open(scratch, platform::OpenMode::ReadWrite, file);
+    if (e == FileError::None) e = write(*file);
+    e = CloseKeepingFirst(file, e);
+    if (e == FileError::None) e = files.Rename(scratch, path);
+    if (e != FileError::None && files.Exists(scratch)) (void)files.Remove(scratch);
+    return e;
+}
+
+}  // namespace
+
 FileError WriteListFile(platform::FileSystem& files, const std::string& path, ListKind kind,
                         const std::vector<std::string>& items) {
     const int recordLength = RecordLengthOf(kind);
-    std::unique_ptr<platform::ByteFile> file;
-    FileError e = files.Open(path, platform::OpenMode::ReadWrite, file);
-    for (std::size_t i = 0; e == FileError::None && i < items.size(); ++i) {
-        // An item longer than its record would spill into the next one.
-        e = WriteRecord(*file, recordLength, static_cast<long>(i) + 2,
-                        FitRight(Trim(items[i]), ItemChars(kind)));
-    }
-    if (e == FileError::None) {
-        e = WriteRecord(*file, recordLength, 1,
-                        items.empty() ? std::string("1") : CountRecord(kind, items.size()));
-    }
-    return CloseKeepingFirst(file, e);
+    return SwapInListFile(files, path, [&](platform::ByteFile& file) {
+        FileError e = FileError::None;
+        for (std::size_t i = 0; e == FileError::None && i < items.size(); ++i) {
+            // An item longer than its record would spill into the next one.
+            e = WriteRecord(file, recordLength, static_cast<long>(i) + 2,
+                            FitRight(Trim(items[i]), ItemChars(kind)));
+        }
+        if (e == FileError::None) {
+            e = WriteRecord(file, recordLength, 1,
+                            items.empty() ? std::string("1") : CountRecord(kind, items.size()));
+        }
+        return e;
+    });
 }
 
 FileError CreateListFileIfMissing(platform::FileSystem& files, const std::string& path,
                                   ListKind kind) {
     if (files.Exists(path)) return FileError::None;
-    std::unique_ptr<platform::ByteFile> file;
-    FileError e = files.Open(path, platform::OpenMode::CreateTruncate, file);
-    if (e == FileError::None) e = WriteRecord(*file, RecordLengthOf(kind), 1, CountRecord(kind, 0));
-    return CloseKeepingFirst(file, e);
+    return SwapInListFile(files, path, [&](platform::ByteFile& file) {
+        return WriteRecord(file, RecordLengthOf(kind), 1, CountRecord(kind, 0));
+    });
 }
 
 FileError ReadScratchpad(Session& session, std::string& text, bool& ok) {

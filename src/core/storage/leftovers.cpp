@@ -27,6 +27,18 @@ void RepairExchangeLeftovers(platform::FileSystem& files, const std::string& dir
 
     const std::string temporary = dir + std::string(text::kImportTempName);
     if (files.Exists(temporary)) (void)files.Remove(temporary);
+
+    for (const char* unfinished : {".dbk~", ".qmb~", ".qmk~"})
+        for (const std::string& name : files.List(dir, unfinished)) (void)files.Remove(dir + name);
+}
+
+platform::FileError CopyWhole(platform::FileSystem& files, const std::string& from,
+                              const std::string& to) {
+    const std::string partial = to + "~";
+    platform::FileError e = files.Copy(from, partial);
+    if (e == platform::FileError::None) e = files.Rename(partial, to);
+    if (e != platform::FileError::None && files.Exists(partial)) (void)files.Remove(partial);
+    return e;
 }
 
 }  // namespace core

@@ -18,7 +18,17 @@ namespace core {
 // Deletes an export's unfinished "dummyqmp.dmy" in `dir`.
 void RemoveExportScratch(platform::FileSystem& files, const std::string& dir);
 
+// and a backup copy's or a bookmark or keyword list's unfinished
+// "….dbk~", "….qmb~" or "….qmk~" is deleted (the file it was to replace is
+// whole).
 void RepairExchangeLeftovers(platform::FileSystem& files, const std::string& dir,
                              std::string_view table);
+
+// Copies `from` to `to` whole: the copy is written beside it as `to` + "~"
+// and renamed over `to` when complete, so a crash or a full disk keeps the
+// earlier `to` and never leaves a partial file under its name. A failed
+// copy's partial file is deleted.
+platform::FileError CopyWhole(platform::FileSystem& files, const std::string& from,
+                              const std::string& to);
 
 }  // namespace core

@@ -240,7 +240,9 @@ TEST_P(CreateDetailFiles, FailureGivesItsMessageAndRemovesTheHalfMadeFile) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, CreateDetailFiles,
     ::testing::Values(
-        CreateFailure{"ReadOnly", FileError::PathFileAccess, false, true,
+        // A list file is made beside and swapped in whole: whatever the
+        // failure, no half-made file is left under the list's name.
+        CreateFailure{"ReadOnly", FileError::PathFileAccess, false, false,
                       "A file needing to be updated has been marked as 'Read Only'. You must "
                       "correct this problem. All files in Quillmark's directory MUST be updatable.",
                       "File Attribute - 'Read Only' Error"},

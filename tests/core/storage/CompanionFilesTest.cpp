@@ -147,9 +147,11 @@ TEST_F(ListFiles, FailedWriteIsReported) {
                                   {Bookmark("06-01-1996", "a"), Bookmark("06-02-1996", "b")}),
               FileError::DiskFull);
     fake.memoryFiles.ClearFailures();
-    // Items go first and the count last: record 1 still names one item.
+    // The list is changed in a copy and swapped in whole: a failure leaves the
+    // old list as it was, not half of each, and no copy behind.
     EXPECT_EQ(Read(kBookmarks, ListKind::Bookmarks),
-              (std::vector<std::string>{Bookmark("06-01-1996", "a")}));
+              (std::vector<std::string>{Bookmark("06-01-1996", "old")}));
+    EXPECT_FALSE(fake.memoryFiles.Exists(kBookmarks + "~"));
     fake.memoryFiles.FailPath(kKeywords, FileError::DiskNotReady);
     EXPECT_EQ(core::WriteListFile(fake.memoryFiles, kKeywords, ListKind::Keywords, {}),
               FileError::DiskNotReady);

@@ -22,6 +22,7 @@
 #include "core/exchange/import_entries.h"
 #include "core/search/details.h"
 #include "core/shell/catalogue.h"
+#include "core/shell/close_diary.h"
 #include "core/spelling/word_lists.h"
 #include "core/windows/scratchpad.h"
 #include "storage_fixture.h"
@@ -288,6 +289,14 @@ TEST_F(FaultWalk, EveryOtherWriteLeavesEachFileAsBeforeOrAsAfter) {
                                                  core::BuiltInHeaderTable(), kDir, source, *info,
                                                  {}, *measure, none);
              return done.Ok();
+         }},
+        {"backup copy at closing",
+         [](FaultWalk& t) {
+             DiaryWithCompanions(t);
+             t.fake.memoryFiles.Put(std::string(kDir) + "D0000001.dbk", "yesterday's copy");
+         },
+         [](FaultWalk& t) {
+             return core::CopyBackup(t.session, kDir) == platform::FileError::None;
          }},
         {"remove diary", DiaryWithCompanions,
          [](FaultWalk& t) {
