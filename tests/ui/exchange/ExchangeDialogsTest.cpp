@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <chrono>
 #include <fstream>
+#include <functional>
 
 #include "core/common/date.h"
 #include "core/common/text.h"
@@ -109,6 +110,23 @@ bool ExportedInAnEarlierRun(ShellWorld& w, const char* owner, const std::string&
         .Ok();
 }
 
+// As soon as the dialog's own operation lets events run, the user presses
+// Escape, closes the window and presses `okButton` again (and does `more`):
+// the dialog must stay and its operation must not start twice.
+void TryToEndWhileItRuns(QWidget* f, const char* okButton, bool& tried,
+                         std::function<void(QWidget*)> more = {}) {
+    QPointer<QWidget> form(f);
+    QTimer::singleShot(0, f, [&tried, form, okButton, more] {
+        if (!form) return;
+        tried = true;
+        QTest::keyClick(form, Qt::Key_Escape);
+        form->close();
+        QVERIFY2(form->isVisible(), "the dialog closed under its own operation");
+        ModalForms::Child<QPushButton>(form, okButton)->click();
+        if (more) more(form);
+    });
+}
+
 }  // namespace
 
 class ExchangeDialogsTest : public QObject {
@@ -141,14 +159,7 @@ void ExchangeDialogsTest::runningExportCannotBeClosedOrRestarted() {
     ModalForms forms;
     forms.Expect("frmExport", [&](QWidget* f) {
         SetLabel(f, "lblExportTo", target);
-        QPointer<QWidget> form(f);
-        QTimer::singleShot(0, f, [&, form] {
-            if (!form) return;
-            tried = true;
-            QTest::keyClick(form, Qt::Key_Escape);
-            form->close();
-            QVERIFY2(form->isVisible(), "the export's dialog closed under the export");
-            ModalForms::Child<QPushButton>(form, "cmdExportOK")->click();
+        TryToEndWhileItRuns(f, "cmdExportOK", tried, [](QWidget* form) {
             QTest::keyClick(form, Qt::Key_O, Qt::AltModifier);
         });
         QVERIFY(ModalForms::Click(f, "cmdExportOK"));
@@ -425,15 +436,7 @@ void ExchangeDialogsTest::runningImportCannotBeClosedOrRestarted() {
     ModalForms forms;
     forms.Expect("frmImport", [&](QWidget* f) {
         SetLabel(f, "lblImportFrom", source);
-        QPointer<QWidget> form(f);
-        QTimer::singleShot(0, f, [&, form] {
-            if (!form) return;
-            tried = true;
-            QTest::keyClick(form, Qt::Key_Escape);
-            form->close();
-            QVERIFY2(form->isVisible(), "the import's dialog closed under the import");
-            ModalForms::Child<QPushButton>(form, "cmdImportOK")->click();
-        });
+        TryToEndWhileItRuns(f, "cmdImportOK", tried);
         QVERIFY(ModalForms::Click(f, "cmdImportOK"));
     });
     w.fake.messages.WillAnswer(platform::Answer::Ok);
