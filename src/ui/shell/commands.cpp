@@ -193,8 +193,7 @@ void ShowBackupDialog(UiContext& ctx) {
 
 void ShowDirectoryDialog(UiContext& ctx) {
     frmDirectory directory(ctx, ctx.main);
-    directory.exec();
-    if (directory.Result() != frmDirectory::Outcome::EndProgram) return;
+    if (directory.Run() != frmDirectory::Outcome::EndProgram) return;
     if (ctx.main != nullptr)
         ctx.main->CloseMainWindow();
     else
