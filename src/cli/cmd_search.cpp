@@ -11,6 +11,7 @@
 #include "core/search/find.h"
 #include "core/search/messages.h"
 #include "core/shell/diary_ref.h"
+#include "core/shell/entry_controller.h"
 #include "core/windows/messages.h"
 #include "platform/progress.h"
 
@@ -166,9 +167,7 @@ int CommandDetails(Context& c) {
         core::Status written = core::WriteDetailFiles(c.platform.files, paths, lists);
         if (!written.Ok()) return ReportStatus(c, written);
         if (cipherChange) {
-            c.state.ShownRecord = **record;
-            c.state.EntryDate = dateText;
-            c.state.EntryEnciphered = entry->head.enciphered ? 1 : 0;
+            c.state.Shown = core::EntryOnShowOf(*entry);
             platform::NoProgress progress;
             core::Status switched =
                 core::SwitchEntryCipher(c.session, *encrypted, entry->text, progress);

@@ -14,6 +14,7 @@
 #include "core/shell/create_diary.h"
 #include "core/shell/diary_check.h"
 #include "core/shell/diary_ref.h"
+#include "core/shell/entry_controller.h"
 #include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
 #include "core/storage/ciphers.h"
@@ -70,7 +71,7 @@ bool PrepareReading(Context& c, int slot) {
     c.state.EntryKeyValues = core::KeyValuesFromHeader(header);
     c.state.LastRecord = h.LastRecord();
     c.state.RecordLength = h.RecordLength();
-    c.state.ShownRecord = c.state.LastRecord;
+    c.state.Shown.ShownRecord = c.state.LastRecord;
     if (!core::DiaryFitsHeader(c.session, false)) {
         // A damaged file is said to be, with what is wrong with it, as for a
         // data file that was not catalogued.
@@ -182,36 +183,21 @@ int CommandWrite(Context& c) {
     // been shown as a notice and the newest entry, which may be changed, is
     // the one written, as the desktop does.
 
-    st.EntryDate = opened->head.date;
-    st.EntryEnciphered = opened->head.enciphered ? 1 : 0;
-    st.LoadedText = core::Trim(opened->text);
-
     int result = kDone;
     if (!core::IsEditableEntry(c.session)) {
         c.boxes.Show(core::windows_text::PastEntryTyped());
         result = kRefused;
     } else {
         std::string text = *input;
-        if (c.options.Flag("--append") && !st.LoadedText.empty()) {
-            text = st.LoadedText + "\r\n" + *input;
+        if (c.options.Flag("--append") && !st.Shown.LoadedText.empty()) {
+            text = st.Shown.LoadedText + "\r\n" + *input;
         }
         if (!core::EntryTextFits(text)) {
             result = c.Refuse("The entry is too long: an entry holds at most " +
                               std::to_string(core::kMaxEntryText) + " characters.");
-        } else if (core::Trim(text) != core::Trim(st.LoadedText)) {
-            st.LoadedText = text;
+        } else if (core::Trim(text) != core::Trim(st.Shown.LoadedText)) {
             platform::NoProgress progress;
-            const core::EntryToSave entry{st.ShownRecord, st.EntryDate, st.EntryEnciphered == 1};
-            auto saved = core::SaveEntry(c.session, entry, text, progress);
-            if (!saved.Ok()) {
-                result = c.Report(saved.status());
-            } else {
-                if (!saved->unshiftable.empty()) {
-                    st.EntryEnciphered = 0;
-                    c.boxes.Show(core::StoredUnencryptedNotice(saved->unshiftable));
-                }
-                if (saved->header.HasMessage()) result = c.Report(saved->header);
-            }
+            result = core::ExitCodeFor(core::SaveShownEntry(c.session, text, progress));
         }
     }
     std::size_t closeMark = c.boxes.Shown().size();

@@ -35,7 +35,7 @@ void CloseDiaryFiles(Session& session, const Placement* mainWindow) {
     SessionState& st = session.state;
     if (st.OpenSlot < 1 || st.OpenSlot > session.catalog.count) {
         st.OpenSlot = 0;
-        st.ShownRecord = 0;
+        st.Shown = {};
         return;
     }
     std::string& headerText = session.Open().header;
@@ -73,7 +73,7 @@ void CloseDiaryFiles(Session& session, const Placement* mainWindow) {
     }
 
     st.OpenSlot = 0;
-    st.ShownRecord = 0;
+    st.Shown = {};
 }
 
 platform::FileError CopyBackup(Session& session, const std::string& targetDir) {

@@ -15,7 +15,7 @@ bool IsEditableEntry(bool changeableEntries, std::string_view entryDate,
 bool IsEditableEntry(Session& session) {
     if (session.state.OpenSlot <= 0) return false;
     DiaryHeader header(session.Open().header);
-    return IsEditableEntry(header.Flag(field::ChangeableEntries), session.state.EntryDate,
+    return IsEditableEntry(header.Flag(field::ChangeableEntries), session.state.Shown.EntryDate,
                            session.state.NewestEntryDate);
 }
 

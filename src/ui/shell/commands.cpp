@@ -131,7 +131,7 @@ void ShowImportDialog(UiContext& ctx) {
     const std::optional<core::EntryRecord> last =
         core::GoToRecord(ctx.session, ctx.state().LastRecord);
     if (!last) return;
-    ctx.entry->ShowEntry(*last);
+    ctx.entry->ShowEntry();
     ctx.entry->ApplyAppearance();
     ctx.entry->UpdateNavigation();
 }

@@ -84,7 +84,7 @@ frmCreateNewDiary::frmCreateNewDiary(UiContext& ctx, QWidget* parent) : QDialog(
 
     // On loading.
     ctx_.state().OpenSlot = 0;
-    ctx_.state().ShownRecord = 0;
+    ctx_.state().Shown = {};
     PrepareDialog(this, ctx_.state().ProgramDir);
     txtName->setFocus();
 }

@@ -218,7 +218,7 @@ void mdiQMMain::ReportReadyAndQuit() {
         if (line.rfind("VmRSS:", 0) == 0) rssKb = std::atol(line.c_str() + 6);
     }
     std::printf("ready_ms=%lld rss_kb=%ld shown_record=%ld\n", now - startedMs_, rssKb,
-                ctx_.state().ShownRecord);
+                ctx_.state().Shown.ShownRecord);
     std::fflush(stdout);
     // Measured, not used: end here, without the closing work.
     std::_Exit(ctx_.entry != nullptr ? 0 : 1);
@@ -312,7 +312,7 @@ void mdiQMMain::RunOpenFlow() {
     // The entry window, prepared while a closing would do no work.
     auto* entry = new frmTemplate(ctx_);
     ctx_.entry = entry;
-    entry->PrepareFromEntry(*opened);
+    entry->PrepareFromEntry();
     entry->ShowForOpen();
 
     // Done: the pointer back, and New off when the catalogue is full.
@@ -437,14 +437,14 @@ void mdiQMMain::ScrollChanged(int value) {
         // one it was, and so do the record it names and the scroll bar, so
         // that nothing is ever saved into another record.
         IgnoreScrollChange = true;
-        scrEntries->setValue(static_cast<int>(state.ShownRecord));
+        scrEntries->setValue(static_cast<int>(state.Shown.ShownRecord));
         IgnoreScrollChange = false;
         QApplication::restoreOverrideCursor();
         return;
     }
     if (ctx_.entry != nullptr) {
         ctx_.entry->UpdateNavigation();
-        ctx_.entry->ShowEntry(*entry);
+        ctx_.entry->ShowEntry();
         QPlainTextEdit* text = ctx_.entry->txtEntry;
         if (text->isVisible()) {
             QTextCursor cursor = text->textCursor();

@@ -44,7 +44,7 @@ TEST_F(OpenClose, ANewDiaryGetsExactlyOneRecordForToday) {
     const std::optional<EntryRecord> opened = OpenDiaryFiles(session);
     ASSERT_TRUE(opened);
     EXPECT_EQ(state.LastRecord, 2);
-    EXPECT_EQ(state.ShownRecord, 2);
+    EXPECT_EQ(state.Shown.ShownRecord, 2);
     EXPECT_EQ(state.NewestEntryDate, Today());
     EXPECT_EQ(Field(Header(), field::LastRecord), "00002");
     EXPECT_EQ(Field(StoredHeader("D0000001.qmd"), field::LastRecord), "00002");
@@ -62,7 +62,7 @@ TEST_F(OpenClose, NewestEntryOfYesterdayGetsTodayAppended) {
     Diary({DayFromToday(-3), DayFromToday(-1)});
     ASSERT_TRUE(OpenDiaryFiles(session));
     EXPECT_EQ(state.LastRecord, 4);
-    EXPECT_EQ(state.ShownRecord, 4);
+    EXPECT_EQ(state.Shown.ShownRecord, 4);
     EXPECT_EQ(state.NewestEntryDate, Today());
     EXPECT_EQ(Field(StoredHeader("D0000001.qmd"), field::LastRecord), "00004");
     EXPECT_EQ(Trim(StoredRecord("D0000001.qmd", 1000, 4)), Today() + "1");
@@ -131,7 +131,7 @@ TEST_P(AppendTodayFailure, IsReportedAndTheNewestEntryStays) {
     WillShow();
     ASSERT_TRUE(OpenDiaryFiles(session));
     EXPECT_EQ(state.LastRecord, 2);
-    EXPECT_EQ(state.ShownRecord, 2);
+    EXPECT_EQ(state.Shown.ShownRecord, 2);
     EXPECT_EQ(state.NewestEntryDate, DayFromToday(-1));
     ASSERT_EQ(fakes.messages.Shown().size(), 1u);
     EXPECT_EQ(fakes.messages.Shown()[0].text, GetParam().text);
@@ -167,7 +167,7 @@ TEST_F(OpenClose, ClosingDropsAnEmptyNewestEntryMarksLastUsedAndBacksUp) {
 
     CloseDiaryFiles(session, nullptr);
     EXPECT_EQ(state.OpenSlot, 0);
-    EXPECT_EQ(state.ShownRecord, 0);
+    EXPECT_EQ(state.Shown.ShownRecord, 0);
     EXPECT_EQ(state.LastRecord, 2);
     const std::string stored = StoredHeader("D0000001.qmd");
     EXPECT_EQ(Field(stored, field::LastRecord), "00002");

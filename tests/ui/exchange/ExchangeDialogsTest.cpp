@@ -55,7 +55,7 @@ bool DiaryOnDays(ShellWorld& w, const std::string& name, const std::string& pass
         ShellWorld::EarlierRun run(w);
         run.state.OpenSlot = core::FindDiary(run.catalog, name);
         if (!core::OpenDiaryFiles(run.session)) return false;
-        core::EntryToSave entry{run.state.ShownRecord, core::Date(Day(d)).ToStored(), true};
+        core::EntryToSave entry{run.state.Shown.ShownRecord, core::Date(Day(d)).ToStored(), true};
         platform::NoProgress none;
         if (!core::SaveEntry(run.session, entry, text + " " + std::to_string(d), none).Ok())
             return false;
@@ -334,7 +334,7 @@ void ExchangeDialogsTest::importAProtectedFileFromTheMenu() {
                           "12-12-2026|Ann wrote 12\r\n\r\nBob wrote 12", "12-16-2026|"}));
     // The entry window shows the diary's last entry of the new file.
     QCOMPARE(w.state.LastRecord, 5L);
-    QCOMPARE(w.state.ShownRecord, 5L);
+    QCOMPARE(w.state.Shown.ShownRecord, 5L);
 }
 
 void ExchangeDialogsTest::tooLongListsTheDatesInTheDiarysFormat() {
