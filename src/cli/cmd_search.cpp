@@ -12,7 +12,7 @@
 #include "core/search/messages.h"
 #include "core/shell/diary_ref.h"
 #include "core/shell/entry_controller.h"
-#include "core/windows/messages.h"
+#include "core/windows/entry_rules.h"
 #include "platform/progress.h"
 
 namespace cli {
@@ -28,10 +28,6 @@ int ReportStatus(Context& c, const core::Status& status) {
 
 std::string Utf8(const std::string& cp1252) { return core::Cp1252ToUtf8(cp1252); }
 
-int FindNeedsTwo(Context& c) {
-    return ReportStatus(c, core::Status::Refusal(1, core::windows_text::FindNeedsTwo()));
-}
-
 }  // namespace
 
 int CommandFind(Context& c) {
@@ -43,7 +39,8 @@ int CommandFind(Context& c) {
     const int slot = CataloguedDiary(c, code);
     if (slot == 0) return code;
     if (!PrepareReading(c, slot)) return kFileFailure;
-    if (c.state.LastRecord < 3) return FindNeedsTwo(c);
+    if (const core::Status allowed = core::FindAllowed(c.state.LastRecord); !allowed.Ok())
+        return ReportStatus(c, allowed);
 
     std::optional<std::string> typed = c.ToStored(c.options.operands[0], code);
     if (!typed) return code;

@@ -322,8 +322,8 @@ void frmTemplate::ChangePassword() {
 
 void frmTemplate::Find() {
     SaveIfChanged();
-    if (State().LastRecord < 3) {
-        ctx_.platform.messages.Show(text::FindNeedsTwo());
+    if (const core::Status allowed = core::FindAllowed(State().LastRecord); !allowed.Ok()) {
+        core::ShowIfAny(ctx_.platform.messages, allowed);
         return;
     }
     ShowFindDialog(ctx_);

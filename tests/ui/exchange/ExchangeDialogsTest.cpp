@@ -165,7 +165,7 @@ void ExchangeDialogsTest::runningExportCannotBeClosedOrRestarted() {
         QVERIFY(ModalForms::Click(f, "cmdExportOK"));
     });
     w.fake.messages.WillAnswer(platform::Answer::Ok);
-    main.ToolbarClick("Export");
+    main.ToolbarClick(ui::ToolbarKey::Export);
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
     QVERIFY(tried);
     const auto& shown = w.fake.messages.Shown();
@@ -210,7 +210,7 @@ void ExchangeDialogsTest::exportFromTheToolbar() {
         QVERIFY(ModalForms::Click(f, "cmdExportOK"));
     });
     w.fake.messages.WillAnswer(platform::Answer::Ok);
-    main.ToolbarClick("Export");
+    main.ToolbarClick(ui::ToolbarKey::Export);
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
     QCOMPARE(w.fake.messages.Shown().back().text, std::string("Export Proceedure Successful."));
     // Two entries (the 15th and today's), one record each after the header.
@@ -248,7 +248,7 @@ void ExchangeDialogsTest::exportCancelledOnThePanelLeavesNothing() {
     });
     w.fake.messages.WillAnswer(platform::Answer::Ok);
     w.fake.messages.WillAnswer(platform::Answer::Ok);
-    main.ToolbarClick("Export");
+    main.ToolbarClick(ui::ToolbarKey::Export);
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
     const auto& shown = w.fake.messages.Shown();
     QCOMPARE(shown.size(), std::size_t{2});
@@ -287,7 +287,7 @@ void ExchangeDialogsTest::exportTargetPanelLeavesOverwriteToTheProgram() {
         QVERIFY(ModalForms::Type(f, "fileNameEdit", "old.qmx"));
         static_cast<QDialog*>(panel)->accept();
     });
-    main.ToolbarClick("Export");
+    main.ToolbarClick(ui::ToolbarKey::Export);
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
     QVERIFY(w.fake.messages.Shown().empty());
     std::ifstream kept(target);
