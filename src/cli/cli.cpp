@@ -354,11 +354,9 @@ int Context::Fail(const std::string& utf8Text) {
     return kFileFailure;
 }
 
-int Context::Report(const platform::Message& message) {
-    std::size_t mark = boxes.Shown().size();
-    boxes.Show(message);
-    return boxes.ExitCodeSince(mark);
-}
+namespace {
+enum class AccessCode { WrongPassword = 1 };
+}  // namespace
 
 int Context::Report(const core::Status& status) {
     core::ShowIfAny(boxes, status);
@@ -467,8 +465,10 @@ int Context::ChooseDiary(int& code) {
         }
         // A password Windows-1252 cannot hold matches none.
         if (!typedStored || !core::PasswordOpens(stored, *typedStored)) {
-            code = Report(core::shellmsg::Box(core::shellmsg::kIncorrectPassword));
-            if (code == kFileFailure) code = kRefused;  // a refusal, though shown as critical
+            // A refusal, though the box shows it as critical.
+            code = Report(
+                core::Status::Refusal(AccessCode::WrongPassword,
+                                      core::shellmsg::Box(core::shellmsg::kIncorrectPassword)));
             return 0;
         }
     }

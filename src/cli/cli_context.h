@@ -94,9 +94,6 @@ class Context {
     int Refuse(const std::string& utf8Text);
     // Prints a file failure of the tool's own and returns kFileFailure.
     int Fail(const std::string& utf8Text);
-    // Shows one of the program's messages (through the boxes) and returns the
-    // exit code it stands for.
-    int Report(const platform::Message& message);
     // Shows a status's message and returns its exit code.
     int Report(const core::Status& status);
 

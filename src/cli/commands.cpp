@@ -149,14 +149,10 @@ int CommandCreate(Context& c) {
     if (c.catalog->count >= core::kMaxDiaries) {
         return c.Refuse("The storage directory holds 50 diaries already, the most there can be.");
     }
-    std::size_t mark = c.boxes.Shown().size();
-    core::CreateResult result = core::CreateDiary(c.session, *name, password, password,
-                                                  PlacementFromSettings(c.platform.settings));
-    if (result != core::CreateResult::Created) {
-        code = c.boxes.ExitCodeSince(mark);
-        return code == kDone ? kFileFailure : code;
-    }
-    c.out << c.catalog->Slot(c.state.OpenSlot).fileName << '\n';
+    const core::Result<int> created = core::CreateDiary(c.session, *name, password, password,
+                                                        PlacementFromSettings(c.platform.settings));
+    if (!created.Ok()) return c.Report(created.status());
+    c.out << c.catalog->Slot(*created).fileName << '\n';
     return kDone;
 }
 
@@ -200,9 +196,8 @@ int CommandWrite(Context& c) {
             result = core::ExitCodeFor(core::SaveShownEntry(c.session, text, progress));
         }
     }
-    std::size_t closeMark = c.boxes.Shown().size();
-    core::CloseDiaryFiles(c.session, nullptr);
-    if (result == kDone && c.boxes.ExitCodeSince(closeMark) == kFileFailure) result = kFileFailure;
+    const int closed = core::ExitCodeFor(core::CloseDiaryFiles(c.session, nullptr));
+    if (result == kDone && closed == kFileFailure) result = kFileFailure;
     return result;
 }
 

@@ -692,12 +692,9 @@ TEST(StreamMessages, PrintOneLinePerMessageAndAnswerQuestionsWithTheDefault) {
     EXPECT_EQ(boxes.Show({"a\r\n\r\nb\nc\rd \xE9", "T", platform::Icon::Information,
                           platform::Buttons::Ok}),
               platform::Answer::Ok);
-    EXPECT_EQ(boxes.ExitCodeSince(0), 1);
     EXPECT_EQ(boxes.Show({"Save?", "Q", platform::Icon::Question, platform::Buttons::YesNo}),
               platform::Answer::Yes);
-    EXPECT_EQ(boxes.ExitCodeSince(1), 0);
     boxes.Show({"broken", "Error  62", platform::Icon::Critical, platform::Buttons::Ok});
-    EXPECT_EQ(boxes.ExitCodeSince(0), 3);
     EXPECT_EQ(err.str(), "a  b c d \xC3\xA9\nbroken\n");
 }
 

@@ -17,7 +17,7 @@ namespace text = exchange_text;
 
 namespace {
 
-const FileError kCipherError = static_cast<FileError>(text::kCipherErrorNumber);
+const FileError kCipherError = FileError::CannotCipher;
 
 Status Failed(FileError e) {
     return Status::Failure(ImportCode::Failed, e, ImportFailureMessage(e));

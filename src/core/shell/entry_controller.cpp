@@ -88,7 +88,9 @@ void CloseEntry(Session& session, ClosingWindow& window, bool saveAsked,
         }
         window.BeforeClosingFiles();
         const std::optional<Placement> placement = window.MainWindowPlacement();
-        CloseDiaryFiles(session, placement ? &*placement : nullptr);
+        // Each failure of the file side has been shown; the diary closes all
+        // the same.
+        (void)CloseDiaryFiles(session, placement ? &*placement : nullptr);
     }
     s.OpenSlot = 0;
     s.Shown = {};
