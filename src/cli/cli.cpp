@@ -68,13 +68,17 @@ const std::vector<CommandInfo>& Commands() {
          "reads or edits an entry's bookmark, keywords and cipher flag", {"--keyword"}},
         {"scratchpad", CommandScratchpad, 0, {}, {"--set"}, "--diary D [--set]",
          "prints the scratchpad, or with --set stores standard input as the note"},
-        {"export", CommandExport, 0, {"--to", "--from", "--until"},
+        {"export", CommandExport, 0, {"--to", "--from", "--until", "--format"},
          {"--plain", "--password-protect", "--text", "--overwrite"},
-         "--diary D --to FILE [--from DATE] [--until DATE] [--plain] [--password-protect] [--text] [--overwrite]",
-         "exports a range of entries to an exchange file"},
-        {"import", CommandImport, 0, {"--from"}, {"--no-merge", "--plain", "--skip-too-long"},
-         "--diary D --from FILE [--no-merge] [--plain] [--skip-too-long]",
-         "merges an exported entries file into the diary"},
+         "--diary D --to FILE [--from DATE] [--until DATE] [--plain] [--password-protect] [--text] [--overwrite]\n"
+         "  export --diary D --format F --to PATH [--from DATE] [--until DATE]",
+         "exports a range of entries to an exchange file; with --format, every entry (or the range)\n"
+         "      to markdown, json, html, text (UTF-8) or rednotebook (PATH a directory)"},
+        {"import", CommandImport, 0, {"--from", "--format"}, {"--no-merge", "--plain", "--skip-too-long"},
+         "--diary D --from FILE [--no-merge] [--plain] [--skip-too-long]\n"
+         "  import --diary D --format F --from PATH [--no-merge] [--plain]",
+         "merges an exported entries file into the diary; with --format, a file of json (ours),\n"
+         "      markdown, text, rednotebook (PATH a directory), jrnl or dayone (their JSON exports)"},
         {"convert", CommandConvert, 1, {"--name"}, {}, "FILE.qmu [--name NAME]",
          "converts a diary of the previous version and prints the new file name"},
         {"print", CommandPrint, 0, {"--pdf", "--from", "--to"}, {"--all", "--current", "--colors"},
