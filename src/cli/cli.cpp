@@ -84,6 +84,8 @@ const std::vector<CommandInfo>& Commands() {
         {"print", CommandPrint, 0, {"--pdf", "--from", "--to"}, {"--all", "--current", "--colors"},
          "--diary D --pdf OUT.pdf [--all | --current | --from DATE --to DATE] [--colors]",
          "prints entries to a PDF file as the print dialog does"},
+        {"stats", CommandStats, 0, {}, {}, "--diary D",
+         "entries, words, writing days per month and the longest run of days in a row"},
     };
     // clang-format on
     return commands;
@@ -97,7 +99,10 @@ const std::set<std::string>& LaterCommands() {
 
 const std::set<std::string> kGlobalValues = {"--storage", "--program-dir", "--today", "--diary",
                                              "--settings"};
-const std::set<std::string> kGlobalFlags = {"--password-stdin"};
+const std::set<std::string> kGlobalFlags = {"--password-stdin", "--json"};
+// The commands whose output --json gives as one JSON document.
+const std::set<std::string> kJsonCommands = {"list",   "show",   "find", "details",
+                                             "header", "verify", "stats"};
 
 // The global options, for --help: name, value, meaning.
 struct GlobalOption {
@@ -116,6 +121,9 @@ const GlobalOption kGlobalOptions[] = {
     {"--diary", "D", "the diary: its owner's name or its data file name, such as D0000001.qmd"},
     {"--settings", "FILE", "the settings store (default: the user's LarkspireQuillmark.ini)"},
     {"--password-stdin", "", "the password is the first line of standard input"},
+    {"--json", "",
+     "list, show, find, details, header, verify and stats print one JSON document (UTF-8, dates "
+     "yyyy-mm-dd; docs/cli-json.md)"},
     {"--help", "", "prints this help and ends"},
     {"--version", "", "prints the version and ends"},
 };
@@ -499,6 +507,9 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             std::optional<core::Date> d = core::Date::Parse(options.Value("--today"));
             if (!d) return UsageError(err, "--today needs a date mm-dd-yyyy");
             today = d->Ymd();
+        }
+        if (options.Flag("--json") && kJsonCommands.count(options.command) == 0) {
+            return UsageError(err, "--json is not available for \"" + options.command + "\"");
         }
         Context context(options, in, out, err, platform, env, today);
         return info->run(context);

@@ -88,6 +88,8 @@ class Context {
     std::unique_ptr<core::DiaryCatalog> catalog;
     core::Session session;
 
+    // Whether --json asks for one JSON document on standard output.
+    bool Json() const { return options.Flag("--json"); }
     // Prints a usage problem and returns kUsage.
     int Usage(const std::string& problem);
     // Prints a refusal of the tool's own (UTF-8 text) and returns kRefused.
@@ -135,6 +137,9 @@ int CataloguedDiary(Context& c, int& code);
 // entry is appended and nothing is written. False (message shown) when the
 // header does not fit the data file.
 bool PrepareReading(Context& c, int slot);
+// A stored date as --json gives it: ISO 8601 ("2026-12-16"), or the stored
+// text as it is when it is no date.
+std::string JsonDate(const std::string& stored);
 // The main window's placement as the settings store keeps it, for a new
 // diary's header.
 core::Placement PlacementFromSettings(const platform::SettingsStore& settings);
@@ -155,5 +160,6 @@ int CommandScratchpad(Context& c);
 int CommandSpell(Context& c);
 int CommandLearn(Context& c);
 int CommandPrint(Context& c);
+int CommandStats(Context& c);
 
 }  // namespace cli

@@ -9,6 +9,8 @@
 #include "core/common/cp1252.h"
 #include "core/common/date.h"
 #include "core/common/text.h"
+#include "core/formats/json.h"
+#include "core/formats/open_entry.h"
 #include "core/shell/catalogue.h"
 #include "core/shell/close_diary.h"
 #include "core/shell/create_diary.h"
@@ -86,7 +88,45 @@ bool PrepareReading(Context& c, int slot) {
     return true;
 }
 
+std::string JsonDate(const std::string& stored) {
+    const std::optional<core::Date> d = core::Date::Parse(stored);
+    return d ? core::IsoDate(*d) : Utf8(stored);
+}
+
 namespace {
+
+// Records first..last as one JSON document.
+int ShowJson(Context& c, long first, long last) {
+    core::EntryScanner scanner(c.platform.files, core::DiaryRefOf(c.session));
+    core::Status opened = scanner.Open(first, last);
+    if (!opened.Ok()) return c.Report(opened);
+    core::json::Writer w;
+    w.BeginObject().Key("entries").BeginArray();
+    for (;;) {
+        auto next = scanner.Next();
+        if (!next.Ok()) {
+            (void)scanner.Close();
+            return c.Report(next.status());
+        }
+        if (!next->has_value()) break;
+        const core::EntryRecord& entry = **next;
+        w.BeginObject()
+            .Key("date")
+            .String(JsonDate(entry.head.date))
+            .Key("record")
+            .Number(entry.record)
+            .Key("text")
+            .String(Utf8(core::ToLf(core::Trim(entry.text))))
+            .Key("enciphered")
+            .Bool(entry.head.enciphered)
+            .EndObject();
+    }
+    const int closed = c.Report(scanner.Close());
+    if (closed != kDone) return closed;
+    w.EndArray().EndObject();
+    c.out << w.Finish();
+    return kDone;
+}
 
 // Every entry, read in order with one open of the data file.
 int ShowAll(Context& c) {
@@ -120,6 +160,25 @@ int ShowAll(Context& c) {
 
 int CommandList(Context& c) {
     if (!c.LoadCatalogue()) return kFileFailure;
+    if (c.Json()) {
+        core::json::Writer w;
+        w.BeginObject().Key("diaries").BeginArray();
+        for (int i = 1; i <= c.catalog->count; ++i) {
+            std::string header = c.catalog->Slot(i).header;
+            const core::DiaryHeader h(header);
+            w.BeginObject()
+                .Key("file")
+                .String(Utf8(core::Trim(c.catalog->Slot(i).fileName)))
+                .Key("entries")
+                .Number(h.LastRecord() - 1)
+                .Key("owner")
+                .String(Utf8(h.OwnerName()))
+                .EndObject();
+        }
+        w.EndArray().EndObject();
+        c.out << w.Finish();
+        return kDone;
+    }
     for (int i = 1; i <= c.catalog->count; ++i) {
         c.out << PrintableUtf8(core::DiaryListItem(*c.catalog, i)) << '\n';
     }
@@ -269,6 +328,7 @@ int CommandShow(Context& c) {
         first = last = found;
     }
 
+    if (c.Json()) return ShowJson(c, first, last);
     if (c.options.Flag("--all")) return ShowAll(c);
     const core::DiaryRef diary = core::DiaryRefOf(c.session);
     for (long r = first; r <= last && r >= 2; ++r) {
@@ -293,6 +353,8 @@ int CommandHeader(Context& c) {
         return c.Fail(named + ": the header cannot be read (" + platform::ErrorTitle(e) + ").");
     }
     const bool valid = deciphered != core::kDecipherFailed && core::IsValidHeader(deciphered);
+    core::json::Writer w;
+    if (c.Json()) w.BeginObject().Key("file").String(named).Key("valid").Bool(valid);
     if (deciphered != core::kDecipherFailed) {
         core::DiaryHeader h(deciphered);
         struct Named {
@@ -349,12 +411,21 @@ int CommandHeader(Context& c) {
             {"EntryGraphic", f::EntryGraphic},
             {"DateFormat", f::DateFormat},
         };
+        if (c.Json()) w.Key("fields").BeginObject();
         for (const Named& field : kFields) {
             std::string value = core::Trim(h.Raw(field.pos));
             if (field.pos.start == f::Password.start) value = std::string(value.size(), '*');
-            c.out << field.name << ": " << PrintableUtf8(value) << '\n';
+            if (!c.Json()) {
+                c.out << field.name << ": " << PrintableUtf8(value) << '\n';
+            } else if (field.pos.start == f::LastExportDate.start && !value.empty()) {
+                w.Key(field.name).String(JsonDate(value));
+            } else {
+                w.Key(field.name).String(Utf8(value));
+            }
         }
+        if (c.Json()) w.EndObject();
     }
+    if (c.Json()) c.out << w.EndObject().Finish();
     if (!valid) {
         std::string why;
         if (deciphered == core::kDecipherFailed) {
