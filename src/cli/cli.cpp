@@ -17,6 +17,7 @@
 #include "core/shell/open_diary.h"
 #include "core/storage/diary_file.h"
 #include "platform/os/directories.h"
+#include "platform/os/editor.h"
 #include "platform/os/process_setup.h"
 
 namespace cli {
@@ -45,8 +46,9 @@ const std::vector<CommandInfo>& Commands() {
          "every catalogued diary: file, entries, owner"},
         {"create", CommandCreate, 1, {}, {}, "NAME",
          "creates a diary and prints its file name"},
-        {"write", CommandWrite, 0, {}, {"--append"}, "--diary D [--append]",
-         "writes standard input into the newest entry, as the desktop program does"},
+        {"write", CommandWrite, 0, {}, {"--append", "--edit"}, "--diary D [--append | --edit]",
+         "writes standard input into the newest entry, as the desktop program does; with --edit,\n"
+         "      the entry's text edited in $VISUAL or $EDITOR instead"},
         {"show", CommandShow, 0, {"--date", "--record"}, {"--all"},
          "--diary D [--date mm-dd-yyyy | --record N | --all]",
          "prints entries (without a choice, the newest)"},
@@ -78,7 +80,7 @@ const std::vector<CommandInfo>& Commands() {
          "--diary D --from FILE [--no-merge] [--plain] [--skip-too-long]\n"
          "  import --diary D --format F --from PATH [--no-merge] [--plain]",
          "merges an exported entries file into the diary; with --format, a file of json (ours),\n"
-         "      markdown, text, rednotebook (PATH a directory), jrnl or dayone (their JSON exports)"},
+         "      markdown, text, jrnl or dayone (their JSON exports)"},
         {"convert", CommandConvert, 1, {"--name"}, {}, "FILE.qmu [--name NAME]",
          "converts a diary of the previous version and prints the new file name"},
         {"print", CommandPrint, 0, {"--pdf", "--from", "--to"}, {"--all", "--current", "--colors"},
@@ -323,6 +325,7 @@ Environment EnvironmentFromProcess(const std::string& fallbackProgramDir) {
     env.exportPassword = platform::TakeEnvironmentVariable(platform::kExportPasswordVariable);
     const char* dir = std::getenv("QM_PROGRAM_DIR");
     env.programDir = (dir != nullptr && *dir != '\0') ? std::string(dir) : fallbackProgramDir;
+    env.editor = platform::EditorCommand();
     env.dataDir = platform::UserDataDirectory();
     env.makeDataDir = platform::MakePrivateDirectory;
     return env;

@@ -25,6 +25,20 @@ inline constexpr int kFileFailure = 3;
 
 // The tool's own refusals of input it cannot store.
 inline constexpr const char* kNotUtf8 = "The input is not valid UTF-8 text.";
+// write --edit.
+inline constexpr const char* kNoEditor =
+    "No editor is named: set the environment variable VISUAL or EDITOR.";
+inline constexpr const char* kEditorUnusable =
+    "The editor named in VISUAL or EDITOR cannot be used as a command (an unbalanced quote?).";
+inline constexpr const char* kEditFileFailed =
+    "The temporary file for the editor could not be made or read.";
+inline std::string EditorFailed(int status) {
+    return status < 0 ? std::string(
+                            "The editor could not be started or was stopped; the entry "
+                            "is unchanged.")
+                      : "The editor ended with exit status " + std::to_string(status) +
+                            "; the entry is unchanged.";
+}
 // A protected diary, and no password given at all.
 inline constexpr const char* kPasswordNeeded =
     "This diary is protected by a password. Give it in the environment variable "

@@ -1,4 +1,7 @@
+#include <cstdio>
+#include <fstream>
 #include <istream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 
@@ -26,6 +29,7 @@
 #include "core/storage/save_entry.h"
 #include "core/windows/entry_rules.h"
 #include "core/windows/messages.h"
+#include "platform/os/editor.h"
 #include "platform/progress.h"
 
 namespace cli {
@@ -218,12 +222,102 @@ int CommandCreate(Context& c) {
     return kDone;
 }
 
+namespace {
+
+// Removes the editor's file however the edit ends.
+class TempFile {
+  public:
+    explicit TempFile(std::string path) : path_(std::move(path)) {}
+    ~TempFile() { std::remove(path_.c_str()); }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// The text `write` would replace, read as stored: the newest entry's, or
+// none when today's entry is still to be appended.
+std::optional<std::string> TextToEdit(Context& c, int slot) {
+    if (!PrepareReading(c, slot)) return std::nullopt;
+    if (c.state.LastRecord < 2) return std::string();
+    auto read = core::ReadEntry(c.platform.files, core::DiaryRefOf(c.session), c.state.LastRecord);
+    if (!read.Ok()) {
+        (void)c.Report(read.status());
+        return std::nullopt;
+    }
+    const std::optional<core::Date> newest = core::Date::Parse(read->entry.head.date);
+    if (newest && *newest < core::Date(c.platform.clock.Today())) return std::string();
+    return core::Trim(read->entry.text);
+}
+
+// The entry's text after the user's editor: nothing, with `code` set, when
+// the edit ends without a text to write (an unchanged text gives kDone).
+std::optional<std::string> EditedText(Context& c, int slot, int& code) {
+    if (!c.env.editor) {
+        code = c.Refuse(kNoEditor);
+        return std::nullopt;
+    }
+    const std::optional<std::vector<std::string>> words =
+        platform::SplitCommandWords(*c.env.editor);
+    if (!words) {
+        code = c.Refuse(kEditorUnusable);
+        return std::nullopt;
+    }
+    const std::optional<std::string> before = TextToEdit(c, slot);
+    if (!before) {
+        code = kFileFailure;
+        return std::nullopt;
+    }
+    const std::optional<std::string> made = platform::MakePrivateTempFile(".txt");
+    if (!made) {
+        code = c.Fail(kEditFileFailed);
+        return std::nullopt;
+    }
+    TempFile file(*made);
+    {
+        std::ofstream out(file.Path(), std::ios::binary | std::ios::trunc);
+        out << Utf8(core::ToLf(*before)) << (before->empty() ? "" : "\n");
+        if (!out.flush()) {
+            code = c.Fail(kEditFileFailed);
+            return std::nullopt;
+        }
+    }
+    const int status = platform::RunAndWait(*words, file.Path());
+    if (status != 0) {
+        code = c.Refuse(EditorFailed(status));
+        return std::nullopt;
+    }
+    std::ifstream in(file.Path(), std::ios::binary);
+    std::string edited((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        code = c.Fail(kEditFileFailed);
+        return std::nullopt;
+    }
+    if (!edited.empty() && edited.back() == '\n') edited.pop_back();
+    if (!edited.empty() && edited.back() == '\r') edited.pop_back();
+    std::optional<std::string> stored = c.ToStored(edited, code);
+    if (!stored) return std::nullopt;
+    *stored = core::ToCrLf(core::ToLf(*stored));
+    if (core::Trim(*stored) == *before) {
+        code = kDone;
+        return std::nullopt;
+    }
+    return stored;
+}
+
+}  // namespace
+
 int CommandWrite(Context& c) {
+    const bool edit = c.options.Flag("--edit");
+    if (edit && c.options.Flag("--append")) return c.Usage("give one of --append and --edit");
     int code = kDone;
     const int slot = CataloguedDiary(c, code);
     if (slot == 0) return code;
-    // The whole input is taken and checked before the diary is touched.
-    std::optional<std::string> input = c.InputText(code);
+    // The whole input is taken and checked before the diary is touched; an
+    // edit that ends without a new text leaves it untouched.
+    std::optional<std::string> input = edit ? EditedText(c, slot, code) : c.InputText(code);
     if (!input) return code;
 
     core::SessionState& st = c.state;

@@ -41,6 +41,7 @@ class MemoryCli : public ::testing::Test {
         Environment env;
         env.password = std::move(password);
         env.exportPassword = std::move(exportPassword);
+        env.editor = editor;
         platform::Platform p = fakes.Get();
         CliResult r;
         r.code = cli::Run(args, in, out, err, p, env);
@@ -67,6 +68,7 @@ class MemoryCli : public ::testing::Test {
     std::map<std::string, std::string> Snapshot() { return fakes.memoryFiles.Files(); }
 
     platform::FakePlatform fakes;
+    std::optional<std::string> editor;  // what $VISUAL or $EDITOR names
 };
 
 }  // namespace cli
