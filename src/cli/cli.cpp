@@ -80,7 +80,7 @@ const std::vector<CommandInfo>& Commands() {
          "--diary D --from FILE [--no-merge] [--plain] [--skip-too-long]\n"
          "  import --diary D --format F --from PATH [--no-merge] [--plain]",
          "merges an exported entries file into the diary; with --format, a file of json (ours),\n"
-         "      markdown, text, jrnl or dayone (their JSON exports)"},
+         "      markdown, text, rednotebook (PATH a data directory), jrnl or dayone (their JSON exports)"},
         {"convert", CommandConvert, 1, {"--name"}, {}, "FILE.qmu [--name NAME]",
          "converts a diary of the previous version and prints the new file name"},
         {"print", CommandPrint, 0, {"--pdf", "--from", "--to"}, {"--all", "--current", "--colors"},

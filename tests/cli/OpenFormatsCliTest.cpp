@@ -133,6 +133,39 @@ TEST_F(OpenFormatsCli, MarkdownHtmlTextAndRedNotebookAsAUserReadsThem) {
     EXPECT_EQ(notDir.code, 1);
 }
 
+TEST_F(OpenFormatsCli, RedNotebookDirectoryComesBackAndForeignCategoriesStayVisible) {
+    Ann();
+    fakes.memoryFiles.AddDirectory("/out/rn");
+    ASSERT_EQ(Run({"export", "--diary", "Ann", "--format", "rednotebook", "--to", "/out/rn"}).code,
+              0);
+    // A month of RedNotebook's own, as PyYAML writes it, and a file that is
+    // no month.
+    fakes.memoryFiles.Put("/out/rn/2026-11.txt",
+                          "29:\n  Cooking:\n    Pasta: null\n  text: 'Dinner\n\n    at eight'\n"
+                          "30: {text: flow style}\n");
+    fakes.memoryFiles.Put("/out/rn/notes.txt", "not a month");
+    Diary("Bob", {});
+    CliResult in =
+        Run({"import", "--diary", "Bob", "--format", "rednotebook", "--from", "/out/rn"});
+    ASSERT_EQ(in.code, 0) << in.err;
+    EXPECT_EQ(ShowAll("Bob"),
+              "11-29-2026\nDinner\nat eight\n\nCooking: Pasta\n\n11-30-2026\nflow style\n\n" +
+                  ShowAll("Ann"));
+    EXPECT_EQ(DetailsOf("Bob", "12-05-2026"), "Birthday\nfriends\ntea\n");
+
+    fakes.memoryFiles.Put("/out/rn/2026-10.txt", "31:\n  text: \"never closed\n");
+    const auto before = Snapshot();
+    CliResult bad =
+        Run({"import", "--diary", "Bob", "--format", "rednotebook", "--from", "/out/rn"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find("(2026-10.txt, line 2)"), std::string::npos) << bad.err;
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(
+        Run({"import", "--diary", "Bob", "--format", "rednotebook", "--from", "/out/rn/notes.txt"})
+            .code,
+        1);
+}
+
 TEST_F(OpenFormatsCli, CharactersOutsideTheCodePageAreKeptVisiblyAndComeBack) {
     Diary("Ann", {{2, "start"}});
     fakes.memoryFiles.Put("/out/in.json",

@@ -10,6 +10,7 @@
 #include "core/formats/messages.h"
 #include "core/formats/notation.h"
 #include "core/formats/utf8.h"
+#include "core/formats/yaml_text.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/save_entry.h"
 
@@ -486,6 +487,118 @@ bool ParseDayOne(const json::Value& root, Builder& b, Problem& problem) {
     return AddTimed(all, b, problem);
 }
 
+// One month file of a RedNotebook data directory: days with their text and
+// categories. Tags become keywords, our "Bookmark" category the bookmark;
+// any other category is kept as a line "Category: entry, entry" after the
+// text, so that nothing of the day is left behind.
+bool ParseRedNotebookMonth(std::string_view doc, int year, unsigned month, Builder& b,
+                           Problem& problem) {
+    json::ParseError error;
+    std::optional<json::Value> root = ReadYaml(doc, error);
+    if (!root) {
+        problem.where += text::AtLine(error.line);
+        problem.why = error.what;
+        return false;
+    }
+    if (root->Is(json::Value::Kind::Null)) return true;
+    const std::string where = problem.where;
+    if (!root->Is(json::Value::Kind::Object)) {
+        problem.where = where + text::AtLine(root->line);
+        problem.why = "not a mapping of days";
+        return false;
+    }
+    for (const auto& [key, day] : root->members) {
+        problem.where = where + text::AtLine(day.line);
+        int number = 0;
+        if (key.empty() || key.size() > 2 ||
+            key.find_first_not_of("0123456789") != std::string::npos ||
+            (number = std::stoi(key)) < 1 || number > 31) {
+            problem.why = "\"" + key + "\" is not a day of the month";
+            return false;
+        }
+        const Date date(year, month, static_cast<unsigned>(number));
+        if (!date.Ymd().ok()) {
+            problem.why = "the month has no day " + key;
+            return false;
+        }
+        if (day.Is(json::Value::Kind::Null)) continue;
+        if (!day.Is(json::Value::Kind::Object)) {
+            problem.why = "the day is not a mapping";
+            return false;
+        }
+        std::string utf8;
+        std::string others;
+        OpenEntry e;
+        e.date = date;
+        for (const auto& [name, value] : day.members) {
+            if (name == "text") {
+                if (value.Is(json::Value::Kind::String)) {
+                    utf8 = value.text;
+                } else if (!value.Is(json::Value::Kind::Null)) {
+                    problem.why = "the text is not a text";
+                    return false;
+                }
+                continue;
+            }
+            std::vector<std::string> entries;
+            if (value.Is(json::Value::Kind::Object)) {
+                for (const auto& member : value.members) entries.push_back(member.first);
+            } else if (value.Is(json::Value::Kind::Array)) {
+                for (const json::Value& item : value.items) entries.push_back(item.text);
+            } else if (value.Is(json::Value::Kind::String)) {
+                entries.push_back(value.text);
+            }
+            if (name == "Tags") {
+                for (const std::string& tag : entries) {
+                    std::string stored;
+                    if (!b.Stored(tag, stored)) return false;
+                    e.keywords.push_back(stored);
+                }
+            } else if (name == "Bookmark" && entries.size() == 1) {
+                (void)b.Stored(entries[0], e.bookmark);
+            } else if (!entries.empty()) {
+                others += "\n" + name + ": ";
+                for (std::size_t i = 0; i < entries.size(); ++i) {
+                    others += (i == 0 ? "" : ", ") + entries[i];
+                }
+            }
+        }
+        while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == ' ')) utf8.pop_back();
+        if (!others.empty()) utf8 += (utf8.empty() ? others.substr(1) : "\n" + others);
+        if (utf8.empty() && e.keywords.empty() && e.bookmark.empty()) continue;
+        (void)b.Stored(utf8, e.text);
+        if (!Builder::Fits(e, problem.why)) return false;
+        b.Add(std::move(e));
+    }
+    return true;
+}
+
+platform::FileError ReadWhole(platform::FileSystem& files, const std::string& path,
+                              std::string& document) {
+    std::unique_ptr<platform::ByteFile> file;
+    platform::FileError e = files.Open(path, platform::OpenMode::Read, file);
+    std::uint64_t size = 0;
+    if (e == platform::FileError::None) e = file->Size(size);
+    if (e == platform::FileError::None) {
+        document.resize(static_cast<std::size_t>(size));
+        std::size_t got = 0;
+        e = file->ReadAt(0, document.data(), document.size(), got);
+        document.resize(got);
+    }
+    return CloseKeepingFirst(file, e);
+}
+
+// "YYYY-MM.txt": the year and month; false for any other name.
+bool MonthFileName(const std::string& name, int& year, unsigned& month) {
+    if (name.size() != 11 || name[4] != '-' || name.substr(7) != ".txt") return false;
+    for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u}) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+    }
+    year = std::stoi(name.substr(0, 4));
+    month = static_cast<unsigned>(std::stoi(name.substr(5, 2)));
+    return month >= 1 && month <= 12;
+}
+
 std::string FormatWord(OpenFormat format) {
     switch (format) {
         case OpenFormat::Markdown:
@@ -557,23 +670,45 @@ Result<OpenSource> ParseOpenSource(OpenFormat format, std::string_view document,
 
 Result<OpenSource> ReadOpenSource(platform::FileSystem& files, OpenFormat format,
                                   const std::string& path, const std::string& datePattern) {
-    std::unique_ptr<platform::ByteFile> file;
-    platform::FileError e = files.Open(path, platform::OpenMode::Read, file);
-    std::string document;
-    std::uint64_t size = 0;
-    if (e == platform::FileError::None) e = file->Size(size);
-    if (e == platform::FileError::None) {
-        document.resize(static_cast<std::size_t>(size));
-        std::size_t got = 0;
-        e = file->ReadAt(0, document.data(), document.size(), got);
-        document.resize(got);
-    }
-    e = CloseKeepingFirst(file, e);
-    if (e != platform::FileError::None) {
+    auto cannotRead = [&](const std::string& what, platform::FileError e) {
         return Status::Failure(0, e,
-                               NumberedError(text::CannotRead(path), platform::ErrorNumber(e)));
+                               NumberedError(text::CannotRead(what), platform::ErrorNumber(e)));
+    };
+    if (format != OpenFormat::RedNotebook) {
+        std::string document;
+        platform::FileError e = ReadWhole(files, path, document);
+        if (e != platform::FileError::None) return cannotRead(path, e);
+        return ParseOpenSource(format, document, path, datePattern);
     }
-    return ParseOpenSource(format, document, path, datePattern);
+    auto refuse = [&](const Problem& problem) {
+        return Status::Refusal(0, text::Refusal(text::NotOfFormat(path, FormatWord(format),
+                                                                  problem.where, problem.why)));
+    };
+    if (!files.IsDirectory(path)) {
+        return refuse(Problem{"the path", "it is not a directory"});
+    }
+    std::vector<std::pair<std::string, std::pair<int, unsigned>>> months;
+    for (const std::string& name : files.List(path, ".txt")) {
+        int year = 0;
+        unsigned month = 0;
+        if (MonthFileName(name, year, month)) months.push_back({name, {year, month}});
+    }
+    if (months.empty()) return refuse(Problem{"the directory", "no month file YYYY-MM.txt"});
+    std::sort(months.begin(), months.end());
+    OpenSource source;
+    Builder b(source);
+    Problem problem;
+    for (const auto& [name, ym] : months) {
+        const std::string filePath = WithSlash(path) + name;
+        std::string document;
+        platform::FileError e = ReadWhole(files, filePath, document);
+        if (e != platform::FileError::None) return cannotRead(filePath, e);
+        problem.where = name + ", ";
+        if (!ParseRedNotebookMonth(document, ym.first, ym.second, b, problem))
+            return refuse(problem);
+    }
+    if (!b.Finish(problem)) return refuse(problem);
+    return source;
 }
 
 Result<ImportDone> ImportOpenSource(platform::FileSystem& files, const DiaryRef& diary,
