@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "core/formats/json.h"
 #include "core/formats/yaml_text.h"
 
@@ -91,6 +93,32 @@ INSTANTIATE_TEST_SUITE_P(Documents, YamlRefuses,
                                            BadDoc{"NotUtf8", "1: \xFF\n", 1},
                                            BadDoc{"Deep", std::string(300, '['), 1}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Yaml, CutAndScrambledMonthsAreReportedNotFollowed) {
+    const std::string seed =
+        "1:\n  Tags: {a: null, 'b c': null}\n  text: \"x\\ny \\u00e9\"\n2:\n  text: 'one\n\n"
+        "    two'\n3:\n  text: |-\n    lit\n     eral\n4: {text: [p, q]}\n";
+    json::ParseError error;
+    ASSERT_TRUE(ReadYaml(seed, error)) << error.what;
+    std::mt19937 random(7);
+    for (int round = 0; round < 5000; ++round) {
+        std::string d = round < static_cast<int>(seed.size()) ? seed.substr(0, round) : seed;
+        if (round >= static_cast<int>(seed.size())) {
+            for (int k = 1 + static_cast<int>(random() % 3); k > 0 && !d.empty(); --k) {
+                const std::size_t at = random() % d.size();
+                if (random() % 2 == 0) {
+                    d[at] = "{}[],:'\"|>-# \n\\a1"[random() % 18];
+                } else {
+                    d.erase(at, 1 + random() % 6);
+                }
+            }
+        }
+        std::optional<json::Value> v = ReadYaml(d, error);
+        if (!v) {
+            EXPECT_FALSE(error.what.empty());
+        }
+    }
+}
 
 }  // namespace
 }  // namespace core
