@@ -11,6 +11,7 @@
 #include "core/common/cp1252.h"
 #include "core/common/date.h"
 #include "core/common/text.h"
+#include "core/formats/open_entry.h"
 #include "core/shell/catalogue.h"
 #include "core/shell/diary_check.h"
 #include "core/shell/messages.h"
@@ -88,6 +89,8 @@ const std::vector<CommandInfo>& Commands() {
          "prints entries to a PDF file as the print dialog does"},
         {"stats", CommandStats, 0, {}, {}, "--diary D",
          "entries, words, writing days per month and the longest run of days in a row"},
+        {"completion", CommandCompletion, 1, {}, {}, "bash|zsh",
+         "prints the shell completion script: source <(quillmark-cli completion bash)"},
     };
     // clang-format on
     return commands;
@@ -105,6 +108,79 @@ const std::set<std::string> kGlobalFlags = {"--password-stdin", "--json"};
 // The commands whose output --json gives as one JSON document.
 const std::set<std::string> kJsonCommands = {"list",   "show",   "find", "details",
                                              "header", "verify", "stats"};
+
+// Value options that name a file or directory, per command, for completion.
+const std::set<std::pair<std::string, std::string>> kPathValues = {
+    {"export", "--to"}, {"import", "--from"}, {"backup", "--to"}, {"print", "--pdf"}};
+
+// The formats a --format takes, blank-separated.
+std::string Words(const std::string& commaList) {
+    std::string words;
+    for (char ch : commaList) {
+        if (ch != ',') words += ch;
+    }
+    return words;
+}
+
+// A bash completion function made from the command table; zsh takes it
+// through bashcompinit.
+std::string CompletionScript(bool zsh) {
+    std::string globals;
+    for (const std::string& v : kGlobalValues) globals += v + " ";
+    for (const std::string& f : kGlobalFlags) globals += f + " ";
+    globals += "--help --version";
+    std::string commands;
+    for (const CommandInfo& c : Commands())
+        commands += std::string(commands.empty() ? "" : " ") + c.name;
+    std::string script = "# completion for quillmark-cli, made by \"quillmark-cli completion ";
+    script += zsh ? "zsh\"\nautoload -U +X bashcompinit && bashcompinit\n" : "bash\"\n";
+    script +=
+        "_quillmark_cli() {\n"
+        "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+        "    local command= options= i\n"
+        "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
+        "        case ${COMP_WORDS[i]} in\n"
+        "            ";
+    std::string valueCase;
+    for (const std::string& v : kGlobalValues) valueCase += (valueCase.empty() ? "" : "|") + v;
+    script +=
+        valueCase +
+        ") ((i++)) ;;\n"
+        "            -*) ;;\n"
+        "            *) command=${COMP_WORDS[i]}; break ;;\n"
+        "        esac\n"
+        "    done\n"
+        "    case $command:$prev in\n"
+        "        *:--storage|*:--program-dir) COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n"
+        "        *:--settings) COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n"
+        "        export:--format) COMPREPLY=($(compgen -W \"" +
+        Words(core::ExportFormatNames()) +
+        "\" -- \"$cur\")); return ;;\n"
+        "        import:--format) COMPREPLY=($(compgen -W \"" +
+        Words(core::ImportFormatNames()) + "\" -- \"$cur\")); return ;;\n";
+    for (const auto& [command, option] : kPathValues) {
+        script += "        " + command + ":" + option +
+                  ") COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n";
+    }
+    script += "    esac\n    case $command in\n        '') options=\"" + commands + "\" ;;\n";
+    for (const CommandInfo& c : Commands()) {
+        std::string own;
+        for (const std::string& v : c.values) own += " " + v;
+        for (const std::string& f : c.flags) own += " " + f;
+        for (const std::string& r : c.repeated) own += " " + r;
+        if (std::string_view(c.name) == "completion") own = " bash zsh";
+        script += "        " + std::string(c.name) + ") options=\"" +
+                  own.substr(own.empty() ? 0 : 1) + "\" ;;\n";
+    }
+    script +=
+        "    esac\n"
+        "    COMPREPLY=($(compgen -W \"$options " +
+        globals +
+        "\" -- \"$cur\"))\n"
+        "}\n"
+        "complete -F _quillmark_cli quillmark-cli\n";
+    return script;
+}
 
 // The global options, for --help: name, value, meaning.
 struct GlobalOption {
@@ -316,6 +392,13 @@ std::string DescribeCodePoint(unsigned long cp) {
 }
 
 }  // namespace
+
+int CommandCompletion(Context& c) {
+    const std::string& shell = c.options.operands[0];
+    if (shell != "bash" && shell != "zsh") return c.Usage("completion is made for bash or zsh");
+    c.out << CompletionScript(shell == "zsh");
+    return kDone;
+}
 
 Environment EnvironmentFromProcess(const std::string& fallbackProgramDir) {
     Environment env;

@@ -175,5 +175,6 @@ int CommandSpell(Context& c);
 int CommandLearn(Context& c);
 int CommandPrint(Context& c);
 int CommandStats(Context& c);
+int CommandCompletion(Context& c);
 
 }  // namespace cli
