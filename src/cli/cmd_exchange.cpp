@@ -111,6 +111,9 @@ int ExportOpen(Context& c) {
     int code = kDone;
     const std::optional<core::OpenFormat> format = FormatOption(c, true, code);
     if (!format) return code;
+    for (const char* flag : {"--plain", "--password-protect", "--text", "--overwrite"}) {
+        if (c.options.Flag(flag)) return c.Usage(std::string(flag) + " does not go with --format");
+    }
     if (!c.options.Has("--to")) return c.Usage("\"export\" needs --to PATH");
     // Every entry unless a range is given; a range is checked as the dialog
     // checks it.
@@ -148,6 +151,8 @@ int ImportOpen(Context& c) {
     int code = kDone;
     const std::optional<core::OpenFormat> format = FormatOption(c, false, code);
     if (!format) return code;
+    if (c.options.Flag("--skip-too-long"))
+        return c.Usage("--skip-too-long does not go with --format");
     if (!c.options.Has("--from")) return c.Usage("\"import\" needs --from PATH");
     if (DiaryToUse(c, code) == 0) return code;
     std::string header = c.session.Open().header;

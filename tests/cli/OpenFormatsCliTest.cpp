@@ -302,6 +302,15 @@ TEST_F(OpenFormatsCli, UsageAndPasswords) {
     EXPECT_EQ(
         Run({"import", "--diary", "Ann", "--format", "html", "--from", "/out/x"}, "", "pw").code,
         2);
+    EXPECT_EQ(
+        Run({"export", "--diary", "Ann", "--format", "json", "--to", "/out/x", "--text"}, "", "pw")
+            .code,
+        2);
+    EXPECT_EQ(
+        Run({"import", "--diary", "Ann", "--format", "json", "--from", "/out/x", "--skip-too-long"},
+            "", "pw")
+            .code,
+        2);
     CliResult noPassword =
         Run({"export", "--diary", "Ann", "--format", "text", "--to", "/out/a.txt"});
     EXPECT_EQ(noPassword.code, 1);
