@@ -140,9 +140,10 @@ TEST_F(OpenFormatsCli, RedNotebookDirectoryComesBackAndForeignCategoriesStayVisi
               0);
     // A month of RedNotebook's own, as PyYAML writes it, and a file that is
     // no month.
-    fakes.memoryFiles.Put("/out/rn/2026-11.txt",
-                          "29:\n  Cooking:\n    Pasta: null\n  text: 'Dinner\n\n    at eight'\n"
-                          "30: {text: flow style}\n");
+    fakes.memoryFiles.Put(
+        "/out/rn/2026-11.txt",
+        "29:\n  Cooking:\n    Pasta: null\n  garden: null\n  text: 'Dinner\n\n    at eight'\n"
+        "30: {text: flow style}\n");
     fakes.memoryFiles.Put("/out/rn/notes.txt", "not a month");
     Diary("Bob", {});
     CliResult in =
@@ -152,6 +153,7 @@ TEST_F(OpenFormatsCli, RedNotebookDirectoryComesBackAndForeignCategoriesStayVisi
               "11-29-2026\nDinner\nat eight\n\nCooking: Pasta\n\n11-30-2026\nflow style\n\n" +
                   ShowAll("Ann"));
     EXPECT_EQ(DetailsOf("Bob", "12-05-2026"), "Birthday\nfriends\ntea\n");
+    EXPECT_EQ(DetailsOf("Bob", "11-29-2026"), "\ngarden\n");
 
     fakes.memoryFiles.Put("/out/rn/2026-10.txt", "31:\n  text: \"never closed\n");
     const auto before = Snapshot();

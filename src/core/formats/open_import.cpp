@@ -548,7 +548,13 @@ bool ParseRedNotebookMonth(std::string_view doc, int year, unsigned month, Build
             } else if (value.Is(json::Value::Kind::String)) {
                 entries.push_back(value.text);
             }
-            if (name == "Tags") {
+            // RedNotebook keeps a tag as a category without entries (and,
+            // in its older files, as an entry of the category "Tags").
+            if (value.Is(json::Value::Kind::Null)) {
+                std::string stored;
+                (void)b.Stored(name, stored);
+                e.keywords.push_back(stored);
+            } else if (name == "Tags") {
                 for (const std::string& tag : entries) {
                     std::string stored;
                     if (!b.Stored(tag, stored)) return false;
