@@ -297,6 +297,15 @@ INSTANTIATE_TEST_SUITE_P(
             "(entry 1, line 1)"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+TEST_F(OpenFormatsCli, ADamagedKeywordFileStopsTheExportInsteadOfLosingKeywords) {
+    Ann();
+    fakes.memoryFiles.Put("/diaries/D0000001.qmk", "00002");
+    CliResult r = Run({"export", "--diary", "Ann", "--format", "json", "--to", "/out/a.json"});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("D0000001.qmk is damaged"), std::string::npos) << r.err;
+    EXPECT_FALSE(fakes.memoryFiles.Exists("/out/a.json"));
+}
+
 TEST_F(OpenFormatsCli, UsageAndPasswords) {
     Diary("Ann", {{5, "secret words"}}, "pw");
     EXPECT_EQ(Run({"export", "--diary", "Ann", "--format", "pdf", "--to", "/out/x"}, "", "pw").code,

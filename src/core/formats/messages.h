@@ -11,8 +11,9 @@
 // outside the diary.
 namespace core::formats_text {
 
+// The same words for every count: scripts read the number out of it.
 inline std::string Exported(std::size_t count) {
-    return "Exported " + std::to_string(count) + (count == 1 ? " entry." : " entries.");
+    return "Exported " + std::to_string(count) + " entries.";
 }
 inline constexpr std::string_view kImported = "Import successful.";
 

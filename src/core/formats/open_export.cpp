@@ -100,7 +100,7 @@ std::string Escaped(std::string_view utf8) {
 std::string Html(const OpenDiary& diary, const std::vector<OpenEntry>& entries) {
     const std::string title = Escaped(Title(diary));
     std::string out =
-        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + title +
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + title +
         "</title>\n<style>\n"
         "body { font-family: Georgia, \"Liberation Serif\", serif; max-width: 42em; "
         "margin: 2em auto; padding: 0 1em; line-height: 1.5; color: #222; }\n"
@@ -169,6 +169,9 @@ Result<std::vector<OpenEntry>> ReadEntriesForExport(platform::FileSystem& files,
                                                     const DetailFiles& details, const Date& from,
                                                     const Date& to) {
     const DetailLists lists = ReadDetailFiles(files, details);
+    // An export without the bookmarks or keywords it should hold would lose
+    // them without a word: a damaged list stops it, as it stops the details.
+    if (lists.damage) return Status::Failure(0, platform::FileError::Damaged, *lists.damage);
     std::vector<OpenEntry> entries;
     EntryScanner scanner(files, diary);
     Status opened = scanner.Open();

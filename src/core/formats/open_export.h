@@ -19,8 +19,9 @@ struct OpenDiary {
 };
 
 // The entries of `diary` dated `from` to `to` (both included), deciphered,
-// with their bookmarks and keywords from `details`. A list file that cannot
-// be read in full gives what could be read. Failures: the reader's status.
+// with their bookmarks and keywords from `details`. Failures: the reader's
+// status, or the damage message of a list file that cannot be read as laid
+// out (Failed, Damaged).
 Result<std::vector<OpenEntry>> ReadEntriesForExport(platform::FileSystem& files,
                                                     const DiaryRef& diary,
                                                     const DetailFiles& details, const Date& from,
