@@ -162,7 +162,10 @@ int ImportOpen(Context& c) {
         core::ReadOpenSource(c.platform.files, *format, source, h.Trimmed(core::field::DateFormat));
     if (!read.Ok()) return c.Report(read.status());
     if (c.options.Flag("--plain")) {
-        for (core::OpenEntry& e : read->entries) e.cipherGiven = e.enciphered = false;
+        for (core::OpenEntry& e : read->entries) {
+            e.cipherGiven = true;
+            e.enciphered = false;
+        }
     }
     platform::NoProgress progress;
     auto done = core::ImportOpenSource(

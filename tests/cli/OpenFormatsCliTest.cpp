@@ -297,6 +297,40 @@ INSTANTIATE_TEST_SUITE_P(
             "(entry 1, line 1)"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// How imported entries are stored: as the JSON says, as the diary's setting
+// says for the other formats, plain with --plain; a merge with an enciphered
+// entry stays enciphered.
+TEST_F(OpenFormatsCli, CipherFlagsOfImportedEntries) {
+    Diary("Ann", {{5, "ann five"}});
+    fakes.memoryFiles.Put("/out/in.json",
+                          R"({"format": "quillmark", "entries": [
+ {"date": "2026-12-01", "text": "kept plain", "enciphered": false},
+ {"date": "2026-12-02", "text": "enciphered", "enciphered": true},
+ {"date": "2026-12-05", "text": "joined", "enciphered": false}]})");
+    fakes.memoryFiles.Put("/out/in.txt", "2026-12-03\nby the setting\n");
+    auto flags = [&]() {
+        std::string all;
+        const std::string shown = Run({"--json", "show", "--diary", "Ann", "--all"}).out;
+        for (std::size_t at = 0; (at = shown.find("\"enciphered\": ", at)) != std::string::npos;) {
+            at += 14;
+            all += shown[at] == 't' ? '1' : '0';
+        }
+        return all;
+    };
+    ASSERT_EQ(flags(), "1");
+    ASSERT_EQ(Run({"import", "--diary", "Ann", "--format", "json", "--from", "/out/in.json"}).code,
+              0);
+    ASSERT_EQ(Run({"import", "--diary", "Ann", "--format", "text", "--from", "/out/in.txt"}).code,
+              0);
+    EXPECT_EQ(flags(), "0111");
+    fakes.memoryFiles.Put("/out/in.txt", "2026-12-04\nplain by choice\n");
+    ASSERT_EQ(
+        Run({"import", "--diary", "Ann", "--format", "text", "--from", "/out/in.txt", "--plain"})
+            .code,
+        0);
+    EXPECT_EQ(flags(), "01101");
+}
+
 TEST_F(OpenFormatsCli, ADamagedKeywordFileStopsTheExportInsteadOfLosingKeywords) {
     Ann();
     fakes.memoryFiles.Put("/diaries/D0000001.qmk", "00002");

@@ -260,8 +260,12 @@ Result<ImportDone> Rebuild(platform::FileSystem& files, const DiaryRef& diary,
                 // Already there (imported before, or exported from this
                 // diary): the entry stays as it is.
                 if (mine.find(plain) != std::string::npos) return put(unchanged);
-                return put(Chosen(x.entry.head.date, mine + "\r\n\r\n" + plain, diary, EncryptOf(y),
-                                  done));
+                // An entry of a plain source that joins an enciphered one
+                // stays enciphered: the source's flag never uncovers a text.
+                const bool encrypt =
+                    EncryptOf(y) || (sourceKey == nullptr && x.entry.head.enciphered);
+                return put(
+                    Chosen(x.entry.head.date, mine + "\r\n\r\n" + plain, diary, encrypt, done));
             });
         if (e == FileError::None) e = w.Flush();
     }
