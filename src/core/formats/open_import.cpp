@@ -557,7 +557,7 @@ bool ParseRedNotebookMonth(std::string_view doc, int year, unsigned month, Build
             } else if (name == "Tags") {
                 for (const std::string& tag : entries) {
                     std::string stored;
-                    if (!b.Stored(tag, stored)) return false;
+                    (void)b.Stored(tag, stored);  // the reader took only UTF-8
                     e.keywords.push_back(stored);
                 }
             } else if (name == "Bookmark" && entries.size() == 1) {
