@@ -25,6 +25,20 @@ inline constexpr int kFileFailure = 3;
 
 // The tool's own refusals of input it cannot store.
 inline constexpr const char* kNotUtf8 = "The input is not valid UTF-8 text.";
+// write --edit.
+inline constexpr const char* kNoEditor =
+    "No editor is named: set the environment variable VISUAL or EDITOR.";
+inline constexpr const char* kEditorUnusable =
+    "The editor named in VISUAL or EDITOR cannot be used as a command (an unbalanced quote?).";
+inline constexpr const char* kEditFileFailed =
+    "The temporary file for the editor could not be made or read.";
+inline std::string EditorFailed(int status) {
+    return status < 0 ? std::string(
+                            "The editor could not be started or was stopped; the entry "
+                            "is unchanged.")
+                      : "The editor ended with exit status " + std::to_string(status) +
+                            "; the entry is unchanged.";
+}
 // A protected diary, and no password given at all.
 inline constexpr const char* kPasswordNeeded =
     "This diary is protected by a password. Give it in the environment variable "
@@ -88,6 +102,8 @@ class Context {
     std::unique_ptr<core::DiaryCatalog> catalog;
     core::Session session;
 
+    // Whether --json asks for one JSON document on standard output.
+    bool Json() const { return options.Flag("--json"); }
     // Prints a usage problem and returns kUsage.
     int Usage(const std::string& problem);
     // Prints a refusal of the tool's own (UTF-8 text) and returns kRefused.
@@ -132,6 +148,9 @@ int CataloguedDiary(Context& c, int& code);
 // entry is appended and nothing is written. False (message shown) when the
 // header does not fit the data file.
 bool PrepareReading(Context& c, int slot);
+// A stored date as --json gives it: ISO 8601 ("2026-12-16"), or the stored
+// text as it is when it is no date.
+std::string JsonDate(const std::string& stored);
 // The main window's placement as the settings store keeps it, for a new
 // diary's header.
 core::Placement PlacementFromSettings(const platform::SettingsStore& settings);
@@ -152,5 +171,7 @@ int CommandScratchpad(Context& c);
 int CommandSpell(Context& c);
 int CommandLearn(Context& c);
 int CommandPrint(Context& c);
+int CommandStats(Context& c);
+int CommandCompletion(Context& c);
 
 }  // namespace cli

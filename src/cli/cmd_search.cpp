@@ -7,6 +7,8 @@
 #include "core/common/cp1252.h"
 #include "core/common/date.h"
 #include "core/common/text.h"
+#include "core/formats/json.h"
+#include "core/formats/open_entry.h"
 #include "core/search/details.h"
 #include "core/search/find.h"
 #include "core/search/messages.h"
@@ -73,6 +75,20 @@ int CommandFind(Context& c) {
         found = core::SearchText(c.platform.files, diary, *term, matchCase, range, progress);
     }
     if (!found.Ok()) return ReportStatus(c, found.status());
+    if (c.Json()) {
+        core::json::Writer w;
+        w.BeginObject().Key("hits").BeginArray();
+        for (const core::SearchHit& hit : found->hits) {
+            w.BeginObject()
+                .Key("date")
+                .String(JsonDate(hit.date))
+                .Key("record")
+                .Number(hit.record)
+                .EndObject();
+        }
+        c.out << w.EndArray().EndObject().Finish();
+        return kDone;
+    }
     for (const core::SearchHit& hit : found->hits) c.out << hit.date << '\t' << hit.record << '\n';
     return kDone;
 }
@@ -171,6 +187,14 @@ int CommandDetails(Context& c) {
             if (!switched.Ok()) return ReportStatus(c, switched);
         }
         details = core::DetailsOf(lists, dateText);
+    }
+    if (c.Json()) {
+        core::json::Writer w;
+        w.BeginObject().Key("date").String(core::IsoDate(*date));
+        w.Key("bookmark").String(Utf8(details.bookmark)).Key("keywords").BeginArray();
+        for (const std::string& k : details.keywords) w.String(Utf8(k));
+        c.out << w.EndArray().EndObject().Finish();
+        return kDone;
     }
     c.out << Utf8(details.bookmark) << '\n';
     for (const std::string& k : details.keywords) c.out << Utf8(k) << '\n';

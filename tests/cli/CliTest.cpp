@@ -538,12 +538,26 @@ TEST_F(Cli, HelpListsEveryCommandAndOptionAndVersionNamesTheTool) {
             EXPECT_EQ(help.out.rfind("Usage: quillmark-cli [OPTION]... COMMAND [ARGUMENT]...\n", 0),
                       0u);
             for (const char* line :
-                 {"\n  list\n", "\n  create NAME\n", "\n  write --diary D [--append]\n",
+                 {"\n  list\n",
+                  "\n  create NAME\n",
+                  "\n  write --diary D [--append | --edit]\n",
+                  "\n  stats --diary D\n",
+                  "\n  --json\n",
+                  "\n  export --diary D --format F --to PATH [--from DATE] [--until DATE]\n",
+                  "\n  import --diary D --format F --from PATH [--no-merge] [--plain]\n",
                   "\n  show --diary D [--date mm-dd-yyyy | --record N | --all]\n",
-                  "\n  header FILE\n", "\n  verify\n", "\n  backup --diary D --to DIR\n",
-                  "\n  --storage DIR\n", "\n  --program-dir DIR\n", "\n  --today mm-dd-yyyy\n",
-                  "\n  --diary D\n", "\n  --settings FILE\n", "\n  --password-stdin\n",
-                  "\n  --help\n", "\n  --version\n", "QUILLMARK_PASSWORD",
+                  "\n  header FILE\n",
+                  "\n  verify\n",
+                  "\n  backup --diary D --to DIR\n",
+                  "\n  --storage DIR\n",
+                  "\n  --program-dir DIR\n",
+                  "\n  --today mm-dd-yyyy\n",
+                  "\n  --diary D\n",
+                  "\n  --settings FILE\n",
+                  "\n  --password-stdin\n",
+                  "\n  --help\n",
+                  "\n  --version\n",
+                  "QUILLMARK_PASSWORD",
                   "\n  3  a file operation failed\n"}) {
                 EXPECT_NE(help.out.find(line), std::string::npos) << line;
             }
