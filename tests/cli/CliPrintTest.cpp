@@ -9,6 +9,7 @@
 
 #include "cli/binary_support.h"
 #include "cli/cli.h"
+#include "cli/memory_cli.h"
 #include "core/common/text.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
@@ -24,10 +25,18 @@ const std::string kTitle = "The following has been printed from Ann Example's Di
 
 using Outcome = clitest::Outcome;
 
-class CliPrint : public ::testing::Test {
+class CliPrint : public MemoryCli {
   protected:
     CliPrint() {
-        fakes.memoryFiles.AddDirectory(kDir);
+        env.pdfSurface = [this](const std::string& path, std::string& error) {
+            pdfPath = path;
+            if (path == "/no/such/dir/out.pdf") {
+                error = "cannot be written";
+                return std::unique_ptr<core::PageSurface>();
+            }
+            bool declined = false;
+            return printer.StartJob(declined);
+        };
         Run({"create", "Ann Example"});
         for (const auto& [day, text] :
              std::vector<std::pair<std::string, std::string>>{{"03-01-1996", "first"},
@@ -40,26 +49,8 @@ class CliPrint : public ::testing::Test {
 
     Outcome Run(std::vector<std::string> args, const std::string& input = "",
                 std::optional<std::string> password = std::nullopt) {
-        args.insert(args.begin(), {"--storage", kDir});
-        std::istringstream in(input);
-        std::ostringstream out, err;
-        Environment env;
-        env.password = std::move(password);
-        env.pdfSurface = [this](const std::string& path, std::string& error) {
-            pdfPath = path;
-            if (path == "/no/such/dir/out.pdf") {
-                error = "cannot be written";
-                return std::unique_ptr<core::PageSurface>();
-            }
-            bool declined = false;
-            return printer.StartJob(declined);
-        };
-        platform::Platform p = fakes.Get();
-        Outcome r;
-        r.code = cli::Run(args, in, out, err, p, env);
-        r.out = out.str();
-        r.err = err.str();
-        return r;
+        const CliResult r = MemoryCli::Run(std::move(args), input, std::move(password));
+        return Outcome{r.code, r.out, r.err};
     }
 
     // Stores another date colour in the diary's header.
@@ -84,7 +75,6 @@ class CliPrint : public ::testing::Test {
         return body;
     }
 
-    platform::FakePlatform fakes;
     platform::FakePrinter printer;
     // The one job's drawing; empty before a job started.
     const platform::RecordingSurface& Surface() const {

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli/memory_cli.h"
 #include "core/common/text.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
@@ -16,33 +17,11 @@ constexpr const char* kDir = "/diaries/";
 const std::string kPad = std::string(kDir) + "D0000001.qmp";
 const std::string kData = std::string(kDir) + "D0000001.qmd";
 
-struct Ran {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using Ran = CliResult;
 
-class CliScratchpad : public ::testing::Test {
+class CliScratchpad : public MemoryCli {
   protected:
-    CliScratchpad() {
-        fakes.memoryFiles.AddDirectory(kDir);
-        EXPECT_EQ(Run({"create", "Mary Jones"}).code, 0);
-    }
-
-    Ran Run(std::vector<std::string> args, const std::string& input = "",
-            std::optional<std::string> password = std::nullopt) {
-        args.insert(args.begin(), {"--storage", kDir});
-        std::istringstream in(input);
-        std::ostringstream out, err;
-        Environment env;
-        env.password = std::move(password);
-        platform::Platform p = fakes.Get();
-        Ran r;
-        r.code = cli::Run(args, in, out, err, p, env);
-        r.out = out.str();
-        r.err = err.str();
-        return r;
-    }
+    CliScratchpad() { EXPECT_EQ(Run({"create", "Mary Jones"}).code, 0); }
 
     core::EntryKeyValues Key() {
         std::string header;
@@ -56,8 +35,6 @@ class CliScratchpad : public ::testing::Test {
     std::string PadRecord(const std::string& storedText) {
         return testfiles::RecordBytes(storedText, 2002);
     }
-
-    platform::FakePlatform fakes;
 };
 
 TEST_F(CliScratchpad, NoFileIsAnEmptyNoteAndReadingCreatesNothing) {

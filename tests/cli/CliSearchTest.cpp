@@ -4,6 +4,7 @@
 
 #include "../core/storage/storage_fixture.h"
 #include "cli/cli.h"
+#include "cli/memory_cli.h"
 #include "core/common/text.h"
 #include "support/diary_bytes.h"
 
@@ -19,18 +20,13 @@ const std::string kData = std::string(kDir) + "D0000001.qmd";
 const std::string kBookmarks = std::string(kDir) + "D0000001.qmb";
 const std::string kKeywords = std::string(kDir) + "D0000001.qmk";
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = CliResult;
 
 // A diary of Ann Example (password "secret", every key value 60) built
 // byte by byte, and the tool run in-process on it.
-class CliSearch : public ::testing::Test {
+class CliSearch : public MemoryCli {
   protected:
     CliSearch() {
-        fakes.memoryFiles.AddDirectory(kDir);
         MakeDiary({{"01-01-1997", false, "The garden is white with frost."},
                    {"01-02-1997", true, "Worked in the GARDEN all day."},
                    {"01-05-1997", false, "Nothing much."},
@@ -52,21 +48,10 @@ class CliSearch : public ::testing::Test {
     }
 
     Outcome Run(std::vector<std::string> args, std::optional<std::string> password = "secret") {
-        args.insert(args.begin(), {"--storage", kDir, "--today", "12-16-2026"});
-        std::istringstream in;
-        std::ostringstream out, err;
-        Environment env;
-        env.password = std::move(password);
-        platform::Platform p = fakes.Get();
-        Outcome o;
-        o.code = cli::Run(args, in, out, err, p, env);
-        o.out = out.str();
-        o.err = err.str();
-        return o;
+        args.insert(args.begin(), {"--today", "12-16-2026"});
+        return MemoryCli::Run(std::move(args), "", std::move(password));
     }
     std::map<std::string, std::string> Files() { return fakes.memoryFiles.Files(); }
-
-    platform::FakePlatform fakes;
 };
 
 struct FindCase {

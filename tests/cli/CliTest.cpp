@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli/memory_cli.h"
 #include "cli/stream_messages.h"
 #include "core/common/date.h"
 #include "core/common/text.h"
@@ -16,33 +17,12 @@ namespace {
 
 constexpr const char* kDir = "/diaries/";
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using Result = CliResult;
 
 // Runs commands in-process on an in-memory storage directory, today being
 // 12-16-2026 unless a test passes --today.
-class Cli : public ::testing::Test {
+class Cli : public MemoryCli {
   protected:
-    Cli() { fakes.memoryFiles.AddDirectory(kDir); }
-
-    Result Run(std::vector<std::string> args, const std::string& input = "",
-               std::optional<std::string> password = std::nullopt) {
-        args.insert(args.begin(), {"--storage", kDir});
-        std::istringstream in(input);
-        std::ostringstream out, err;
-        Environment env;
-        env.password = std::move(password);
-        platform::Platform p = fakes.Get();
-        Result r;
-        r.code = cli::Run(args, in, out, err, p, env);
-        r.out = out.str();
-        r.err = err.str();
-        return r;
-    }
-
     std::string File(const std::string& name) { return fakes.memoryFiles.Get(kDir + name); }
     bool Exists(const std::string& name) { return fakes.memoryFiles.Exists(kDir + name); }
     std::map<std::string, std::string> Snapshot() { return fakes.memoryFiles.Files(); }
@@ -70,8 +50,6 @@ class Cli : public ::testing::Test {
         bytes.replace(0, record.size(), record);
         fakes.memoryFiles.Put(kDir + name, bytes);
     }
-
-    platform::FakePlatform fakes;
 };
 
 TEST_F(Cli, CreatePrintsTheNewFileNameInProperCase) {

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli/memory_cli.h"
 #include "core/spelling/spelling_fixture.h"
 #include "core/spelling/word_lists.h"
 #include "platform/fake/fakes.h"
@@ -11,18 +12,13 @@ namespace {
 
 using namespace spelling_test;
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = cli::CliResult;
 
 // `spell` and `learn` in-process, on word lists in an in-memory program
 // directory.
-class SpellCli : public ::testing::Test {
+class SpellCli : public cli::MemoryCli {
   protected:
     SpellCli() {
-        files.AddDirectory("/diaries/");
         files.AddDirectory(kProgram);
         files.Put(kMainPath, MainBytes({{'c', {"cat", "cats"}},
                                         {'d', {"dog"}},
@@ -32,21 +28,12 @@ class SpellCli : public ::testing::Test {
     }
 
     Outcome Run(std::vector<std::string> args, const std::string& input = "") {
-        args.insert(args.begin(), {"--storage", storage, "--program-dir", "/prog"});
-        std::istringstream in(input);
-        std::ostringstream out, err;
-        platform::Platform p = fake.Get();
-        Outcome o;
-        o.code = cli::Run(args, in, out, err, p, env);
-        o.out = out.str();
-        o.err = err.str();
-        return o;
+        args.insert(args.begin(), {"--program-dir", "/prog"});
+        return MemoryCli::Run(std::move(args), input);
     }
 
-    platform::FakePlatform fake;
-    platform::MemoryFileSystem& files = fake.memoryFiles;
-    std::string storage = "/diaries/";
-    cli::Environment env;
+    platform::FakePlatform& fake = fakes;
+    platform::MemoryFileSystem& files = fakes.memoryFiles;
 };
 
 TEST_F(SpellCli, SpellPrintsEachUnknownWordOnceInOrder) {

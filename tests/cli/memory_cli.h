@@ -35,16 +35,16 @@ class MemoryCli : public ::testing::Test {
     CliResult Run(std::vector<std::string> args, const std::string& input = "",
                   std::optional<std::string> password = std::nullopt,
                   std::optional<std::string> exportPassword = std::nullopt) {
-        args.insert(args.begin(), {"--storage", kDir});
+        args.insert(args.begin(), {"--storage", storage});
         std::istringstream in(input);
         std::ostringstream out, err;
-        Environment env;
-        env.password = std::move(password);
-        env.exportPassword = std::move(exportPassword);
-        env.editor = editor;
+        Environment run = env;
+        run.password = std::move(password);
+        run.exportPassword = std::move(exportPassword);
+        run.editor = editor;
         platform::Platform p = fakes.Get();
         CliResult r;
-        r.code = cli::Run(args, in, out, err, p, env);
+        r.code = cli::Run(args, in, out, err, p, run);
         r.out = out.str();
         r.err = err.str();
         return r;
@@ -68,6 +68,8 @@ class MemoryCli : public ::testing::Test {
     std::map<std::string, std::string> Snapshot() { return fakes.memoryFiles.Files(); }
 
     platform::FakePlatform fakes;
+    std::string storage = kDir;         // what --storage names
+    Environment env;                    // the rest of the environment
     std::optional<std::string> editor;  // what $VISUAL or $EDITOR names
 };
 
