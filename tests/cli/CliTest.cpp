@@ -142,7 +142,7 @@ TEST_F(Cli, InputThatIsNotUtf8IsRefusedAndNeverEchoed) {
     EXPECT_EQ(Snapshot(), before);
 }
 
-TEST_F(Cli, Issue7ACharacterTheKeyCannotShiftIsStoredPlainWithANotice) {
+TEST_F(Cli, ACharacterTheKeyCannotShiftIsStoredPlainWithANotice) {
     ASSERT_EQ(Run({"create", "Ann"}).code, 0);
     std::string key;
     for (int k = 0; k < 30; ++k) key += "60";
@@ -251,7 +251,7 @@ TEST_F(Cli, WriteRefusalsChangeNothing) {
     EXPECT_EQ(Run({"show", "--diary", "Ann"}, "", "secret").out, "12-16-2026\nkept\n\n");
 }
 
-TEST_F(Cli, Issue7ClockBehindTheDiaryWritesTheNewestEntryWithANotice) {
+TEST_F(Cli, ClockBehindTheDiaryWritesTheNewestEntryWithANotice) {
     ASSERT_EQ(Run({"create", "Ann"}).code, 0);
     ASSERT_EQ(Run({"write", "--diary", "Ann"}, "kept").code, 0);
     const std::string clockNotice =
@@ -583,7 +583,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ExtraOperand", {"list", "x"}, "quillmark-cli: unexpected argument \"x\""}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(Cli, Issue7ADataFileThatIsNoDiarySaysWhatIsWrongWithIt) {
+TEST_F(Cli, ADataFileThatIsNoDiarySaysWhatIsWrongWithIt) {
     ASSERT_EQ(Run({"create", "Ann"}).code, 0);
     ASSERT_EQ(Run({"create", "Bob"}).code, 0);
     const std::string bob = File("D0000002.qmd");

@@ -200,7 +200,7 @@ TEST_P(NameCharacters, AreStoredOrNamedInTheRefusal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Issue7, NameCharacters,
+    Cases, NameCharacters,
     ::testing::Values(
         CharacterCase{"WesternEuropeanName", "\xC9lodie Dupr\xE9", "", ""},
         CharacterCase{"EveryLetterUpToOCircumflex",

@@ -134,7 +134,7 @@ TEST(DiaryHeader, Validity) {
     EXPECT_FALSE(core::IsValidHeader(""));
 }
 
-TEST(DiaryHeader, Issue7NumberFieldsThatAreNoNumbersMakeAHeaderInvalid) {
+TEST(DiaryHeader, NumberFieldsThatAreNoNumbersMakeAHeaderInvalid) {
     struct Row {
         core::FieldPos field;
         const char* value;

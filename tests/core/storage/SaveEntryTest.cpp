@@ -533,7 +533,7 @@ TEST_P(UnshiftableEntry, IsStoredPlainAndTheUserIsToldWhichCharacters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Issue7, UnshiftableEntry,
+    Cases, UnshiftableEntry,
     ::testing::Values(
         Unshiftable{"OneAccentedLetter", "caf\xE9 au lait", "\xE9",
                     "Your entry has been saved, but without encryption: this diary's key cannot "

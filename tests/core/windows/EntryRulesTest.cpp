@@ -205,7 +205,7 @@ TEST(EntryRules, PlacementFromHeaderReadsTheFourFields) {
     EXPECT_EQ(PlacementFromHeader(header).state, 0);
 }
 
-TEST(EntryRules, Issue7PlacementsThatDidNotFitKeepTheWindowWhereItIs) {
+TEST(EntryRules, PlacementsThatDidNotFitKeepTheWindowWhereItIs) {
     const long screenW = 19200, screenH = 12000;
     const Placement current{300, 450, 15000, 18000, 0};
     Placement p{120, 60, 6000, 9000, 0};
