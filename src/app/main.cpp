@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,20 @@ bool OnlyAsksForHelpOrVersion(int argc, char* argv[]) {
     return false;
 }
 
+long long MillisecondsNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+long ResidentKb() {
+    long kb = 0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) kb = std::atol(line.c_str() + 6);
+    return kb;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -44,9 +59,7 @@ int main(int argc, char* argv[]) {
     (void)platform::ForbidCoreDumps();
     const std::optional<std::string> password =
         platform::TakeEnvironmentVariable(platform::kPasswordVariable);
-    const long long startedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::steady_clock::now().time_since_epoch())
-                                    .count();
+    const long long startedMs = MillisecondsNow();
     std::unique_ptr<QCoreApplication> app;
     if (OnlyAsksForHelpOrVersion(argc, argv)) {
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -114,9 +127,18 @@ int main(int argc, char* argv[]) {
 
     ui::HelpKey helpKey(ctx);
     ui::mdiQMMain mainWindow(ctx);
-    if (parser.isSet(open)) {
-        mainWindow.SetStartupDiary(parser.value(open).toStdString(), password.value_or(""),
-                                   parser.isSet(reportReady), startedMs);
+    if (parser.isSet(open))
+        mainWindow.SetStartupDiary(parser.value(open).toStdString(), password.value_or(""));
+    if (parser.isSet(reportReady)) {
+        // Benchmarks: the time to the newest entry on show and the resident
+        // memory, then the end, without closing work.
+        QObject::connect(&mainWindow, &ui::mdiQMMain::StartupDone, app.get(), [&ctx, startedMs] {
+            QApplication::processEvents();
+            std::printf("ready_ms=%lld rss_kb=%ld shown_record=%ld\n",
+                        MillisecondsNow() - startedMs, ResidentKb(), ctx.state().Shown.ShownRecord);
+            std::fflush(stdout);
+            std::_Exit(ctx.entry != nullptr ? 0 : 1);
+        });
     }
     ui::frmHello hello(ctx, &mainWindow);
     int failed = 0;

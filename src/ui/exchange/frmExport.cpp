@@ -217,12 +217,7 @@ void frmExport::PickDate(QLineEdit* box) {
     std::string start;
     if (TypedText(ctx_, box->text(), typed) && core::Date::IsValid(core::Trim(typed)))
         start = core::Trim(typed);
-    frmCalendar* calendar = ctx_.calendar;
-    if (calendar == nullptr) {
-        if (!ownCalendar_) ownCalendar_ = std::make_unique<frmCalendar>(ctx_);
-        calendar = ownCalendar_.get();
-    }
-    const std::optional<std::string> picked = calendar->Pick(start);
+    const std::optional<std::string> picked = CalendarFor(ctx_, ownCalendar_).Pick(start);
     if (picked && core::Date::IsValid(*picked)) box->setText(ToQString(*picked));
 }
 

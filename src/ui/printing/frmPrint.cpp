@@ -236,12 +236,7 @@ void frmPrint::PickDate(QLineEdit* box) {
         if (auto d = core::Date::Parse(*typed)) start = d->ToStored();
     }
     std::unique_ptr<frmCalendar> own;
-    frmCalendar* calendar = ctx_.calendar;
-    if (calendar == nullptr) {
-        own = std::make_unique<frmCalendar>(ctx_);
-        calendar = own.get();
-    }
-    const std::optional<std::string> picked = calendar->Pick(start);
+    const std::optional<std::string> picked = CalendarFor(ctx_, own).Pick(start);
     if (picked && core::Date::IsValid(*picked)) box->setText(platform::ToQString(*picked));
 }
 

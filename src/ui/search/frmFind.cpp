@@ -252,11 +252,7 @@ frmFind::frmFind(UiContext& ctx, const core::DetailLists& lists, QWidget* parent
 
 frmFind::~frmFind() = default;
 
-frmCalendar& frmFind::Calendar() {
-    if (ctx_.calendar != nullptr) return *ctx_.calendar;
-    if (!ownCalendar_) ownCalendar_ = std::make_unique<frmCalendar>(ctx_);
-    return *ownCalendar_;
-}
+frmCalendar& frmFind::Calendar() { return CalendarFor(ctx_, ownCalendar_); }
 
 std::optional<long> frmFind::Run() {
     txtFind->setFocus();

@@ -151,13 +151,8 @@ namespace {
 // The calendar on today's month; the picked date, nothing after Cancel.
 std::optional<core::Date> PickDate(UiContext& ctx) {
     std::unique_ptr<frmCalendar> own;
-    frmCalendar* calendar = ctx.calendar;
-    if (calendar == nullptr) {
-        own = std::make_unique<frmCalendar>(ctx, ctx.main);
-        calendar = own.get();
-    }
     const std::optional<std::string> picked =
-        calendar->Pick(core::Date(ctx.platform.clock.Today()).ToStored());
+        CalendarFor(ctx, own, ctx.main).Pick(core::Date(ctx.platform.clock.Today()).ToStored());
     return picked ? core::Date::Parse(*picked) : std::nullopt;
 }
 

@@ -16,10 +16,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 
 #include "core/admin/storage_dir.h"
 #include "core/common/text.h"
@@ -196,32 +192,12 @@ void mdiQMMain::FirstActivation() {
         startupPassword_.clear();
     }
     RunOpenFlow();
-    if (reportReady_) ReportReadyAndQuit();
+    emit StartupDone();
 }
 
-void mdiQMMain::SetStartupDiary(const std::string& diary, const std::string& password,
-                                bool reportReady, long long startedMs) {
+void mdiQMMain::SetStartupDiary(const std::string& diary, const std::string& password) {
     startupDiary_ = diary;
     startupPassword_ = password;
-    reportReady_ = reportReady;
-    startedMs_ = startedMs;
-}
-
-void mdiQMMain::ReportReadyAndQuit() {
-    QApplication::processEvents();
-    const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::steady_clock::now().time_since_epoch())
-                              .count();
-    long rssKb = 0;
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) rssKb = std::atol(line.c_str() + 6);
-    }
-    std::printf("ready_ms=%lld rss_kb=%ld shown_record=%ld\n", now - startedMs_, rssKb,
-                ctx_.state().Shown.ShownRecord);
-    std::fflush(stdout);
-    // Measured, not used: end here, without the closing work.
-    std::_Exit(ctx_.entry != nullptr ? 0 : 1);
 }
 
 void mdiQMMain::SetToolbarButtonEnabled(int position, bool enabled) {

@@ -52,11 +52,8 @@ class mdiQMMain : public MainWindow {
     void FirstActivation();
     // A diary to open at first activation instead of asking (the --open
     // option). Its password, when it has one, must be given and right;
-    // otherwise the open dialog asks as usual. With `reportReady`, the time
-    // from `startedMs` to the newest entry on show and the resident memory
-    // are printed and the program ends without closing work (benchmarks).
-    void SetStartupDiary(const std::string& diary, const std::string& password, bool reportReady,
-                         long long startedMs);
+    // otherwise the open dialog asks as usual.
+    void SetStartupDiary(const std::string& diary, const std::string& password);
 
     // Toolbar buttons by position, 1 to 11.
     void SetToolbarButtonEnabled(int position, bool enabled) override;
@@ -98,11 +95,13 @@ class mdiQMMain : public MainWindow {
     QAction* mnuMDIHelpHelp;
     QAction* mnuMDIAbout;
 
+  signals:
+    // The first activation's work is done: the diary named at start is open
+    // (or the dialogs it led to are over).
+    void StartupDone();
+
   protected:
     void changeEvent(QEvent* event) override;
-
-  public:
-  protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -115,7 +114,6 @@ class mdiQMMain : public MainWindow {
     void BuildStatusBar();
     void BuildMenus();
     void FatalStart();
-    void ReportReadyAndQuit();
     void ScrollDragged(int value);
     void ScrollChanged(int value);
     std::string HelpFile() const;
@@ -129,8 +127,6 @@ class mdiQMMain : public MainWindow {
     bool closed_ = false;
     std::string startupDiary_;
     std::string startupPassword_;
-    bool reportReady_ = false;
-    long long startedMs_ = 0;
 };
 
 }  // namespace ui

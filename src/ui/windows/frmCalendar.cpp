@@ -216,4 +216,10 @@ std::optional<std::string> frmCalendar::Pick(const std::string& start) {
     return picked_;
 }
 
+frmCalendar& CalendarFor(UiContext& ctx, std::unique_ptr<frmCalendar>& own, QWidget* parent) {
+    if (ctx.calendar != nullptr) return *ctx.calendar;
+    if (!own) own = std::make_unique<frmCalendar>(ctx, parent);
+    return *own;
+}
+
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -60,5 +61,11 @@ class frmCalendar : public QDialog {
     std::string start_;
     std::optional<std::string> picked_;
 };
+
+// The calendar a window picks a date with: the main window's shared one, or,
+// where there is none (a window used on its own), one made once for the
+// caller and kept in `own`.
+frmCalendar& CalendarFor(UiContext& ctx, std::unique_ptr<frmCalendar>& own,
+                         QWidget* parent = nullptr);
 
 }  // namespace ui

@@ -263,12 +263,7 @@ bool frmTemplate::ShowRecord(long record) {
 
 void frmTemplate::GotoCalendar() {
     SaveIfChanged();
-    frmCalendar* calendar = ctx_.calendar;
-    if (calendar == nullptr) {
-        if (!ownCalendar_) ownCalendar_ = std::make_unique<frmCalendar>(ctx_);
-        calendar = ownCalendar_.get();
-    }
-    const std::optional<std::string> picked = calendar->Pick();
+    const std::optional<std::string> picked = CalendarFor(ctx_, ownCalendar_).Pick();
     update();
     if (!picked || picked->empty()) return;
     auto found =
