@@ -293,15 +293,11 @@ struct Timed {
     int line = 0;
 };
 
-// Our own JSON export.
-bool ParseOurJson(const json::Value& root, Builder& b, Problem& problem) {
-    const json::Value* format = root.Find("format");
-    if (format == nullptr || !format->Is(json::Value::Kind::String) ||
-        format->text != "quillmark") {
-        problem.where = text::AtLine(root.line);
-        problem.why = "not a Quillmark export (\"format\": \"quillmark\" is missing)";
-        return false;
-    }
+// Hands each object of an export's "entries" list to `take`, with
+// problem.where naming it; false at the first that is no object or that
+// `take` refuses.
+template <typename Take>
+bool EachEntryObject(const json::Value& root, Problem& problem, Take take) {
     const json::Value* entries = EntriesOf(root, problem.why);
     if (entries == nullptr) {
         problem.where = text::AtLine(root.line);
@@ -315,6 +311,21 @@ bool ParseOurJson(const json::Value& root, Builder& b, Problem& problem) {
             problem.why = "not an object";
             return false;
         }
+        if (!take(item, n)) return false;
+    }
+    return true;
+}
+
+// Our own JSON export.
+bool ParseOurJson(const json::Value& root, Builder& b, Problem& problem) {
+    const json::Value* format = root.Find("format");
+    if (format == nullptr || !format->Is(json::Value::Kind::String) ||
+        format->text != "quillmark") {
+        problem.where = text::AtLine(root.line);
+        problem.why = "not a Quillmark export (\"format\": \"quillmark\" is missing)";
+        return false;
+    }
+    return EachEntryObject(root, problem, [&](const json::Value& item, std::size_t) {
         std::string date, body, bookmark;
         std::vector<std::string> keywords;
         if (!StringMember(item, "date", true, date, problem.why) ||
@@ -347,8 +358,8 @@ bool ParseOurJson(const json::Value& root, Builder& b, Problem& problem) {
         }
         if (!Builder::Fits(e, problem.why)) return false;
         b.Add(std::move(e));
-    }
-    return true;
+        return true;
+    });
 }
 
 // jrnl's and Day One's entries, joined per day in time order, each with its
@@ -401,20 +412,8 @@ bool IsTime(std::string_view t) {
 }
 
 bool ParseJrnl(const json::Value& root, Builder& b, Problem& problem) {
-    const json::Value* entries = EntriesOf(root, problem.why);
-    if (entries == nullptr) {
-        problem.where = text::AtLine(root.line);
-        return false;
-    }
     std::vector<Timed> all;
-    std::size_t n = 0;
-    for (const json::Value& item : entries->items) {
-        ++n;
-        problem.where = text::AtEntry(n) + ", " + text::AtLine(item.line);
-        if (!item.Is(json::Value::Kind::Object)) {
-            problem.why = "not an object";
-            return false;
-        }
+    const bool taken = EachEntryObject(root, problem, [&](const json::Value& item, std::size_t n) {
         Timed t;
         std::string date, title, body;
         if (!StringMember(item, "date", true, date, problem.why) ||
@@ -445,25 +444,14 @@ bool ParseJrnl(const json::Value& root, Builder& b, Problem& problem) {
         t.number = n;
         t.line = item.line;
         all.push_back(std::move(t));
-    }
-    return AddTimed(all, b, problem);
+        return true;
+    });
+    return taken && AddTimed(all, b, problem);
 }
 
 bool ParseDayOne(const json::Value& root, Builder& b, Problem& problem) {
-    const json::Value* entries = EntriesOf(root, problem.why);
-    if (entries == nullptr) {
-        problem.where = text::AtLine(root.line);
-        return false;
-    }
     std::vector<Timed> all;
-    std::size_t n = 0;
-    for (const json::Value& item : entries->items) {
-        ++n;
-        problem.where = text::AtEntry(n) + ", " + text::AtLine(item.line);
-        if (!item.Is(json::Value::Kind::Object)) {
-            problem.why = "not an object";
-            return false;
-        }
+    const bool taken = EachEntryObject(root, problem, [&](const json::Value& item, std::size_t n) {
         Timed t;
         std::string created;
         if (!StringMember(item, "creationDate", true, created, problem.why) ||
@@ -483,8 +471,9 @@ bool ParseDayOne(const json::Value& root, Builder& b, Problem& problem) {
         t.number = n;
         t.line = item.line;
         all.push_back(std::move(t));
-    }
-    return AddTimed(all, b, problem);
+        return true;
+    });
+    return taken && AddTimed(all, b, problem);
 }
 
 // One month file of a RedNotebook data directory: days with their text and
