@@ -2,14 +2,14 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QString>
+#include <string>
+#include <vector>
 
 #include "core/common/shared_state.h"
 
-class QLabel;
-class QListWidget;
 class QMdiArea;
 class QMenu;
-class QScrollBar;
 
 namespace ui {
 
@@ -36,13 +36,17 @@ class MainWindow : public QMainWindow {
     virtual core::Placement CurrentPlacement() const = 0;
     virtual void SetPlacement(const core::Placement& placement) = 0;
 
-    // The status bar's parts that show the entry on show.
-    QLabel* lblDate = nullptr;
-    QScrollBar* scrEntries = nullptr;
-    QLabel* lblBookmark = nullptr;
-    QListWidget* lstFiles = nullptr;
-    // Set while the entry window moves the scroll bar itself.
-    bool IgnoreScrollChange = false;
+    // The entry on show in the status bar: its date caption, and its
+    // bookmark (hidden when there is none).
+    virtual void ShowEntryDate(const QString& caption) = 0;
+    virtual void ShowBookmark(const QString& bookmark) = 0;
+    // The colours and fonts of those two parts, from the open diary's header.
+    virtual void ApplyStatusLook(const std::string& header) = 0;
+    // The entry scroll bar follows the entry on show: enabled, over records
+    // 2 to `lastRecord`, at `shown`, without moving to another entry.
+    virtual void FollowEntry(long shown, long lastRecord) = 0;
+    // The margin pictures the start-up found in the program directory.
+    virtual std::vector<std::string> GraphicNames() const = 0;
 };
 
 }  // namespace ui

@@ -32,14 +32,7 @@ QString Q(std::string_view text) {
 // The names start-up listed; straight from the program directory when there
 // is no main window (a dialog tried on its own).
 std::vector<std::string> PictureNames(UiContext& ctx) {
-    std::vector<std::string> names;
-    if (ctx.main != nullptr) {
-        for (int i = 0; i < ctx.main->lstFiles->count(); ++i) {
-            if (auto stored = platform::FromQString(ctx.main->lstFiles->item(i)->text()))
-                names.push_back(*stored);
-        }
-        return names;
-    }
+    if (ctx.main != nullptr) return ctx.main->GraphicNames();
     return core::ListGraphics(ctx.platform.files, ctx.state().ProgramDir);
 }
 

@@ -16,9 +16,11 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 #include "core/admin/storage_dir.h"
 #include "core/common/text.h"
+#include "core/prefs/preferences.h"
 #include "core/shell/catalogue.h"
 #include "core/shell/diary_ref.h"
 #include "core/shell/entry_controller.h"
@@ -40,6 +42,7 @@
 #include "ui/shell/frmWelcome.h"
 #include "ui/windows/frmCalendar.h"
 #include "ui/windows/frmTemplate.h"
+#include "ui/windows/header_look.h"
 
 namespace ui {
 
@@ -198,6 +201,50 @@ void mdiQMMain::FirstActivation() {
 void mdiQMMain::SetStartupDiary(const std::string& diary, const std::string& password) {
     startupDiary_ = diary;
     startupPassword_ = password;
+}
+
+void mdiQMMain::ShowEntryDate(const QString& caption) { lblDate->setText(caption); }
+
+void mdiQMMain::ShowBookmark(const QString& bookmark) {
+    lblBookmark->setText(bookmark);
+    lblBookmark->setVisible(!bookmark.isEmpty());
+}
+
+void mdiQMMain::ApplyStatusLook(const std::string& headerText) {
+    std::string text = headerText;
+    const core::DiaryHeader header(text);
+    namespace f = core::field;
+    SetColours(lblDate, QPalette::Window,
+               FromWindowsColor(core::HeaderColour(header, f::DateBackColor), lblDate->palette()),
+               QPalette::WindowText,
+               FromWindowsColor(core::HeaderColour(header, f::DateTextColor), lblDate->palette()));
+    SetColours(
+        lblBookmark, QPalette::Window,
+        FromWindowsColor(core::HeaderColour(header, f::BookmarkBackColor), lblBookmark->palette()),
+        QPalette::WindowText,
+        FromWindowsColor(core::HeaderColour(header, f::BookmarkTextColor), lblBookmark->palette()));
+    lblDate->setFont(HeaderFont(header, f::DateFontName, f::DateFontSize, f::DateFontBold,
+                                f::DateFontItalic, lblDate->font()));
+    lblBookmark->setFont(HeaderFont(header, f::BookmarkFontName, f::BookmarkFontSize,
+                                    f::BookmarkFontBold, f::BookmarkFontItalic,
+                                    lblBookmark->font()));
+}
+
+void mdiQMMain::FollowEntry(long shown, long lastRecord) {
+    scrEntries->setEnabled(true);
+    IgnoreScrollChange = true;
+    scrEntries->setRange(2, static_cast<int>(std::max(2L, lastRecord)));
+    scrEntries->setValue(static_cast<int>(shown));
+    IgnoreScrollChange = false;
+}
+
+std::vector<std::string> mdiQMMain::GraphicNames() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < lstFiles->count(); ++i) {
+        if (auto stored = platform::FromQString(lstFiles->item(i)->text()))
+            names.push_back(*stored);
+    }
+    return names;
 }
 
 void mdiQMMain::SetToolbarButtonEnabled(int position, bool enabled) {

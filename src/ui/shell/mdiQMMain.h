@@ -77,6 +77,20 @@ class mdiQMMain : public MainWindow {
 
     core::Placement CurrentPlacement() const override;
     void SetPlacement(const core::Placement& placement) override;
+    void ShowEntryDate(const QString& caption) override;
+    void ShowBookmark(const QString& bookmark) override;
+    void ApplyStatusLook(const std::string& header) override;
+    void FollowEntry(long shown, long lastRecord) override;
+    std::vector<std::string> GraphicNames() const override;
+
+    // The status bar's parts that show the entry on show.
+    QLabel* lblDate = nullptr;
+    QScrollBar* scrEntries = nullptr;
+    QLabel* lblBookmark = nullptr;
+    // The margin pictures found at start, kept hidden.
+    QListWidget* lstFiles = nullptr;
+    // Set while the bar is moved to follow the entry, not by the user.
+    bool IgnoreScrollChange = false;
 
     QToolBar* tlbToolbar;
     QStatusBar* pnlStatus;

@@ -36,13 +36,8 @@ QString frmTemplate::DateCaption() const {
 
 void frmTemplate::ShowBookmarkLabel() {
     if (ctx_.main == nullptr) return;
-    QLabel* label = ctx_.main->lblBookmark;
-    label->clear();
-    label->hide();
     const std::string bookmark = core::DetailsOf(details, State().Shown.EntryDate).bookmark;
-    if (bookmark.empty()) return;
-    label->setText(platform::ToQString(bookmark));
-    label->show();
+    ctx_.main->ShowBookmark(platform::ToQString(bookmark));
 }
 
 void frmTemplate::SetEntryColours(bool past) {
@@ -95,22 +90,8 @@ void frmTemplate::ApplyAppearance(bool placeMainWindow) {
     SetEntryColours(core::AppearanceUsesPastColours(header.Flag(f::ChangeableEntries),
                                                     s.Shown.EntryDate, s.NewestEntryDate));
     if (ctx_.main != nullptr) {
-        QLabel* date = ctx_.main->lblDate;
-        QLabel* mark = ctx_.main->lblBookmark;
-        SetColours(date, QPalette::Window,
-                   FromWindowsColor(core::HeaderColour(header, f::DateBackColor), date->palette()),
-                   QPalette::WindowText,
-                   FromWindowsColor(core::HeaderColour(header, f::DateTextColor), date->palette()));
-        SetColours(
-            mark, QPalette::Window,
-            FromWindowsColor(core::HeaderColour(header, f::BookmarkBackColor), mark->palette()),
-            QPalette::WindowText,
-            FromWindowsColor(core::HeaderColour(header, f::BookmarkTextColor), mark->palette()));
-        date->setFont(HeaderFont(header, f::DateFontName, f::DateFontSize, f::DateFontBold,
-                                 f::DateFontItalic, date->font()));
-        mark->setFont(HeaderFont(header, f::BookmarkFontName, f::BookmarkFontSize,
-                                 f::BookmarkFontBold, f::BookmarkFontItalic, mark->font()));
-        date->setText(DateCaption());
+        ctx_.main->ApplyStatusLook(ctx_.session.Open().header);
+        ctx_.main->ShowEntryDate(DateCaption());
     }
     ShowCaption(header);
 

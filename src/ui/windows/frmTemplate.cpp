@@ -146,7 +146,7 @@ void frmTemplate::ShowEntry() {
                                                s.Shown.EntryDate, s.NewestEntryDate));
     }
     SetEntryText(s.Shown.LoadedText);
-    if (ctx_.main != nullptr) ctx_.main->lblDate->setText(DateCaption());
+    if (ctx_.main != nullptr) ctx_.main->ShowEntryDate(DateCaption());
     ShowBookmarkLabel();
 }
 
@@ -154,14 +154,9 @@ void frmTemplate::UpdateNavigation() {
     core::SessionState& s = State();
     const core::NavigationState nav = core::NavigationEnabling(s.Shown.ShownRecord, s.LastRecord);
     if (ctx_.main != nullptr) {
-        QScrollBar* bar = ctx_.main->scrEntries;
-        bar->setEnabled(true);
         // The bar follows the entry on show; only the user's own scrolling
         // moves to another entry.
-        ctx_.main->IgnoreScrollChange = true;
-        bar->setRange(2, static_cast<int>(std::max(2L, s.LastRecord)));
-        bar->setValue(static_cast<int>(s.Shown.ShownRecord));
-        ctx_.main->IgnoreScrollChange = false;
+        ctx_.main->FollowEntry(s.Shown.ShownRecord, s.LastRecord);
         for (int position = 3; position <= 10; ++position) {
             ctx_.main->SetToolbarButtonEnabled(position, true);
         }
