@@ -253,7 +253,9 @@ Result<SavedEntry> SaveEntry(Session& session, const EntryToSave& entry, const s
     return failed(FileError::Damaged);
 }
 
-bool EntryTextFits(std::string_view text) { return TrimView(text).size() <= kMaxEntryText; }
+bool EntryTextFits(std::string_view text, bool sealed) {
+    return TrimView(text).size() <= (sealed ? kMaxSealedEntryText : kMaxEntryText);
+}
 
 platform::Message StoredUnencryptedNotice(std::string_view characters) {
     std::string text(msg::kStoredUnencryptedStart);
