@@ -11,6 +11,7 @@
 #include "core/exchange/export_file.h"
 #include "core/exchange/import_entries.h"
 #include "core/exchange/messages.h"
+#include "core/exchange/seal_diary.h"
 #include "core/shell/diary_ref.h"
 #include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
@@ -79,15 +80,21 @@ int CommandExport(Context& c) {
     if (!c.options.Has("--to")) return c.Usage("\"export\" needs --to FILE");
     int code = kDone;
     if (DiaryToUse(c, code) == 0) return code;
+    if (int refused = ConfirmUnsealedExport(c); refused != kDone) return refused;
     const core::DiaryRef diary = core::DiaryRefOf(c.session);
-    const std::string header = c.session.Open().header;
+    std::string header = c.session.Open().header;
+    // A sealed diary's header holds no password: a protected export takes
+    // the one that opened the seal.
+    if (c.state.Seal)
+        core::DiaryHeader(header).Set(core::field::Password,
+                                      core::Trim(c.PasswordStored().value_or("")));
 
     core::ExportRequest request;
     request.target = ToolPath(c.options.Value("--to"));
     request.asText = c.options.Flag("--text");
     request.encrypted = !c.options.Flag("--plain") && !request.asText;
     request.passwordProtect = c.options.Flag("--password-protect") && !request.asText;
-    if (request.passwordProtect && core::DiaryHeader(c.session.Open().header).Password().empty()) {
+    if (request.passwordProtect && core::DiaryHeader(header).Password().empty()) {
         return c.Refuse("The diary has no password, so the exported file cannot be protected.");
     }
     if (!c.options.Has("--from") || !c.options.Has("--until")) {
@@ -164,7 +171,12 @@ int CommandImport(Context& c) {
                                 c.state.StorageDir, source, *info, options, *measure, progress);
     if (!done.Ok()) return c.Report(done.status());
     c.session.Open().header = done->header;
-    NoticeStoredPlain(c, done->storedPlain, done->plainCharacters);
+    // The import writes the classic form; a sealed diary seals it at once.
+    c.state.RecordLength = core::DiaryHeader(c.session.Open().header).RecordLength();
+    c.state.LastRecord = core::DiaryHeader(c.session.Open().header).LastRecord();
+    if (core::Status resealed = core::ResealOpenDiary(c.session, progress); !resealed.Ok())
+        return c.Report(resealed);
+    if (!c.state.Seal) NoticeStoredPlain(c, done->storedPlain, done->plainCharacters);
     c.out << text::kImportDone.text << '\n';
     return kDone;
 }

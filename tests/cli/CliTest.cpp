@@ -540,10 +540,11 @@ TEST_F(Cli, HelpListsEveryCommandAndOptionAndVersionNamesTheTool) {
             for (const char* line :
                  {"\n  list\n", "\n  create NAME\n", "\n  write --diary D [--append]\n",
                   "\n  show --diary D [--date mm-dd-yyyy | --record N | --all]\n",
-                  "\n  header FILE\n", "\n  verify\n", "\n  backup --diary D --to DIR\n",
-                  "\n  --storage DIR\n", "\n  --program-dir DIR\n", "\n  --today mm-dd-yyyy\n",
-                  "\n  --diary D\n", "\n  --settings FILE\n", "\n  --password-stdin\n",
-                  "\n  --help\n", "\n  --version\n", "QUILLMARK_PASSWORD",
+                  "\n  header FILE\n", "\n  verify [--diary D]\n",
+                  "\n  backup --diary D --to DIR\n", "\n  seal --diary D\n",
+                  "\n  unseal --diary D\n", "\n  --storage DIR\n", "\n  --program-dir DIR\n",
+                  "\n  --today mm-dd-yyyy\n", "\n  --diary D\n", "\n  --settings FILE\n",
+                  "\n  --password-stdin\n", "\n  --help\n", "\n  --version\n", "QUILLMARK_PASSWORD",
                   "\n  3  a file operation failed\n"}) {
                 EXPECT_NE(help.out.find(line), std::string::npos) << line;
             }

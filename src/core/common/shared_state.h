@@ -2,11 +2,16 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/platform.h"
 
 namespace core {
+
+namespace seal {
+struct SealKeys;
+}
 
 constexpr int kMaxDiaries = 50;
 
@@ -46,6 +51,9 @@ struct SessionState {
     long ShownRecord = 0;
     int RecordLength = 0;
     std::array<int, 31> EntryKeyValues{};  // 1 to 30 used
+    // The open diary's seal, once its password opened it; empty for a
+    // classic diary. Freed (and its keys wiped) with the last holder.
+    std::shared_ptr<const seal::SealKeys> Seal;
     std::string EntryDate;
     int EntryEnciphered = 0;
     std::string LoadedText;
