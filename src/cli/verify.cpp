@@ -138,12 +138,6 @@ void CheckDiary(platform::FileSystem& files, const std::string& table, const std
         CheckEntries(files, diary, name, isSealed, problems);
     }
     if (isSealed && core::IsUsableRecordLength(diary.recordLength)) {
-        // Records the file does not hold are read as far as it goes: a
-        // file cut short then names the entries it lost.
-        if (problem) {
-            const std::uint64_t whole = facts.size / static_cast<std::uint64_t>(diary.recordLength);
-            diary.lastRecord = std::min<long>(diary.lastRecord, static_cast<long>(whole));
-        }
         for (const core::SealFinding& f : core::CheckSeal(files, diary, keys, settings))
             problems.Add(f.date.empty() ? core::CompanionName(name, "qmv") : f.date, f.what);
     }

@@ -1,6 +1,8 @@
 #include "core/storage/seal_check.h"
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "core/storage/messages.h"
@@ -47,7 +49,18 @@ std::vector<SealFinding> CheckSeal(platform::FileSystem& files, const DiaryRef& 
     for (std::size_t i = 0; i < file.items.size(); ++i)
         listed.emplace(file.items[i].date, Listed{i, file.items[i].tag});
 
-    EntryScanner scanner(files, diary);
+    // A file cut short is read as far as it holds whole records: what it
+    // lost is then named by the seal's list.
+    DiaryRef held = diary;
+    std::unique_ptr<platform::ByteFile> data;
+    std::uint64_t size = 0;
+    if (files.Open(diary.path, platform::OpenMode::Read, data) == platform::FileError::None &&
+        data->Size(size) == platform::FileError::None && diary.recordLength > 0) {
+        const auto whole = static_cast<long>(size / static_cast<std::uint64_t>(diary.recordLength));
+        held.lastRecord = std::min(held.lastRecord, whole);
+    }
+    if (data) (void)data->Close();
+    EntryScanner scanner(files, held);
     if (Status opened = scanner.Open(); !opened.Ok()) {
         found.push_back({"", std::string(msg::kCheckDataUnreadable)});
         return found;
@@ -65,6 +78,7 @@ std::vector<SealFinding> CheckSeal(platform::FileSystem& files, const DiaryRef& 
         if (entry.text.empty() && !entry.head.sealed) continue;  // an empty day
         if (!entry.head.sealed) {
             found.push_back({date, std::string(msg::kCheckNotSealed)});
+            if (auto it = listed.find(date); it != listed.end()) it->second.seen = true;
             continue;
         }
         std::optional<seal::Tag> tag;
