@@ -82,12 +82,24 @@ TEST_F(CliSeal, SealedDiaryWorksInEveryCommandAndUnsealsToTheSameTexts) {
     EXPECT_EQ(Run({"verify"}, "", std::nullopt).out, "");
     EXPECT_EQ(Run({"verify", "--diary", "Ann"}, "", std::nullopt).code, 0);
 
+    // Backup copies, the closing's and the command's, carry the seal along.
+    const std::string seal = fakes.memoryFiles.Get(std::string(kDir) + "D0000001.qmv");
+    EXPECT_EQ(fakes.memoryFiles.Get(std::string(kDir) + "D0000001.dbv"), seal);
+    fakes.memoryFiles.AddDirectory("/floppy/");
+    ASSERT_EQ(Run({"backup", "--diary", "Ann", "--to", "/floppy/"}).code, 0);
+    EXPECT_EQ(fakes.memoryFiles.Get("/floppy/D0000001.dbv"), seal);
+    EXPECT_EQ(fakes.memoryFiles.Get("/floppy/D0000001.dbk"), Data());
+
     Result unsealed = Run({"unseal", "--diary", "Ann"});
     ASSERT_EQ(unsealed.code, 0) << unsealed.err;
     EXPECT_EQ(unsealed.out, "Diary unsealed.\n");
     EXPECT_FALSE(fakes.memoryFiles.Exists(std::string(kDir) + "D0000001.qmv"));
     EXPECT_EQ(Run({"show", "--diary", "Ann", "--all"}).out, kAllThree);
     EXPECT_EQ(Run({"verify"}, "", std::nullopt).out, "");
+    // The next closing's backup is classic: the old seal copy goes.
+    ASSERT_EQ(Run({"--today", "03-05-2026", "write", "--diary", "Ann", "--append"}, "more").code,
+              0);
+    EXPECT_FALSE(fakes.memoryFiles.Exists(std::string(kDir) + "D0000001.dbv"));
 }
 
 TEST_F(CliSeal, RefusalsSayWhy) {

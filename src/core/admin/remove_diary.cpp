@@ -43,7 +43,7 @@ Status RemoveDiary(platform::FileSystem& files, const std::string& storageDir,
     // "D0000001." with its point.
     const std::string base = storageDir + Mid(Trim(catalog.Slot(slot).fileName), 1, 9);
     platform::FileError first = platform::FileError::None;
-    for (const char* extension : {"qmd", "qmp", "qmk", "qmb"}) {
+    for (const char* extension : {"qmd", "qmp", "qmk", "qmb", "qmv"}) {
         const std::string path = base + extension;
         if (!files.Exists(path)) continue;
         platform::FileError e = files.Remove(path);

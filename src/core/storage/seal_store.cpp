@@ -5,6 +5,7 @@
 #include "core/common/date.h"
 #include "core/common/text.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/leftovers.h"
 #include "core/storage/messages.h"
 
 namespace core {
@@ -41,6 +42,15 @@ std::string SealPathOf(const std::string& dataPath) {
     const bool hasExtension =
         dot != std::string::npos && (slash == std::string::npos || dot > slash);
     return (hasExtension ? dataPath.substr(0, dot) : dataPath) + std::string(seal::kSealExtension);
+}
+
+FileError CopySealForBackup(platform::FileSystem& files, const std::string& dataPath,
+                            const std::string& backupPath) {
+    const std::string seal = SealPathOf(dataPath);
+    const std::size_t dot = backupPath.rfind('.');
+    const std::string target = backupPath.substr(0, dot) + std::string(kSealBackupExtension);
+    if (!files.Exists(seal)) return files.Exists(target) ? files.Remove(target) : FileError::None;
+    return CopyWhole(files, seal, target);
 }
 
 bool IsSealedHeader(std::string_view header) {

@@ -33,6 +33,16 @@ inline constexpr std::string_view kUnsealingCopy = ".us~";
 // and ".qmv".
 std::string SealPathOf(const std::string& dataPath);
 
+// The seal's backup copy beside a data file's backup copy "D0000001.dbk":
+// "D0000001.dbv". Restoring a sealed diary takes both.
+inline constexpr std::string_view kSealBackupExtension = ".dbv";
+// Copies the seal file of the diary at `dataPath`, when it has one, whole to
+// the backup copy `backupPath` ("….dbk") with the backup extension. A diary
+// without a seal file removes a stale seal copy there, so that a classic
+// backup is never paired with an old seal.
+platform::FileError CopySealForBackup(platform::FileSystem& files, const std::string& dataPath,
+                                      const std::string& backupPath);
+
 // Whether a (deciphered) header is a sealed diary's: its password field holds
 // the marker instead of a password.
 bool IsSealedHeader(std::string_view header);
