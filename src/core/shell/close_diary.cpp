@@ -74,6 +74,7 @@ void CloseDiaryFiles(Session& session, const Placement* mainWindow) {
     }
 
     st.OpenSlot = 0;
+    st.Seal.reset();  // the last holder frees the keys, wiped
     st.ShownRecord = 0;
 }
 
