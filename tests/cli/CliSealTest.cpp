@@ -155,6 +155,30 @@ TEST_F(CliSeal, ClassicExportNeedsConfirmationAndAnImportStaysSealed) {
     EXPECT_EQ(Run({"verify", "--diary", "Cy"}).out, "");
 }
 
+TEST_F(CliSeal, TheScratchpadIsSealedWithTheDiaryAndBack) {
+    MakeAnn({{"03-01-2026", "First day"}});
+    ASSERT_EQ(Run({"scratchpad", "--diary", "Ann", "--set"}, "Buy stamps").code, 0);
+    ASSERT_EQ(Run({"seal", "--diary", "Ann"}).code, 0);
+    const std::string pad = std::string(kDir) + "D0000001.qmp";
+    EXPECT_EQ(fakes.memoryFiles.Get(pad).size(), 2002u);
+    EXPECT_EQ(fakes.memoryFiles.Get(pad).find("stamps"), std::string::npos);
+    EXPECT_EQ(Run({"scratchpad", "--diary", "Ann"}).out, "Buy stamps\n");
+
+    Result tooLong = Run({"scratchpad", "--diary", "Ann", "--set"}, std::string(1408, 'n'));
+    EXPECT_EQ(tooLong.code, 1);
+    EXPECT_EQ(tooLong.err,
+              "The note is too long: the scratchpad of a sealed diary holds at most "
+              "1407 characters.\n");
+    const std::string longest(1407, 'n');
+    ASSERT_EQ(Run({"scratchpad", "--diary", "Ann", "--set"}, longest).code, 0);
+    EXPECT_EQ(Run({"scratchpad", "--diary", "Ann"}).out, longest + "\n");
+    EXPECT_EQ(Run({"scratchpad", "--diary", "Ann"}, "", "wrong").code, 1);
+
+    ASSERT_EQ(Run({"scratchpad", "--diary", "Ann", "--set"}, "Call Bo").code, 0);
+    ASSERT_EQ(Run({"unseal", "--diary", "Ann"}).code, 0);
+    EXPECT_EQ(Run({"scratchpad", "--diary", "Ann"}).out, "Call Bo\n");
+}
+
 TEST_F(CliSeal, VerifyNamesTheDateOfAnAlteredEntry) {
     MakeAnn({{"03-01-2026", "First day"}, {"03-02-2026", "Second day"}});
     ASSERT_EQ(Run({"seal", "--diary", "Ann"}).code, 0);

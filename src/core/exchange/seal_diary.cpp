@@ -9,6 +9,7 @@
 #include "core/common/text.h"
 #include "core/exchange/record_io.h"
 #include "core/storage/ciphers.h"
+#include "core/storage/companion_files.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/messages.h"
 #include "core/storage/open_diary.h"
@@ -154,6 +155,24 @@ Status PutSealedInPlace(Session& session, int slot, const std::string& tmpPath,
     return Status::Success();
 }
 
+std::string PadPathOf(Session& session, int slot) {
+    return session.state.StorageDir + CompanionName(session.catalog.Slot(slot).fileName, "qmp");
+}
+
+// The diary's note as it is stored now, when it has one that reads.
+std::optional<std::string> PresentNote(Session& session, int slot, const DiaryRef& diary) {
+    const std::string path = PadPathOf(session, slot);
+    if (!session.platform.files.Exists(path)) return std::nullopt;
+    std::string note;
+    bool ok = false;
+    if (ReadScratchpadAt(session.platform.files, path, diary.key, diary.seal.get(), note, ok) !=
+            FileError::None ||
+        !ok) {
+        return std::nullopt;  // damaged: left for the scratchpad to report
+    }
+    return note;
+}
+
 }  // namespace
 
 Status SealDiary(Session& session, int slot, const seal::KdfLimits& limits,
@@ -170,6 +189,9 @@ Status SealDiary(Session& session, int slot, const seal::KdfLimits& limits,
                                Box(msg::kSealOutOfMemory, platform::Icon::Critical));
     }
     const DiaryRef diary = RefOfSlot(session, slot, nullptr);
+    const std::optional<std::string> note = PresentNote(session, slot, diary);
+    if (note && Trim(*note).size() > kMaxSealedPadNote)
+        return Refused(SealCode::TooLong, msg::kSealPadTooLong);
     progress.Start(0, static_cast<int>(std::clamp<long>(diary.lastRecord, 0, 0x7FFFFFFF)), 0);
     DiaryHeader(header).Set(field::Password, seal::kPasswordMarker);
     const std::string tmpPath = BasePath(session, slot) + std::string(kSealingCopy);
@@ -179,7 +201,15 @@ Status SealDiary(Session& session, int slot, const seal::KdfLimits& limits,
     Status done =
         written.Ok() ? PutSealedInPlace(session, slot, tmpPath, file, *keys, header) : written;
     progress.Finish();
-    if (done.Ok() && session.state.OpenSlot == slot) session.state.Seal = keys;
+    if (!done.Ok()) return done;
+    if (session.state.OpenSlot == slot) session.state.Seal = keys;
+    // The note follows the entries; should this write fail, the note reads
+    // as damaged and is set aside, never lost.
+    if (note) {
+        const FileError e = WriteScratchpadAt(session.platform.files, PadPathOf(session, slot),
+                                              diary.key, keys.get(), *note);
+        if (e != FileError::None) return Failed(e);
+    }
     return done;
 }
 
@@ -193,6 +223,13 @@ Status UnsealDiary(Session& session, int slot, std::string_view password,
     if (!keys.Ok()) return keys.status();
 
     const DiaryRef diary = RefOfSlot(session, slot, *keys);
+    const std::optional<std::string> note = PresentNote(session, slot, diary);
+    // A note the classic key cannot hold would be lost: it is refused first.
+    if (note) {
+        CipherResult classic = EntryEncipherText(*note, diary.key);
+        if (!classic.ok || classic.text.size() > static_cast<std::size_t>(kScratchpadChars))
+            return Refused(SealCode::TooLong, msg::kUnsealPadCannotBeHeld);
+    }
     const bool encipher = DiaryHeader(header).Flag(field::EncryptEntries);
     DiaryHeader(header).Set(field::Password, Trim(password));
     progress.Start(0, static_cast<int>(std::clamp<long>(diary.lastRecord, 0, 0x7FFFFFFF)), 0);
@@ -215,6 +252,11 @@ Status UnsealDiary(Session& session, int slot, std::string_view password,
             if (files.Exists(tmpPath)) (void)files.Remove(tmpPath);
             done = Failed(e);
         } else {
+            if (note) {
+                const FileError padWritten =
+                    WriteScratchpadAt(files, PadPathOf(session, slot), diary.key, nullptr, *note);
+                if (padWritten != FileError::None) done = Failed(padWritten);
+            }
             (void)files.Remove(SealPathOf(dataPath));
             TakeHeader(session, slot, header);
             if (session.state.OpenSlot == slot) session.state.Seal.reset();

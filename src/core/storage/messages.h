@@ -49,6 +49,12 @@ inline constexpr std::string_view kAlreadySealed = "This diary is sealed already
 inline constexpr std::string_view kNotSealed = "This diary is not sealed.";
 inline constexpr std::string_view kSealTooLongStart = "The entry of ";
 inline constexpr std::string_view kSealTooLongEnd = " is too long to be sealed: shorten it first.";
+inline constexpr std::string_view kSealPadTooLong =
+    "The scratchpad is too long to be sealed: a sealed diary's note holds at most 1407 "
+    "characters. Shorten it first.";
+inline constexpr std::string_view kUnsealPadCannotBeHeld =
+    "The scratchpad holds what the classic form cannot: characters its key cannot encipher, or "
+    "more than 2000 characters. Change the note first.";
 inline constexpr std::string_view kSealDone = "Diary sealed.";
 inline constexpr std::string_view kUnsealDone = "Diary unsealed.";
 inline constexpr std::string_view kSealOutOfMemory =
