@@ -266,6 +266,35 @@ Status UnsealDiary(Session& session, int slot, std::string_view password,
     return done;
 }
 
+Status ChangeSealedPassword(Session& session, int slot, std::string_view oldPassword,
+                            std::string_view newPassword, const seal::KdfLimits& limits) {
+    if (!IsSealedHeader(session.catalog.Slot(slot).header))
+        return Refused(SealCode::NotSealed, msg::kNotSealed);
+    platform::FileSystem& files = session.platform.files;
+    const std::string sealPath =
+        SealPathOf(session.state.StorageDir + session.catalog.Slot(slot).fileName);
+    seal::SealFile file;
+    if (ReadSealFile(files, sealPath, file) != FileError::None) {
+        return Status::Failure(SealCode::SealDamaged, FileError::Damaged,
+                               Box(msg::kSealFileDamaged, platform::Icon::Critical));
+    }
+    std::shared_ptr<const seal::SealKeys> keys =
+        seal::OpenSeal(file, oldPassword, seal::SystemRandom());
+    if (!keys) {
+        return Status::Refusal(SealCode::WrongPassword,
+                               platform::Message{std::string(msg::kSealWrongPassword),
+                                                 std::string(msg::kTitleSealWrongPassword),
+                                                 platform::Icon::Critical, platform::Buttons::Ok});
+    }
+    if (!seal::Rewrap(file, *keys, newPassword, limits)) {
+        return Status::Failure(SealCode::OutOfMemory, FileError::None,
+                               Box(msg::kSealOutOfMemory, platform::Icon::Critical));
+    }
+    if (FileError e = WriteSealFile(files, sealPath, file); e != FileError::None) return Failed(e);
+    RememberChain(session.platform.settings, file);
+    return Status::Success();
+}
+
 Status ResealOpenDiary(Session& session, platform::Progress& progress) {
     const int slot = session.state.OpenSlot;
     std::shared_ptr<const seal::SealKeys> keys = session.state.Seal;

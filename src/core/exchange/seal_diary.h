@@ -33,6 +33,13 @@ Status SealDiary(Session& session, int slot, const seal::KdfLimits& limits,
 Status UnsealDiary(Session& session, int slot, std::string_view password,
                    platform::Progress& progress);
 
+// Gives the sealed diary of `slot` a new password: the diary key is wrapped
+// anew (fresh salt, `limits`), nothing else is rewritten. Refused: not
+// sealed, `oldPassword` wrong. Failed: the seal file missing, damaged or not
+// written (then the old password still opens it).
+Status ChangeSealedPassword(Session& session, int slot, std::string_view oldPassword,
+                            std::string_view newPassword, const seal::KdfLimits& limits);
+
 // Seals, with the open diary's keys, every record of it that is not sealed
 // yet (an import writes the classic form) and lists them all in the seal
 // file anew. Nothing is done for a classic diary.

@@ -101,6 +101,21 @@ TEST_F(SealedDiary, UnsealsToTheSameTextsWithTheWrongPasswordRefused) {
               static_cast<int>(core::SealCode::NotSealed));
 }
 
+TEST_F(SealedDiary, ANewPasswordRewrapsOnlyTheKey) {
+    const std::string entries = File();
+    const auto limits = core::seal::TestLimits();
+    EXPECT_EQ(core::ChangeSealedPassword(session, 1, "wrong", "new one", limits).code,
+              static_cast<int>(core::SealCode::WrongPassword));
+    ASSERT_TRUE(core::ChangeSealedPassword(session, 1, "Secret", "New One", limits).Ok());
+    EXPECT_EQ(File(), entries);
+    EXPECT_FALSE(core::UnlockSeal(platform.files, kDataPath, "secret").Ok());
+    auto keys = core::UnlockSeal(platform.files, kDataPath, "new one");
+    ASSERT_TRUE(keys.Ok());
+    state.Seal = *keys;
+    EXPECT_EQ(Texts(), kTexts);
+    EXPECT_EQ(Check(), std::vector<SealFinding>{});
+}
+
 TEST_F(SealedDiary, ADiaryWithoutPasswordIsNotSealed) {
     ASSERT_TRUE(core::UnsealDiary(session, 1, "secret", progress).Ok());
     core::DiaryHeader(Header()).Set(core::field::Password, "");
