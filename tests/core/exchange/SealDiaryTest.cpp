@@ -269,6 +269,32 @@ TEST_F(SealedDiary, WithoutKeysTheStructureStillShowsMissingAndForeignRecords) {
               (std::vector<SealFinding>{{"03-02-2026", std::string(msg::kCheckRemoved)}}));
 }
 
+TEST_F(SealedDiary, AFailedUnsealingOrSealingLeavesTheDiaryAsItWas) {
+    const std::string sealed = File();
+    const std::string sealFile = fake.memoryFiles.Get(kSealPath);
+    const std::string copy = std::string(kDir) + "D0000001.us~";
+    fake.memoryFiles.FailPath(copy, platform::FileError::DiskFull);
+    core::Status failed = core::UnsealDiary(session, 1, "secret", progress);
+    EXPECT_EQ(failed.kind, core::StatusKind::Failed);
+    EXPECT_EQ(failed.message.text, std::string(msg::kOutOfDiskSpace));
+    EXPECT_EQ(File(), sealed);
+    EXPECT_EQ(fake.memoryFiles.Get(kSealPath), sealFile);
+    EXPECT_FALSE(fake.memoryFiles.Exists(copy));
+    EXPECT_EQ(Texts(), kTexts);
+
+    // Sealing anew, its seal file cannot be written: the classic diary stays.
+    fake.memoryFiles.FailPath(copy, platform::FileError::None);
+    ASSERT_TRUE(core::UnsealDiary(session, 1, "secret", progress).Ok());
+    const std::string unsealed = File();
+    fake.memoryFiles.FailPath(kSealPath + "~", platform::FileError::DeviceIo);
+    EXPECT_EQ(Seal().kind, core::StatusKind::Failed);
+    EXPECT_EQ(File(), unsealed);
+    EXPECT_FALSE(fake.memoryFiles.Exists(kSealPath));
+    EXPECT_EQ(fake.memoryFiles.List(kDir, "~"), std::vector<std::string>{});
+    EXPECT_FALSE(state.Seal);
+    EXPECT_EQ(Texts(), kTexts);
+}
+
 TEST_F(SealedDiary, AnInterruptedSealingOrUnsealingIsPutRightAtTheNextStart) {
     const std::string table(core::BuiltInHeaderTable());
     const std::string sealed = File();
