@@ -75,6 +75,13 @@ TEST_F(CliSeal, SealedDiaryWorksInEveryCommandAndUnsealsToTheSameTexts) {
     EXPECT_EQ(Run({"find", "--diary", "Ann", "DAY"}).out,
               "03-01-2026\t2\n03-02-2026\t3\n03-05-2026\t4\n");
     EXPECT_EQ(Run({"list"}).out, "D0000001.qmd   -   00003   -   Ann\n");
+    const std::string before = Data();
+    Result details = Run({"details", "--diary", "Ann", "--date", "03-02-2026", "--bookmark", "Walk",
+                          "--encrypted", "yes"});
+    EXPECT_EQ(details.code, 0) << details.err;
+    EXPECT_EQ(details.out, "Walk\n");
+    EXPECT_EQ(Data(), before);  // the cipher flag of a sealed entry is not switched
+    EXPECT_EQ(Run({"find", "--diary", "Ann", "--keyword", "none"}).code, 0);
 
     Result verify = Run({"verify", "--diary", "Ann"});
     EXPECT_EQ(verify.code, 0) << verify.out;
