@@ -15,6 +15,10 @@ constexpr unsigned char kMagic[4] = {'Q', 'M', 'S', 'L'};
 // Context of the chain key's derivation from the diary key (eight bytes, as
 // libsodium's key derivation wants).
 constexpr char kChainContext[] = "QMchain_";
+// The highest derivation cost a seal file may ask for: four times libsodium's
+// SENSITIVE limits, room for later raises.
+constexpr std::uint64_t kMaxOps = 4 * crypto_pwhash_OPSLIMIT_SENSITIVE;
+constexpr std::uint64_t kMaxMem = 4ULL * crypto_pwhash_MEMLIMIT_SENSITIVE;
 
 void Init() {
     // Idempotent; fails only when the system has no random source at all.
@@ -134,6 +138,13 @@ std::optional<SealFile> ParseSealFile(std::string_view bytes, std::string& probl
     }
     file.limits.ops = GetLE(bytes, 8, 8);
     file.limits.mem = GetLE(bytes, 16, 8);
+    // A file is input: limits past any this program writes could make the
+    // derivation take the machine's memory or hours.
+    if (file.limits.ops < crypto_pwhash_OPSLIMIT_MIN || file.limits.ops > kMaxOps ||
+        file.limits.mem < crypto_pwhash_MEMLIMIT_MIN || file.limits.mem > kMaxMem) {
+        problem = "the seal file's key derivation limits are out of range";
+        return std::nullopt;
+    }
     GetBytes(bytes, 24, file.salt);
     GetBytes(bytes, 40, file.identity);
     GetBytes(bytes, 56, file.wrapNonce);

@@ -181,6 +181,7 @@ TEST(Seal, ChainChangesWithRemovalOrderAndLength) {
 
 TEST(Seal, SealFileReaderNamesWhatIsWrong) {
     SealFile file;
+    file.limits = TestLimits();
     file.items = {ManifestItem{"01-01-2026", {}}};
     const std::string bytes = EncodeSealFile(file);
     ASSERT_EQ(bytes.size(), kFixedBytes + kItemBytes + kChainBytes);
@@ -197,6 +198,10 @@ TEST(Seal, SealFileReaderNamesWhatIsWrong) {
     later[4] = 2;
     EXPECT_FALSE(ParseSealFile(later, problem));
     EXPECT_EQ(problem, "seal format 2 is not known");
+    std::string greedy = bytes;
+    greedy[16 + 7] = 1;  // a memory limit of 2^56 bytes
+    EXPECT_FALSE(ParseSealFile(greedy, problem));
+    EXPECT_EQ(problem, "the seal file's key derivation limits are out of range");
 }
 
 }  // namespace
