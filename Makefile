@@ -4,7 +4,7 @@ BUILD_DEV  := build/dev
 BUILD_ASAN := build/asan
 JOBS       ?= 2
 
-.PHONY: deps test run build format-check seam-check asan clean bench fuzz install soak crash
+.PHONY: deps test run build format-check seam-check asan clean bench fuzz install soak crash interop
 
 deps:
 	@bash tools/install-deps.sh
@@ -27,6 +27,14 @@ asan: deps
 test: deps format-check seam-check build
 	ctest --preset dev
 	$(MAKE) asan
+
+# RedNotebook's own storage module reads what export --format rednotebook
+# writes, and writes a day that import --format rednotebook reads back.
+interop:
+	@bash tools/install-deps.sh rednotebook
+	cmake --preset dev
+	cmake --build --preset dev --target quillmark-cli -j$(JOBS)
+	/usr/bin/python3 tests/interop/rednotebook_interop.py $(BUILD_DEV)/src/cli/quillmark-cli
 
 # make run ARGS="--today 12-31-2026": options for the program.
 run: build

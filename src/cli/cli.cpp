@@ -11,6 +11,7 @@
 #include "core/common/cp1252.h"
 #include "core/common/date.h"
 #include "core/common/text.h"
+#include "core/formats/open_entry.h"
 #include "core/shell/catalogue.h"
 #include "core/shell/diary_check.h"
 #include "core/shell/messages.h"
@@ -19,6 +20,7 @@
 #include "core/storage/messages.h"
 #include "core/storage/seal_store.h"
 #include "platform/os/directories.h"
+#include "platform/os/editor.h"
 #include "platform/os/process_setup.h"
 
 namespace cli {
@@ -47,8 +49,9 @@ const std::vector<CommandInfo>& Commands() {
          "every catalogued diary: file, entries, owner"},
         {"create", CommandCreate, 1, {}, {}, "NAME",
          "creates a diary and prints its file name"},
-        {"write", CommandWrite, 0, {}, {"--append"}, "--diary D [--append]",
-         "writes standard input into the newest entry, as the desktop program does"},
+        {"write", CommandWrite, 0, {}, {"--append", "--edit"}, "--diary D [--append | --edit]",
+         "writes standard input into the newest entry, as the desktop program does; with --edit,\n"
+         "      the entry's text edited in $VISUAL or $EDITOR instead"},
         {"show", CommandShow, 0, {"--date", "--record"}, {"--all"},
          "--diary D [--date mm-dd-yyyy | --record N | --all]",
          "prints entries (without a choice, the newest)"},
@@ -74,18 +77,26 @@ const std::vector<CommandInfo>& Commands() {
          "reads or edits an entry's bookmark, keywords and cipher flag", {"--keyword"}},
         {"scratchpad", CommandScratchpad, 0, {}, {"--set"}, "--diary D [--set]",
          "prints the scratchpad, or with --set stores standard input as the note"},
-        {"export", CommandExport, 0, {"--to", "--from", "--until"},
+        {"export", CommandExport, 0, {"--to", "--from", "--until", "--format"},
          {"--plain", "--password-protect", "--text", "--overwrite", "--allow-unsealed"},
-         "--diary D --to FILE [--from DATE] [--until DATE] [--plain] [--password-protect] [--text] [--overwrite] [--allow-unsealed]",
-         "exports a range of entries to an exchange file"},
-        {"import", CommandImport, 0, {"--from"}, {"--no-merge", "--plain", "--skip-too-long"},
-         "--diary D --from FILE [--no-merge] [--plain] [--skip-too-long]",
-         "merges an exported entries file into the diary"},
+         "--diary D --to FILE [--from DATE] [--until DATE] [--plain] [--password-protect] [--text] [--overwrite] [--allow-unsealed]\n"
+         "  export --diary D --format F --to PATH [--from DATE] [--until DATE] [--allow-unsealed]",
+         "exports a range of entries to an exchange file; with --format, every entry (or the range)\n"
+         "      to markdown, json, html, text (UTF-8) or rednotebook (PATH a directory)"},
+        {"import", CommandImport, 0, {"--from", "--format"}, {"--no-merge", "--plain", "--skip-too-long"},
+         "--diary D --from FILE [--no-merge] [--plain] [--skip-too-long]\n"
+         "  import --diary D --format F --from PATH [--no-merge] [--plain]",
+         "merges an exported entries file into the diary; with --format, a file of json (ours),\n"
+         "      markdown, text, rednotebook (PATH a data directory), jrnl or dayone (their JSON exports)"},
         {"convert", CommandConvert, 1, {"--name"}, {}, "FILE.qmu [--name NAME]",
          "converts a diary of the previous version and prints the new file name"},
         {"print", CommandPrint, 0, {"--pdf", "--from", "--to"}, {"--all", "--current", "--colors"},
          "--diary D --pdf OUT.pdf [--all | --current | --from DATE --to DATE] [--colors]",
          "prints entries to a PDF file as the print dialog does"},
+        {"stats", CommandStats, 0, {}, {}, "--diary D",
+         "entries, words, writing days per month and the longest run of days in a row"},
+        {"completion", CommandCompletion, 1, {}, {}, "bash|zsh",
+         "prints the shell completion script: source <(quillmark-cli completion bash)"},
     };
     // clang-format on
     return commands;
@@ -99,7 +110,83 @@ const std::set<std::string>& LaterCommands() {
 
 const std::set<std::string> kGlobalValues = {"--storage", "--program-dir", "--today", "--diary",
                                              "--settings"};
-const std::set<std::string> kGlobalFlags = {"--password-stdin"};
+const std::set<std::string> kGlobalFlags = {"--password-stdin", "--json"};
+// The commands whose output --json gives as one JSON document.
+const std::set<std::string> kJsonCommands = {"list",   "show",   "find", "details",
+                                             "header", "verify", "stats"};
+
+// Value options that name a file or directory, per command, for completion.
+const std::set<std::pair<std::string, std::string>> kPathValues = {
+    {"export", "--to"}, {"import", "--from"}, {"backup", "--to"}, {"print", "--pdf"}};
+
+// The formats a --format takes, blank-separated.
+std::string Words(const std::string& commaList) {
+    std::string words;
+    for (char ch : commaList) {
+        if (ch != ',') words += ch;
+    }
+    return words;
+}
+
+// A bash completion function made from the command table; zsh takes it
+// through bashcompinit.
+std::string CompletionScript(bool zsh) {
+    std::string globals;
+    for (const std::string& v : kGlobalValues) globals += v + " ";
+    for (const std::string& f : kGlobalFlags) globals += f + " ";
+    globals += "--help --version";
+    std::string commands;
+    for (const CommandInfo& c : Commands())
+        commands += std::string(commands.empty() ? "" : " ") + c.name;
+    std::string script = "# completion for quillmark-cli, made by \"quillmark-cli completion ";
+    script += zsh ? "zsh\"\nautoload -U +X bashcompinit && bashcompinit\n" : "bash\"\n";
+    script +=
+        "_quillmark_cli() {\n"
+        "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+        "    local command= options= i\n"
+        "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
+        "        case ${COMP_WORDS[i]} in\n"
+        "            ";
+    std::string valueCase;
+    for (const std::string& v : kGlobalValues) valueCase += (valueCase.empty() ? "" : "|") + v;
+    script +=
+        valueCase +
+        ") ((i++)) ;;\n"
+        "            -*) ;;\n"
+        "            *) command=${COMP_WORDS[i]}; break ;;\n"
+        "        esac\n"
+        "    done\n"
+        "    case $command:$prev in\n"
+        "        *:--storage|*:--program-dir) COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n"
+        "        *:--settings) COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n"
+        "        export:--format) COMPREPLY=($(compgen -W \"" +
+        Words(core::ExportFormatNames()) +
+        "\" -- \"$cur\")); return ;;\n"
+        "        import:--format) COMPREPLY=($(compgen -W \"" +
+        Words(core::ImportFormatNames()) + "\" -- \"$cur\")); return ;;\n";
+    for (const auto& [command, option] : kPathValues) {
+        script += "        " + command + ":" + option +
+                  ") COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n";
+    }
+    script += "    esac\n    case $command in\n        '') options=\"" + commands + "\" ;;\n";
+    for (const CommandInfo& c : Commands()) {
+        std::string own;
+        for (const std::string& v : c.values) own += " " + v;
+        for (const std::string& f : c.flags) own += " " + f;
+        for (const std::string& r : c.repeated) own += " " + r;
+        if (std::string_view(c.name) == "completion") own = " bash zsh";
+        script += "        " + std::string(c.name) + ") options=\"" +
+                  own.substr(own.empty() ? 0 : 1) + "\" ;;\n";
+    }
+    script +=
+        "    esac\n"
+        "    COMPREPLY=($(compgen -W \"$options " +
+        globals +
+        "\" -- \"$cur\"))\n"
+        "}\n"
+        "complete -F _quillmark_cli quillmark-cli\n";
+    return script;
+}
 
 // The global options, for --help: name, value, meaning.
 struct GlobalOption {
@@ -118,6 +205,9 @@ const GlobalOption kGlobalOptions[] = {
     {"--diary", "D", "the diary: its owner's name or its data file name, such as D0000001.qmd"},
     {"--settings", "FILE", "the settings store (default: the user's LarkspireQuillmark.ini)"},
     {"--password-stdin", "", "the password is the first line of standard input"},
+    {"--json", "",
+     "list, show, find, details, header, verify and stats print one JSON document (UTF-8, dates "
+     "yyyy-mm-dd; docs/cli-json.md)"},
     {"--help", "", "prints this help and ends"},
     {"--version", "", "prints the version and ends"},
 };
@@ -309,6 +399,13 @@ std::string DescribeCodePoint(unsigned long cp) {
 
 }  // namespace
 
+int CommandCompletion(Context& c) {
+    const std::string& shell = c.options.operands[0];
+    if (shell != "bash" && shell != "zsh") return c.Usage("completion is made for bash or zsh");
+    c.out << CompletionScript(shell == "zsh");
+    return kDone;
+}
+
 Environment EnvironmentFromProcess(const std::string& fallbackProgramDir) {
     Environment env;
     // Taken out of the environment once read: no program the tool starts
@@ -317,6 +414,7 @@ Environment EnvironmentFromProcess(const std::string& fallbackProgramDir) {
     env.exportPassword = platform::TakeEnvironmentVariable(platform::kExportPasswordVariable);
     const char* dir = std::getenv("QM_PROGRAM_DIR");
     env.programDir = (dir != nullptr && *dir != '\0') ? std::string(dir) : fallbackProgramDir;
+    env.editor = platform::EditorCommand();
     env.dataDir = platform::UserDataDirectory();
     env.makeDataDir = platform::MakePrivateDirectory;
     return env;
@@ -360,11 +458,9 @@ int Context::Fail(const std::string& utf8Text) {
     return kFileFailure;
 }
 
-int Context::Report(const platform::Message& message) {
-    std::size_t mark = boxes.Shown().size();
-    boxes.Show(message);
-    return boxes.ExitCodeSince(mark);
-}
+namespace {
+enum class AccessCode { WrongPassword = 1 };
+}  // namespace
 
 int Context::Report(const core::Status& status) {
     core::ShowIfAny(boxes, status);
@@ -507,8 +603,10 @@ int Context::ChooseDiary(int& code, bool passwordOptional) {
         }
         // A password Windows-1252 cannot hold matches none.
         if (!typedStored || !core::PasswordOpens(stored, *typedStored)) {
-            code = Report(core::shellmsg::Box(core::shellmsg::kIncorrectPassword));
-            if (code == kFileFailure) code = kRefused;  // a refusal, though shown as critical
+            // A refusal, though the box shows it as critical.
+            code = Report(
+                core::Status::Refusal(AccessCode::WrongPassword,
+                                      core::shellmsg::Box(core::shellmsg::kIncorrectPassword)));
             return 0;
         }
     }
@@ -535,6 +633,9 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
             std::optional<core::Date> d = core::Date::Parse(options.Value("--today"));
             if (!d) return UsageError(err, "--today needs a date mm-dd-yyyy");
             today = d->Ymd();
+        }
+        if (options.Flag("--json") && kJsonCommands.count(options.command) == 0) {
+            return UsageError(err, "--json is not available for \"" + options.command + "\"");
         }
         Context context(options, in, out, err, platform, env, today);
         return info->run(context);

@@ -18,6 +18,7 @@ struct Environment {
     std::optional<std::string> password;        // QUILLMARK_PASSWORD (UTF-8)
     std::optional<std::string> exportPassword;  // QUILLMARK_EXPORT_PASSWORD (UTF-8)
     std::string programDir;                     // the default of --program-dir
+    std::optional<std::string> editor;          // $VISUAL, else $EDITOR, for write --edit
     // The user's data directory, as the desktop program has it: the storage
     // directory when neither --storage nor the settings store names one, and
     // where "wlearn.qms" goes when the program directory cannot take it.

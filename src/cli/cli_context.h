@@ -25,14 +25,29 @@ inline constexpr int kFileFailure = 3;
 
 // The tool's own refusals of input it cannot store.
 inline constexpr const char* kNotUtf8 = "The input is not valid UTF-8 text.";
+// write --edit.
+inline constexpr const char* kNoEditor =
+    "No editor is named: set the environment variable VISUAL or EDITOR.";
+inline constexpr const char* kEditorUnusable =
+    "The editor named in VISUAL or EDITOR cannot be used as a command (an unbalanced quote?).";
+inline constexpr const char* kEditFileFailed =
+    "The temporary file for the editor could not be made or read.";
+inline std::string EditorFailed(int status) {
+    return status < 0 ? std::string(
+                            "The editor could not be started or was stopped; the entry "
+                            "is unchanged.")
+                      : "The editor ended with exit status " + std::to_string(status) +
+                            "; the entry is unchanged.";
+}
 // A protected diary, and no password given at all.
 inline constexpr const char* kPasswordNeeded =
     "This diary is protected by a password. Give it in the environment variable "
     "QUILLMARK_PASSWORD, or with --password-stdin as the first line of standard input.";
-// An export in the classic form from a sealed diary, not confirmed.
+// An export from a sealed diary (classic form or an open format), not
+// confirmed.
 inline constexpr const char* kExportFromSealed =
-    "This diary is sealed: the export would hold its entries in the classic form. Give "
-    "--allow-unsealed to export all the same.";
+    "This diary is sealed: the exported file would hold its entries readable by anyone who "
+    "has the file. Give --allow-unsealed to export all the same.";
 // The password's characters are never echoed.
 inline constexpr const char* kPasswordNotStorable =
     "The password cannot be stored in a diary: diaries hold Windows-1252 text only.";
@@ -92,15 +107,14 @@ class Context {
     std::unique_ptr<core::DiaryCatalog> catalog;
     core::Session session;
 
+    // Whether --json asks for one JSON document on standard output.
+    bool Json() const { return options.Flag("--json"); }
     // Prints a usage problem and returns kUsage.
     int Usage(const std::string& problem);
     // Prints a refusal of the tool's own (UTF-8 text) and returns kRefused.
     int Refuse(const std::string& utf8Text);
     // Prints a file failure of the tool's own and returns kFileFailure.
     int Fail(const std::string& utf8Text);
-    // Shows one of the program's messages (through the boxes) and returns the
-    // exit code it stands for.
-    int Report(const platform::Message& message);
     // Shows a status's message and returns its exit code.
     int Report(const core::Status& status);
 
@@ -147,6 +161,9 @@ int ConfirmUnsealedExport(Context& c);
 // entry is appended and nothing is written. False (message shown) when the
 // header does not fit the data file.
 bool PrepareReading(Context& c, int slot);
+// A stored date as --json gives it: ISO 8601 ("2026-12-16"), or the stored
+// text as it is when it is no date.
+std::string JsonDate(const std::string& stored);
 // The main window's placement as the settings store keeps it, for a new
 // diary's header.
 core::Placement PlacementFromSettings(const platform::SettingsStore& settings);
@@ -169,5 +186,7 @@ int CommandLearn(Context& c);
 int CommandPrint(Context& c);
 int CommandSeal(Context& c);
 int CommandUnseal(Context& c);
+int CommandStats(Context& c);
+int CommandCompletion(Context& c);
 
 }  // namespace cli

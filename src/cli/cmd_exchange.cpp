@@ -12,6 +12,12 @@
 #include "core/exchange/import_entries.h"
 #include "core/exchange/messages.h"
 #include "core/exchange/seal_diary.h"
+#include "core/formats/messages.h"
+#include "core/formats/notation.h"
+#include "core/formats/open_export.h"
+#include "core/formats/open_import.h"
+#include "core/formats/utf8.h"
+#include "core/search/details.h"
 #include "core/shell/diary_ref.h"
 #include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
@@ -74,9 +80,124 @@ int DiaryToUse(Context& c, int& code) {
     return slot;
 }
 
+// The --format of export or import, when the format can go that way.
+std::optional<core::OpenFormat> FormatOption(Context& c, bool out, int& code) {
+    std::optional<core::OpenFormat> format = core::OpenFormatNamed(c.options.Value("--format"));
+    if (!format || !(out ? core::CanExport(*format) : core::CanImport(*format))) {
+        code = c.Usage(core::formats_text::UnknownFormat(
+            c.options.Value("--format"),
+            out ? core::ExportFormatNames() : core::ImportFormatNames()));
+        return std::nullopt;
+    }
+    return format;
+}
+
+// A RedNotebook data directory to write into: made when missing.
+bool ReadyDirectory(Context& c, const std::string& path, int& code) {
+    if (c.platform.files.IsDirectory(path)) return true;
+    if (c.platform.files.Exists(path)) {
+        code = c.Refuse(std::string(core::formats_text::kNotADirectory));
+        return false;
+    }
+    std::error_code e;
+    std::filesystem::create_directories(path, e);
+    if (!c.platform.files.IsDirectory(path)) {
+        code = c.Fail(core::formats_text::CannotWrite(path));
+        return false;
+    }
+    return true;
+}
+
+int ExportOpen(Context& c) {
+    int code = kDone;
+    const std::optional<core::OpenFormat> format = FormatOption(c, true, code);
+    if (!format) return code;
+    for (const char* flag : {"--plain", "--password-protect", "--text", "--overwrite"}) {
+        if (c.options.Flag(flag)) return c.Usage(std::string(flag) + " does not go with --format");
+    }
+    if (!c.options.Has("--to")) return c.Usage("\"export\" needs --to PATH");
+    // Every entry unless a range is given; a range is checked as the dialog
+    // checks it.
+    core::Date from(1, 1, 1);
+    core::Date to(9999, 12, 31);
+    if (c.options.Has("--from") || c.options.Has("--until")) {
+        std::string fromText =
+            c.options.Has("--from") ? c.options.Value("--from") : std::string("01-01-0001");
+        std::string toText =
+            c.options.Has("--until") ? c.options.Value("--until") : std::string("12-31-9999");
+        core::Status dates = core::CheckExportDates(fromText, toText);
+        if (!dates.Ok()) return c.Report(dates);
+        from = *core::Date::Parse(fromText);
+        to = *core::Date::Parse(toText);
+    }
+    if (DiaryToUse(c, code) == 0) return code;
+    if (int refused = ConfirmUnsealedExport(c); refused != kDone) return refused;
+    const std::string path = ToolPath(c.options.Value("--to"));
+    if (*format == core::OpenFormat::RedNotebook && !ReadyDirectory(c, path, code)) return code;
+
+    std::string header = c.session.Open().header;
+    core::DiaryHeader h(header);
+    const core::OpenDiary diary{h.OwnerName(), h.Trimmed(core::field::DateFormat)};
+    auto entries = core::ReadEntriesForExport(
+        c.platform.files, core::DiaryRefOf(c.session),
+        core::DetailFilesOf(c.state.StorageDir, c.session.Open().fileName), from, to);
+    if (!entries.Ok()) return c.Report(entries.status());
+    const core::Status written = core::WriteOpenExport(
+        c.platform.files, path, core::RenderOpenExport(*format, diary, *entries));
+    if (!written.Ok()) return c.Report(written);
+    c.out << core::formats_text::Exported(entries->size()) << '\n';
+    return kDone;
+}
+
+int ImportOpen(Context& c) {
+    int code = kDone;
+    const std::optional<core::OpenFormat> format = FormatOption(c, false, code);
+    if (!format) return code;
+    if (c.options.Flag("--skip-too-long"))
+        return c.Usage("--skip-too-long does not go with --format");
+    if (!c.options.Has("--from")) return c.Usage("\"import\" needs --from PATH");
+    if (DiaryToUse(c, code) == 0) return code;
+    std::string header = c.session.Open().header;
+    core::DiaryHeader h(header);
+    const std::string source = ToolPath(c.options.Value("--from"));
+    auto read =
+        core::ReadOpenSource(c.platform.files, *format, source, h.Trimmed(core::field::DateFormat));
+    if (!read.Ok()) return c.Report(read.status());
+    if (c.options.Flag("--plain")) {
+        for (core::OpenEntry& e : read->entries) {
+            e.cipherGiven = true;
+            e.enciphered = false;
+        }
+    }
+    platform::NoProgress progress;
+    auto done = core::ImportOpenSource(
+        c.platform.files, core::DiaryRefOf(c.session), header,
+        core::HeaderTable(c.platform.settings), c.state.StorageDir,
+        core::DetailFilesOf(c.state.StorageDir, c.session.Open().fileName), *read,
+        !c.options.Flag("--no-merge"), h.Flag(core::field::EncryptEntries), progress);
+    if (!done.Ok()) return c.Report(done.status());
+    c.session.Open().header = done->header;
+    // As the exchange import: the classic form is written, and a sealed
+    // diary seals it at once.
+    c.state.RecordLength = core::DiaryHeader(c.session.Open().header).RecordLength();
+    c.state.LastRecord = core::DiaryHeader(c.session.Open().header).LastRecord();
+    if (core::Status resealed = core::ResealOpenDiary(c.session, progress); !resealed.Ok())
+        return c.Report(resealed);
+    if (!c.state.Seal) NoticeStoredPlain(c, done->storedPlain, done->plainCharacters);
+    c.out << core::formats_text::kImported << '\n';
+    for (const std::string& kept : read->kept) {
+        std::size_t pos = 0;
+        char32_t cp = 0;
+        (void)core::utf8::Next(kept, pos, cp);
+        c.out << core::formats_text::KeptCharacter(kept, core::NotationOf(cp)) << '\n';
+    }
+    return kDone;
+}
+
 }  // namespace
 
 int CommandExport(Context& c) {
+    if (c.options.Has("--format")) return ExportOpen(c);
     if (!c.options.Has("--to")) return c.Usage("\"export\" needs --to FILE");
     int code = kDone;
     if (DiaryToUse(c, code) == 0) return code;
@@ -131,6 +252,7 @@ int CommandExport(Context& c) {
 }
 
 int CommandImport(Context& c) {
+    if (c.options.Has("--format")) return ImportOpen(c);
     if (!c.options.Has("--from")) return c.Usage("\"import\" needs --from FILE");
     int code = kDone;
     if (DiaryToUse(c, code) == 0) return code;

@@ -7,11 +7,14 @@
 #include "core/common/cp1252.h"
 #include "core/common/date.h"
 #include "core/common/text.h"
+#include "core/formats/json.h"
+#include "core/formats/open_entry.h"
 #include "core/search/details.h"
 #include "core/search/find.h"
 #include "core/search/messages.h"
 #include "core/shell/diary_ref.h"
-#include "core/windows/messages.h"
+#include "core/shell/entry_controller.h"
+#include "core/windows/entry_rules.h"
 #include "platform/progress.h"
 
 namespace cli {
@@ -27,10 +30,6 @@ int ReportStatus(Context& c, const core::Status& status) {
 
 std::string Utf8(const std::string& cp1252) { return core::Cp1252ToUtf8(cp1252); }
 
-int FindNeedsTwo(Context& c) {
-    return ReportStatus(c, core::Status::Refusal(1, core::windows_text::FindNeedsTwo()));
-}
-
 }  // namespace
 
 int CommandFind(Context& c) {
@@ -42,7 +41,8 @@ int CommandFind(Context& c) {
     const int slot = CataloguedDiary(c, code);
     if (slot == 0) return code;
     if (!PrepareReading(c, slot)) return kFileFailure;
-    if (c.state.LastRecord < 3) return FindNeedsTwo(c);
+    if (const core::Status allowed = core::FindAllowed(c.state.LastRecord); !allowed.Ok())
+        return ReportStatus(c, allowed);
 
     std::optional<std::string> typed = c.ToStored(c.options.operands[0], code);
     if (!typed) return code;
@@ -75,6 +75,20 @@ int CommandFind(Context& c) {
         found = core::SearchText(c.platform.files, diary, *term, matchCase, range, progress);
     }
     if (!found.Ok()) return ReportStatus(c, found.status());
+    if (c.Json()) {
+        core::json::Writer w;
+        w.BeginObject().Key("hits").BeginArray();
+        for (const core::SearchHit& hit : found->hits) {
+            w.BeginObject()
+                .Key("date")
+                .String(JsonDate(hit.date))
+                .Key("record")
+                .Number(hit.record)
+                .EndObject();
+        }
+        c.out << w.EndArray().EndObject().Finish();
+        return kDone;
+    }
     for (const core::SearchHit& hit : found->hits) c.out << hit.date << '\t' << hit.record << '\n';
     return kDone;
 }
@@ -168,15 +182,21 @@ int CommandDetails(Context& c) {
         core::Status written = core::WriteDetailFiles(c.platform.files, paths, lists);
         if (!written.Ok()) return ReportStatus(c, written);
         if (cipherChange) {
-            c.state.ShownRecord = **record;
-            c.state.EntryDate = dateText;
-            c.state.EntryEnciphered = entry->head.enciphered ? 1 : 0;
+            c.state.Shown = core::EntryOnShowOf(*entry);
             platform::NoProgress progress;
             core::Status switched =
                 core::SwitchEntryCipher(c.session, *encrypted, entry->text, progress);
             if (!switched.Ok()) return ReportStatus(c, switched);
         }
         details = core::DetailsOf(lists, dateText);
+    }
+    if (c.Json()) {
+        core::json::Writer w;
+        w.BeginObject().Key("date").String(core::IsoDate(*date));
+        w.Key("bookmark").String(Utf8(details.bookmark)).Key("keywords").BeginArray();
+        for (const std::string& k : details.keywords) w.String(Utf8(k));
+        c.out << w.EndArray().EndObject().Finish();
+        return kDone;
     }
     c.out << Utf8(details.bookmark) << '\n';
     for (const std::string& k : details.keywords) c.out << Utf8(k) << '\n';

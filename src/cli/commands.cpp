@@ -1,4 +1,7 @@
+#include <cstdio>
+#include <fstream>
 #include <istream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 
@@ -9,11 +12,14 @@
 #include "core/common/cp1252.h"
 #include "core/common/date.h"
 #include "core/common/text.h"
+#include "core/formats/json.h"
+#include "core/formats/open_entry.h"
 #include "core/shell/catalogue.h"
 #include "core/shell/close_diary.h"
 #include "core/shell/create_diary.h"
 #include "core/shell/diary_check.h"
 #include "core/shell/diary_ref.h"
+#include "core/shell/entry_controller.h"
 #include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
 #include "core/storage/ciphers.h"
@@ -24,6 +30,7 @@
 #include "core/storage/save_entry.h"
 #include "core/windows/entry_rules.h"
 #include "core/windows/messages.h"
+#include "platform/os/editor.h"
 #include "platform/progress.h"
 
 namespace cli {
@@ -70,7 +77,7 @@ bool PrepareReading(Context& c, int slot) {
     c.state.EntryKeyValues = core::KeyValuesFromHeader(header);
     c.state.LastRecord = h.LastRecord();
     c.state.RecordLength = h.RecordLength();
-    c.state.ShownRecord = c.state.LastRecord;
+    c.state.Shown.ShownRecord = c.state.LastRecord;
     if (!core::DiaryFitsHeader(c.session, false)) {
         // A damaged file is said to be, with what is wrong with it, as for a
         // data file that was not catalogued.
@@ -86,7 +93,45 @@ bool PrepareReading(Context& c, int slot) {
     return true;
 }
 
+std::string JsonDate(const std::string& stored) {
+    const std::optional<core::Date> d = core::Date::Parse(stored);
+    return d ? core::IsoDate(*d) : Utf8(stored);
+}
+
 namespace {
+
+// Records first..last as one JSON document.
+int ShowJson(Context& c, long first, long last) {
+    core::EntryScanner scanner(c.platform.files, core::DiaryRefOf(c.session));
+    core::Status opened = scanner.Open(first, last);
+    if (!opened.Ok()) return c.Report(opened);
+    core::json::Writer w;
+    w.BeginObject().Key("entries").BeginArray();
+    for (;;) {
+        auto next = scanner.Next();
+        if (!next.Ok()) {
+            (void)scanner.Close();
+            return c.Report(next.status());
+        }
+        if (!next->has_value()) break;
+        const core::EntryRecord& entry = **next;
+        w.BeginObject()
+            .Key("date")
+            .String(JsonDate(entry.head.date))
+            .Key("record")
+            .Number(entry.record)
+            .Key("text")
+            .String(Utf8(core::ToLf(core::Trim(entry.text))))
+            .Key("enciphered")
+            .Bool(entry.head.enciphered)
+            .EndObject();
+    }
+    const int closed = c.Report(scanner.Close());
+    if (closed != kDone) return closed;
+    w.EndArray().EndObject();
+    c.out << w.Finish();
+    return kDone;
+}
 
 // Every entry, read in order with one open of the data file.
 int ShowAll(Context& c) {
@@ -120,6 +165,25 @@ int ShowAll(Context& c) {
 
 int CommandList(Context& c) {
     if (!c.LoadCatalogue()) return kFileFailure;
+    if (c.Json()) {
+        core::json::Writer w;
+        w.BeginObject().Key("diaries").BeginArray();
+        for (int i = 1; i <= c.catalog->count; ++i) {
+            std::string header = c.catalog->Slot(i).header;
+            const core::DiaryHeader h(header);
+            w.BeginObject()
+                .Key("file")
+                .String(Utf8(core::Trim(c.catalog->Slot(i).fileName)))
+                .Key("entries")
+                .Number(h.LastRecord() - 1)
+                .Key("owner")
+                .String(Utf8(h.OwnerName()))
+                .EndObject();
+        }
+        w.EndArray().EndObject();
+        c.out << w.Finish();
+        return kDone;
+    }
     for (int i = 1; i <= c.catalog->count; ++i) {
         c.out << PrintableUtf8(core::DiaryListItem(*c.catalog, i)) << '\n';
     }
@@ -148,23 +212,109 @@ int CommandCreate(Context& c) {
     if (c.catalog->count >= core::kMaxDiaries) {
         return c.Refuse("The storage directory holds 50 diaries already, the most there can be.");
     }
-    std::size_t mark = c.boxes.Shown().size();
-    core::CreateResult result = core::CreateDiary(c.session, *name, password, password,
-                                                  PlacementFromSettings(c.platform.settings));
-    if (result != core::CreateResult::Created) {
-        code = c.boxes.ExitCodeSince(mark);
-        return code == kDone ? kFileFailure : code;
-    }
-    c.out << c.catalog->Slot(c.state.OpenSlot).fileName << '\n';
+    const core::Result<int> created = core::CreateDiary(c.session, *name, password, password,
+                                                        PlacementFromSettings(c.platform.settings));
+    if (!created.Ok()) return c.Report(created.status());
+    c.out << c.catalog->Slot(*created).fileName << '\n';
     return kDone;
 }
 
+namespace {
+
+// Removes the editor's file however the edit ends.
+class TempFile {
+  public:
+    explicit TempFile(std::string path) : path_(std::move(path)) {}
+    ~TempFile() { std::remove(path_.c_str()); }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// The text `write` would replace, read as stored: the newest entry's, or
+// none when today's entry is still to be appended.
+std::optional<std::string> TextToEdit(Context& c, int slot) {
+    if (!PrepareReading(c, slot)) return std::nullopt;
+    if (c.state.LastRecord < 2) return std::string();
+    auto read = core::ReadEntry(c.platform.files, core::DiaryRefOf(c.session), c.state.LastRecord);
+    if (!read.Ok()) {
+        (void)c.Report(read.status());
+        return std::nullopt;
+    }
+    const std::optional<core::Date> newest = core::Date::Parse(read->entry.head.date);
+    if (newest && *newest < core::Date(c.platform.clock.Today())) return std::string();
+    return core::Trim(read->entry.text);
+}
+
+// The entry's text after the user's editor: nothing, with `code` set, when
+// the edit ends without a text to write (an unchanged text gives kDone).
+std::optional<std::string> EditedText(Context& c, int slot, int& code) {
+    if (!c.env.editor) {
+        code = c.Refuse(kNoEditor);
+        return std::nullopt;
+    }
+    const std::optional<std::vector<std::string>> words =
+        platform::SplitCommandWords(*c.env.editor);
+    if (!words) {
+        code = c.Refuse(kEditorUnusable);
+        return std::nullopt;
+    }
+    const std::optional<std::string> before = TextToEdit(c, slot);
+    if (!before) {
+        code = kFileFailure;
+        return std::nullopt;
+    }
+    const std::optional<std::string> made = platform::MakePrivateTempFile(".txt");
+    if (!made) {
+        code = c.Fail(kEditFileFailed);
+        return std::nullopt;
+    }
+    TempFile file(*made);
+    {
+        std::ofstream out(file.Path(), std::ios::binary | std::ios::trunc);
+        out << Utf8(core::ToLf(*before)) << (before->empty() ? "" : "\n");
+        if (!out.flush()) {
+            code = c.Fail(kEditFileFailed);
+            return std::nullopt;
+        }
+    }
+    const int status = platform::RunAndWait(*words, file.Path());
+    if (status != 0) {
+        code = c.Refuse(EditorFailed(status));
+        return std::nullopt;
+    }
+    std::ifstream in(file.Path(), std::ios::binary);
+    std::string edited((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        code = c.Fail(kEditFileFailed);
+        return std::nullopt;
+    }
+    if (!edited.empty() && edited.back() == '\n') edited.pop_back();
+    if (!edited.empty() && edited.back() == '\r') edited.pop_back();
+    std::optional<std::string> stored = c.ToStored(edited, code);
+    if (!stored) return std::nullopt;
+    *stored = core::ToCrLf(core::ToLf(*stored));
+    if (core::Trim(*stored) == *before) {
+        code = kDone;
+        return std::nullopt;
+    }
+    return stored;
+}
+
+}  // namespace
+
 int CommandWrite(Context& c) {
+    const bool edit = c.options.Flag("--edit");
+    if (edit && c.options.Flag("--append")) return c.Usage("give one of --append and --edit");
     int code = kDone;
     const int slot = CataloguedDiary(c, code);
     if (slot == 0) return code;
-    // The whole input is taken and checked before the diary is touched.
-    std::optional<std::string> input = c.InputText(code);
+    // The whole input is taken and checked before the diary is touched; an
+    // edit that ends without a new text leaves it untouched.
+    std::optional<std::string> input = edit ? EditedText(c, slot, code) : c.InputText(code);
     if (!input) return code;
 
     core::SessionState& st = c.state;
@@ -182,18 +332,14 @@ int CommandWrite(Context& c) {
     // been shown as a notice and the newest entry, which may be changed, is
     // the one written, as the desktop does.
 
-    st.EntryDate = opened->head.date;
-    st.EntryEnciphered = opened->head.enciphered ? 1 : 0;
-    st.LoadedText = core::Trim(opened->text);
-
     int result = kDone;
     if (!core::IsEditableEntry(c.session)) {
         c.boxes.Show(core::windows_text::PastEntryTyped());
         result = kRefused;
     } else {
         std::string text = *input;
-        if (c.options.Flag("--append") && !st.LoadedText.empty()) {
-            text = st.LoadedText + "\r\n" + *input;
+        if (c.options.Flag("--append") && !st.Shown.LoadedText.empty()) {
+            text = st.Shown.LoadedText + "\r\n" + *input;
         }
         const bool sealed = c.state.Seal != nullptr;
         if (!core::EntryTextFits(text, sealed)) {
@@ -201,25 +347,13 @@ int CommandWrite(Context& c) {
                 c.Refuse("The entry is too long: an entry holds at most " +
                          std::to_string(sealed ? core::kMaxSealedEntryText : core::kMaxEntryText) +
                          " characters.");
-        } else if (core::Trim(text) != core::Trim(st.LoadedText)) {
-            st.LoadedText = text;
+        } else if (core::Trim(text) != core::Trim(st.Shown.LoadedText)) {
             platform::NoProgress progress;
-            const core::EntryToSave entry{st.ShownRecord, st.EntryDate, st.EntryEnciphered == 1};
-            auto saved = core::SaveEntry(c.session, entry, text, progress);
-            if (!saved.Ok()) {
-                result = c.Report(saved.status());
-            } else {
-                if (!saved->unshiftable.empty()) {
-                    st.EntryEnciphered = 0;
-                    c.boxes.Show(core::StoredUnencryptedNotice(saved->unshiftable));
-                }
-                if (saved->header.HasMessage()) result = c.Report(saved->header);
-            }
+            result = core::ExitCodeFor(core::SaveShownEntry(c.session, text, progress));
         }
     }
-    std::size_t closeMark = c.boxes.Shown().size();
-    core::CloseDiaryFiles(c.session, nullptr);
-    if (result == kDone && c.boxes.ExitCodeSince(closeMark) == kFileFailure) result = kFileFailure;
+    const int closed = core::ExitCodeFor(core::CloseDiaryFiles(c.session, nullptr));
+    if (result == kDone && closed == kFileFailure) result = kFileFailure;
     return result;
 }
 
@@ -272,6 +406,7 @@ int CommandShow(Context& c) {
         first = last = found;
     }
 
+    if (c.Json()) return ShowJson(c, first, last);
     if (c.options.Flag("--all")) return ShowAll(c);
     const core::DiaryRef diary = core::DiaryRefOf(c.session);
     for (long r = first; r <= last && r >= 2; ++r) {
@@ -296,6 +431,8 @@ int CommandHeader(Context& c) {
         return c.Fail(named + ": the header cannot be read (" + platform::ErrorTitle(e) + ").");
     }
     const bool valid = deciphered != core::kDecipherFailed && core::IsValidHeader(deciphered);
+    core::json::Writer w;
+    if (c.Json()) w.BeginObject().Key("file").String(named).Key("valid").Bool(valid);
     if (deciphered != core::kDecipherFailed) {
         core::DiaryHeader h(deciphered);
         struct Named {
@@ -352,12 +489,21 @@ int CommandHeader(Context& c) {
             {"EntryGraphic", f::EntryGraphic},
             {"DateFormat", f::DateFormat},
         };
+        if (c.Json()) w.Key("fields").BeginObject();
         for (const Named& field : kFields) {
             std::string value = core::Trim(h.Raw(field.pos));
             if (field.pos.start == f::Password.start) value = std::string(value.size(), '*');
-            c.out << field.name << ": " << PrintableUtf8(value) << '\n';
+            if (!c.Json()) {
+                c.out << field.name << ": " << PrintableUtf8(value) << '\n';
+            } else if (field.pos.start == f::LastExportDate.start && !value.empty()) {
+                w.Key(field.name).String(JsonDate(value));
+            } else {
+                w.Key(field.name).String(Utf8(value));
+            }
         }
+        if (c.Json()) w.EndObject();
     }
+    if (c.Json()) c.out << w.EndObject().Finish();
     if (!valid) {
         std::string why;
         if (deciphered == core::kDecipherFailed) {

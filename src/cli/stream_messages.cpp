@@ -54,13 +54,4 @@ platform::Answer StreamMessageBoxes::Show(const platform::Message& message) {
     return platform::Answer::Ok;
 }
 
-int StreamMessageBoxes::ExitCodeSince(std::size_t mark) const {
-    int code = 0;
-    for (std::size_t i = mark; i < shown_.size(); ++i) {
-        if (shown_[i].icon == platform::Icon::Critical) return 3;
-        if (shown_[i].icon != platform::Icon::Question) code = 1;
-    }
-    return code;
-}
-
 }  // namespace cli

@@ -25,10 +25,6 @@ class StreamMessageBoxes final : public platform::MessageBoxes {
     platform::Answer Show(const platform::Message& message) override;
 
     const std::vector<platform::Message>& Shown() const { return shown_; }
-    // The exit code the messages shown since `mark` stand for: 3 when one of
-    // them reports a failure (critical icon), 1 for a refusal or warning, 0
-    // when none was shown.
-    int ExitCodeSince(std::size_t mark) const;
 
   private:
     std::ostream& err_;

@@ -6,6 +6,7 @@
 #include "core/common/cp1252.h"
 #include "core/common/date.h"
 #include "core/common/text.h"
+#include "core/formats/json.h"
 #include "core/shell/catalogue.h"
 #include "core/shell/diary_check.h"
 #include "core/shell/messages.h"
@@ -21,17 +22,29 @@ namespace {
 
 using platform::FileError;
 
+// Printed as found, or gathered for one JSON document at the end.
 class Problems {
   public:
-    explicit Problems(std::ostream& out) : out_(out) {}
+    Problems(std::ostream& out, bool json) : out_(out), json_(json) {
+        if (json_) writer_.BeginObject().Key("problems").BeginArray();
+    }
     void Add(const std::string& file, const std::string& what) {
-        out_ << file << ": " << what << '\n';
+        if (json_) {
+            writer_.BeginObject().Key("file").String(file).Key("problem").String(what).EndObject();
+        } else {
+            out_ << file << ": " << what << '\n';
+        }
         ++count_;
     }
     int Count() const { return count_; }
+    void Finish() {
+        if (json_) out_ << writer_.EndArray().EndObject().Finish();
+    }
 
   private:
     std::ostream& out_;
+    bool json_;
+    core::json::Writer writer_;
     int count_ = 0;
 };
 
@@ -156,10 +169,11 @@ int CommandVerify(Context& c) {
         if (!c.LoadCatalogue()) return kFileFailure;
         const int slot = c.ChooseDiary(code, true);
         if (slot == 0) return code;
-        Problems problems(c.out);
+        Problems problems(c.out, c.Json());
         CheckDiary(files, core::HeaderTable(c.platform.settings), c.state.StorageDir,
                    c.catalog->Slot(slot).fileName, problems, c.state.Seal.get(),
                    &c.platform.settings);
+        problems.Finish();
         return problems.Count() == 0 ? kDone : kRefused;
     }
     const std::string dir = c.StorageDir();
@@ -167,7 +181,7 @@ int CommandVerify(Context& c) {
         c.boxes.Show(core::shellmsg::Box(core::shellmsg::kFatalStartUp));
         return kFileFailure;
     }
-    Problems problems(c.out);
+    Problems problems(c.out, c.Json());
     const std::string table = core::HeaderTable(c.platform.settings);
     const std::vector<std::string> diaries = files.List(dir, ".qmd");
     for (const std::string& name : diaries) CheckDiary(files, table, dir, name, problems);
@@ -183,6 +197,7 @@ int CommandVerify(Context& c) {
     for (const char* name : {"TmpDiary.tmp", "Rename.qmx"}) {
         if (files.Exists(dir + name)) problems.Add(name, "left over by an interrupted import");
     }
+    problems.Finish();
     return problems.Count() == 0 ? kDone : kRefused;
 }
 

@@ -8,6 +8,9 @@ namespace platform {
 // "Error  53" are built from these, so the numbers are part of the interface.
 enum class FileError : int {
     None = 0,
+    // A text or header the diary's cipher cannot shift, found while a file
+    // was being written: the write is given up as any failed write is.
+    CannotCipher = 5,
     FileNotFound = 53,
     DeviceIo = 57,
     DiskFull = 61,

@@ -179,4 +179,39 @@ TEST_F(CliBinary, SpellAndLearnWithTheBuiltWordList) {
     EXPECT_EQ(fs::file_size(root_ / "prog" / "wlearn.qms"), 54u * 35u);
 }
 
+// The open formats through the real binary and the real file system: a
+// protected diary's entries, an emoji among them, out to JSON and Markdown
+// and into a new diary, with a rednotebook directory made where none was.
+TEST_F(CliBinary, OpenFormatsBetweenTwoDiariesOnDisk) {
+    ASSERT_EQ(Cli("create Ann", "", "pw").code, 0);
+    ASSERT_EQ(Cli("write --diary Ann", "Snow today\nand more", "pw").code, 0);
+    const std::string json = (root_ / "ann.json").string();
+    std::ofstream(json) << "{\"format\": \"quillmark\", \"entries\": [{\"date\": \"2026-12-01\", "
+                           "\"text\": \"A star \xE2\xAD\x90\", \"keywords\": [\"sky\"]}]}";
+    Outcome in = Cli("import --diary Ann --format json --from " + Quote(json), "", "pw");
+    ASSERT_EQ(in.code, 0) << in.err;
+    EXPECT_EQ(in.out, "Import successful.\n\xE2\xAD\x90 kept as \xC2\xABU+2B50\xC2\xBB\n");
+
+    const std::string md = Quote((root_ / "ann.md").string());
+    Outcome exported = Cli("export --diary Ann --format markdown --to " + md, "", "pw");
+    ASSERT_EQ(exported.code, 0) << exported.err;
+    EXPECT_EQ(exported.out, "Exported 2 entries.\n");
+    EXPECT_EQ(ReadAll(root_ / "ann.md"),
+              "# Diary of Ann\n\n## Tuesday, December 1, 2026 (2026-12-01)\n\n"
+              "**Keywords:** sky\n\nA star \xE2\xAD\x90\n\n"
+              "## Wednesday, December 16, 2026 (2026-12-16)\n\nSnow today\nand more\n");
+    struct stat st {};
+    ASSERT_EQ(::stat((root_ / "ann.md").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    ASSERT_EQ(Cli("create Bob").code, 0);
+    ASSERT_EQ(Cli("import --diary Bob --format markdown --from " + md).code, 0);
+    EXPECT_EQ(Cli("show --diary Bob --all").out, Cli("show --diary Ann --all", "", "pw").out);
+    ASSERT_EQ(Cli("export --diary Bob --format rednotebook --to " +
+                  Quote((root_ / "rn" / "data").string()))
+                  .code,
+              0);
+    EXPECT_TRUE(fs::exists(root_ / "rn" / "data" / "2026-12.txt"));
+}
+
 }  // namespace

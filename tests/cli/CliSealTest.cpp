@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "cli/binary_support.h"
 #include "cli/cli.h"
+#include "cli/cli_context.h"
 #include "core/storage/messages.h"
 #include "core/storage/save_entry.h"
 #include "core/storage/seal.h"
@@ -160,6 +164,87 @@ TEST_F(CliSeal, ClassicExportNeedsConfirmationAndAnImportStaysSealed) {
     EXPECT_EQ(fakes.memoryFiles.Get(std::string(kDir) + "D0000002.qmd").find("First day"),
               std::string::npos);
     EXPECT_EQ(Run({"verify", "--diary", "Cy"}).out, "");
+}
+
+TEST_F(CliSeal, OpenFormatsNeedTheSameConfirmationAndAnOpenImportStaysSealed) {
+    MakeAnn({{"03-01-2026", "First day"}, {"03-02-2026", "Second day"}});
+    ASSERT_EQ(Run({"seal", "--diary", "Ann"}).code, 0);
+    fakes.memoryFiles.AddDirectory("/out");
+    struct Case {
+        const char* format;
+        const char* shows;  // what the file must hold once it is written
+    };
+    for (const Case& k : {Case{"markdown", "Second day"}, Case{"json", "\"enciphered\": true"},
+                          Case{"html", "Second day"}, Case{"text", "Second day"}}) {
+        SCOPED_TRACE(k.format);
+        const std::string to = std::string("/out/ann.") + k.format;
+        Result refused = Run({"export", "--diary", "Ann", "--format", k.format, "--to", to});
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_EQ(refused.err, std::string(kExportFromSealed) + "\n");
+        EXPECT_FALSE(fakes.memoryFiles.Exists(to));
+        Result exported =
+            Run({"export", "--diary", "Ann", "--format", k.format, "--to", to, "--allow-unsealed"});
+        ASSERT_EQ(exported.code, 0) << exported.err;
+        EXPECT_EQ(exported.out, "Exported 2 entries.\n");
+        EXPECT_NE(fakes.memoryFiles.Get(to).find(k.shows), std::string::npos);
+        EXPECT_NE(fakes.memoryFiles.Get(to).find("First day"), std::string::npos);
+    }
+
+    // The JSON back into another sealed diary: merged, then sealed, its
+    // chain whole; the flag "enciphered" of a sealed entry keeps nothing
+    // plain.
+    ASSERT_EQ(Run({"create", "Cy"}).code, 0);
+    ASSERT_EQ(Run({"--today", "03-02-2026", "write", "--diary", "Cy"}, "Cy's own").code, 0);
+    ASSERT_EQ(Run({"seal", "--diary", "Cy"}).code, 0);
+    Result imported =
+        Run({"import", "--diary", "Cy", "--format", "json", "--from", "/out/ann.json"});
+    ASSERT_EQ(imported.code, 0) << imported.err;
+    EXPECT_EQ(imported.err, "");
+    EXPECT_EQ(Run({"show", "--diary", "Cy", "--all"}).out,
+              "03-01-2026\nFirst day\n\n03-02-2026\nCy's own\n\nSecond day\n\n");
+    const std::string cy = fakes.memoryFiles.Get(std::string(kDir) + "D0000002.qmd");
+    EXPECT_EQ(cy.find("First day"), std::string::npos);
+    EXPECT_EQ(cy.find("Cy's own"), std::string::npos);
+    EXPECT_EQ(Run({"verify", "--diary", "Cy"}).out, "");
+    Result json = Run({"--json", "verify", "--diary", "Cy"});
+    EXPECT_EQ(json.code, 0);
+    EXPECT_EQ(json.out, "{\n  \"problems\": []\n}\n");
+
+    // Words are counted in the opened texts, not in the sealed bytes.
+    Result stats = Run({"stats", "--diary", "Cy"});
+    ASSERT_EQ(stats.code, 0) << stats.err;
+    EXPECT_EQ(stats.out,
+              "Entries: 2\nWords: 6\nWriting days per month:\n  03-2026  2\n"
+              "Longest run: 2 days (03-01-2026 to 03-02-2026)\n");
+    Result shown = Run({"--json", "show", "--diary", "Cy", "--all"});
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    EXPECT_NE(shown.out.find("First day"), std::string::npos);
+}
+
+TEST_F(CliSeal, WriteEditGivesTheEditorTheOpenedTextAndSealsTheNewOne) {
+    MakeAnn({{"03-01-2026", "First day"}});
+    ASSERT_EQ(Run({"seal", "--diary", "Ann"}).code, 0);
+    const std::filesystem::path given = std::filesystem::temp_directory_path() /
+                                        ("quillmark-seal-edit-" + std::to_string(getpid()));
+    const std::string editor =
+        "sh -c 'cp \"$1\" " + given.string() + " && printf \"Edited day\\n\" > \"$1\"' ed";
+    std::istringstream in;
+    std::ostringstream out, err;
+    Environment env;
+    env.password = "Secret";
+    env.editor = editor;
+    platform::Platform p = fakes.Get();
+    const int code =
+        cli::Run({"--storage", kDir, "--today", "03-01-2026", "write", "--diary", "Ann", "--edit"},
+                 in, out, err, p, env);
+    ASSERT_EQ(code, 0) << err.str();
+    std::ifstream read(given);
+    std::string before((std::istreambuf_iterator<char>(read)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(given);
+    EXPECT_EQ(before, "First day\n");
+    EXPECT_EQ(Data().find("Edited"), std::string::npos);
+    EXPECT_EQ(Run({"show", "--diary", "Ann"}).out, "03-01-2026\nEdited day\n\n");
+    EXPECT_EQ(Run({"verify", "--diary", "Ann"}).out, "");
 }
 
 TEST_F(CliSeal, TheScratchpadIsSealedWithTheDiaryAndBack) {

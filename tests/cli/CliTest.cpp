@@ -538,13 +538,29 @@ TEST_F(Cli, HelpListsEveryCommandAndOptionAndVersionNamesTheTool) {
             EXPECT_EQ(help.out.rfind("Usage: quillmark-cli [OPTION]... COMMAND [ARGUMENT]...\n", 0),
                       0u);
             for (const char* line :
-                 {"\n  list\n", "\n  create NAME\n", "\n  write --diary D [--append]\n",
+                 {"\n  list\n",
+                  "\n  create NAME\n",
+                  "\n  write --diary D [--append | --edit]\n",
+                  "\n  stats --diary D\n",
+                  "\n  --json\n",
+                  "\n  export --diary D --format F --to PATH [--from DATE] [--until DATE] "
+                  "[--allow-unsealed]\n",
+                  "\n  import --diary D --format F --from PATH [--no-merge] [--plain]\n",
                   "\n  show --diary D [--date mm-dd-yyyy | --record N | --all]\n",
-                  "\n  header FILE\n", "\n  verify [--diary D]\n",
-                  "\n  backup --diary D --to DIR\n", "\n  seal --diary D\n",
-                  "\n  unseal --diary D\n", "\n  --storage DIR\n", "\n  --program-dir DIR\n",
-                  "\n  --today mm-dd-yyyy\n", "\n  --diary D\n", "\n  --settings FILE\n",
-                  "\n  --password-stdin\n", "\n  --help\n", "\n  --version\n", "QUILLMARK_PASSWORD",
+                  "\n  header FILE\n",
+                  "\n  verify [--diary D]\n",
+                  "\n  seal --diary D\n",
+                  "\n  unseal --diary D\n",
+                  "\n  backup --diary D --to DIR\n",
+                  "\n  --storage DIR\n",
+                  "\n  --program-dir DIR\n",
+                  "\n  --today mm-dd-yyyy\n",
+                  "\n  --diary D\n",
+                  "\n  --settings FILE\n",
+                  "\n  --password-stdin\n",
+                  "\n  --help\n",
+                  "\n  --version\n",
+                  "QUILLMARK_PASSWORD",
                   "\n  3  a file operation failed\n"}) {
                 EXPECT_NE(help.out.find(line), std::string::npos) << line;
             }
@@ -693,12 +709,9 @@ TEST(StreamMessages, PrintOneLinePerMessageAndAnswerQuestionsWithTheDefault) {
     EXPECT_EQ(boxes.Show({"a\r\n\r\nb\nc\rd \xE9", "T", platform::Icon::Information,
                           platform::Buttons::Ok}),
               platform::Answer::Ok);
-    EXPECT_EQ(boxes.ExitCodeSince(0), 1);
     EXPECT_EQ(boxes.Show({"Save?", "Q", platform::Icon::Question, platform::Buttons::YesNo}),
               platform::Answer::Yes);
-    EXPECT_EQ(boxes.ExitCodeSince(1), 0);
     boxes.Show({"broken", "Error  62", platform::Icon::Critical, platform::Buttons::Ok});
-    EXPECT_EQ(boxes.ExitCodeSince(0), 3);
     EXPECT_EQ(err.str(), "a  b c d \xC3\xA9\nbroken\n");
 }
 

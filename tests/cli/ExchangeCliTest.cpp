@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli/memory_cli.h"
 #include "core/common/text.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
@@ -12,64 +13,17 @@
 namespace cli {
 namespace {
 
-constexpr const char* kDir = "/diaries/";
+using Result = CliResult;
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-// export, import and convert run in-process on an in-memory storage
-// directory; "/out/" takes the exported files.
-class ExchangeCli : public ::testing::Test {
+// export, import and convert, on the shared in-memory storage directory.
+class ExchangeCli : public MemoryCli {
   protected:
-    ExchangeCli() {
-        fakes.memoryFiles.AddDirectory(kDir);
-        fakes.memoryFiles.AddDirectory("/out");
-    }
-
-    Result Run(std::vector<std::string> args, const std::string& input = "",
-               std::optional<std::string> password = std::nullopt,
-               std::optional<std::string> exportPassword = std::nullopt) {
-        args.insert(args.begin(), {"--storage", kDir});
-        std::istringstream in(input);
-        std::ostringstream out, err;
-        Environment env;
-        env.password = std::move(password);
-        env.exportPassword = std::move(exportPassword);
-        platform::Platform p = fakes.Get();
-        Result r;
-        r.code = cli::Run(args, in, out, err, p, env);
-        r.out = out.str();
-        r.err = err.str();
-        return r;
-    }
-
-    // A diary with one entry written on each of `days` (December 2026).
-    void Diary(const std::string& name, const std::vector<std::pair<int, std::string>>& days,
-               const std::string& password = "") {
-        std::optional<std::string> pw =
-            password.empty() ? std::nullopt : std::optional<std::string>(password);
-        ASSERT_EQ(Run({"create", name}, "", pw).code, 0);
-        for (const auto& [day, text] : days) {
-            Result w =
-                Run({"--today", "12-" + core::ZeroPad(day, 2) + "-2026", "write", "--diary", name},
-                    text, pw);
-            ASSERT_EQ(w.code, 0) << w.err;
-        }
-    }
-
-    std::string File(const std::string& path) { return fakes.memoryFiles.Get(path); }
-    std::map<std::string, std::string> Snapshot() { return fakes.memoryFiles.Files(); }
     std::string Header(const std::string& path) {
         std::string h;
         EXPECT_EQ(core::ReadHeaderFile(fakes.memoryFiles, path, core::BuiltInHeaderTable(), h),
                   platform::FileError::None);
         return h;
     }
-
-    platform::FakePlatform fakes;
 };
 
 TEST_F(ExchangeCli, ExportChangesOnlyTheLastExportDate) {

@@ -73,13 +73,10 @@ void SetNameAndPassword(DiaryHeader& header, const NameAndPassword& value) {
 Status ChangeNameAndPassword(Session& session, const NameAndPassword& value) {
     const int slot = session.state.OpenSlot;
     if (slot < 1 || slot > session.catalog.count) return Status::Cancel();
-    std::string& text = session.catalog.Slot(slot).header;
-    const std::string before = text;
+    std::string text = session.catalog.Slot(slot).header;
     DiaryHeader header(text);
     SetNameAndPassword(header, value);
-    Status written = WriteHeader(session);
-    if (!written.Ok()) text = before;
-    return written;
+    return ReplaceHeader(session, text);
 }
 
 }  // namespace core

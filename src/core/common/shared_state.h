@@ -42,21 +42,29 @@ struct DiaryCatalog {
     const CatalogSlot& Slot(int n) const { return table.at(static_cast<std::size_t>(n)); }
 };
 
+// The entry on show (in the entry window, or the one a command acts on):
+// one value, taken whole from the record read and changed only by a save
+// that reached the file, so that what a later save compares with and
+// writes into always belongs together.
+struct EntryOnShow {
+    long ShownRecord = 0;
+    std::string EntryDate;  // as stored, "mm-dd-yyyy"
+    bool EntryEnciphered = false;
+    std::string LoadedText;  // as last read or saved, trimmed
+};
+
 // The one shared record of the program.
 struct SessionState {
     int OpenSlot = 0;
     std::string StorageDir;  // ends in "/"
     std::string ProgramDir;  // ends in "/"
     long LastRecord = 0;
-    long ShownRecord = 0;
+    EntryOnShow Shown;
     int RecordLength = 0;
     std::array<int, 31> EntryKeyValues{};  // 1 to 30 used
     // The open diary's seal, once its password opened it; empty for a
     // classic diary. Freed (and its keys wiped) with the last holder.
     std::shared_ptr<const seal::SealKeys> Seal;
-    std::string EntryDate;
-    int EntryEnciphered = 0;
-    std::string LoadedText;
     std::string NewestEntryDate;
     bool ReopenRequested = false;
     int ReopenSlot = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,14 +54,24 @@ class [[nodiscard]] Result {
 
     bool Ok() const { return value_.has_value(); }
     const Status& status() const { return status_; }
-    T& value() { return *value_; }
-    const T& value() const { return *value_; }
-    T* operator->() { return &*value_; }
-    const T* operator->() const { return &*value_; }
-    T& operator*() { return *value_; }
-    const T& operator*() const { return *value_; }
+    // The value of a failed result does not exist: reaching for it is a
+    // fault of the caller, stopped here rather than read as garbage.
+    T& value() { return Checked(); }
+    const T& value() const { return const_cast<Result*>(this)->Checked(); }
+    T* operator->() { return &Checked(); }
+    const T* operator->() const { return &const_cast<Result*>(this)->Checked(); }
+    T& operator*() { return Checked(); }
+    const T& operator*() const { return const_cast<Result*>(this)->Checked(); }
 
   private:
+    T& Checked() {
+        if (!value_) {
+            std::fputs("quillmark: the value of a failed result was used\n", stderr);
+            std::abort();
+        }
+        return *value_;
+    }
+
     std::optional<T> value_;
     Status status_;
 };
@@ -91,6 +103,16 @@ inline platform::Message FileFailureMessage(platform::FileError error, const Fai
         return platform::Message{std::string(texts.notReady), std::string(kTitleDiskNotReady),
                                  platform::Icon::Critical, platform::Buttons::Ok};
     return NumberedError(texts.other, platform::ErrorNumber(error));
+}
+
+// For work that goes on after a failure and answers for all of it: keeps the
+// graver of the two, the earlier when they weigh the same (a failure
+// outweighs a refusal, which outweighs success).
+inline void KeepGraver(Status& kept, const Status& next) {
+    auto weight = [](const Status& s) {
+        return s.kind == StatusKind::Failed ? 2 : s.HasMessage() ? 1 : 0;
+    };
+    if (weight(next) > weight(kept)) kept = next;
 }
 
 // Shows the status's message, when it has one (not for Ok or Cancelled).

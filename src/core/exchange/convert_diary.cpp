@@ -342,7 +342,7 @@ Result<ConvertDone> ConvertOldDiary(Session& session, const std::string& path,
         view.Set(field::RecordLength, ZeroPad(newLength, 5));
         auto enciphered = HeaderEncipher(Trim(header), HeaderTable(session.platform.settings));
         if (!enciphered || enciphered->size() > static_cast<std::size_t>(newLength - 2)) {
-            e = static_cast<FileError>(text::kCipherErrorNumber);
+            e = FileError::CannotCipher;
         } else {
             e = WriteRecord(*out, newLength, 1,
                             PadRight(*enciphered, static_cast<std::size_t>(newLength - 2)));

@@ -21,7 +21,7 @@ namespace {
 
 enum class Stage { Analysing, Preparing, Writing };
 
-const FileError kCipherError = static_cast<FileError>(text::kCipherErrorNumber);
+const FileError kCipherError = FileError::CannotCipher;
 
 Status Failure(Stage stage, FileError e) {
     if (e == FileError::PathFileAccess) {

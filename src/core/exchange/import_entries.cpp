@@ -17,7 +17,7 @@ namespace text = exchange_text;
 
 namespace {
 
-const FileError kCipherError = static_cast<FileError>(text::kCipherErrorNumber);
+const FileError kCipherError = FileError::CannotCipher;
 
 Status Failed(FileError e) {
     return Status::Failure(ImportCode::Failed, e, ImportFailureMessage(e));
@@ -28,6 +28,7 @@ struct Item {
     EntryRecord entry;
     Date date;
     std::size_t length = 0;  // of the stored record, date and flag included
+    bool encrypt = true;     // for a source entry: whether it is to be stored enciphered
 };
 
 // Reads one file in order, checking that its dates are dates and ascend.
@@ -72,11 +73,40 @@ class OrderedReader {
     Date previous_;
 };
 
+// Entries from outside the diary's own files, read as the records of a
+// source file are: plain, dates checked to ascend.
+class PlainReader {
+  public:
+    explicit PlainReader(const std::vector<PlainEntry>& entries) : entries_(entries) {}
+    FileError Open() { return FileError::None; }
+    bool Next(Item& item, FileError& e) {
+        if (next_ >= entries_.size()) return false;
+        const PlainEntry& p = entries_[next_++];
+        std::optional<Date> d = Date::Parse(p.date);
+        if (!d || (next_ > 1 && *d <= previous_)) {
+            e = FileError::Damaged;
+            return false;
+        }
+        previous_ = *d;
+        item.entry = EntryRecord{static_cast<long>(next_), EntryHead{p.date, false, '0'}, p.text};
+        item.date = *d;
+        item.length = 11 + p.text.size();
+        item.encrypt = p.encrypt;
+        return true;
+    }
+    FileError Close() { return FileError::None; }
+
+  private:
+    const std::vector<PlainEntry>& entries_;
+    std::size_t next_ = 0;
+    Date previous_;
+};
+
 // Walks the diary and the source together in date order; `diaryOnly`,
 // `sourceOnly` and `both` receive the records.
-template <typename DiaryOnly, typename SourceOnly, typename Both>
-FileError Walk(OrderedReader& diary, OrderedReader& source, DiaryOnly&& diaryOnly,
-               SourceOnly&& sourceOnly, Both&& both) {
+template <typename Source, typename DiaryOnly, typename SourceOnly, typename Both>
+FileError Walk(OrderedReader& diary, Source& source, DiaryOnly&& diaryOnly, SourceOnly&& sourceOnly,
+               Both&& both) {
     FileError e = FileError::None;
     Item a, b;
     bool haveA = diary.Next(a, e);
@@ -117,34 +147,12 @@ std::string Chosen(const std::string& date, const std::string& plain, const Diar
     return date + "0" + plain;
 }
 
-}  // namespace
-
-bool ImportFailureClosesDialog(const Status& status) {
-    return status.kind == StatusKind::Failed && status.error == FileError::PathFileAccess;
-}
-
-Status CheckImportPassword(const ExportHeaderInfo& source,
-                           const std::optional<std::string>& typed) {
-    if (!source.Protected()) return Status::Success();
-    if (!typed) {
-        return Status{StatusKind::Cancelled,
-                      static_cast<int>(ImportCode::PasswordCancelled),
-                      FileError::None,
-                      {}};
-    }
-    if (!ExportPasswordMatches(source, *typed)) {
-        return Status::Refusal(ImportCode::InvalidPassword, text::Box(text::kInvalidPassword));
-    }
-    return Status::Success();
-}
-
-Result<ImportMeasure> MeasureImport(platform::FileSystem& files, const DiaryRef& diary,
-                                    const std::string& sourcePath, const ExportHeaderInfo& source,
-                                    const ImportOptions& options) {
+template <typename Source>
+Result<ImportMeasure> Measure(platform::FileSystem& files, const DiaryRef& diary, Source& b,
+                              const ImportOptions& options) {
     ImportMeasure m;
     long width = 1000;
     OrderedReader a(files, diary);
-    OrderedReader b(files, SourceRef(sourcePath, source));
     FileError e = a.Open();
     if (e == FileError::None) e = b.Open();
     if (e == FileError::None) {
@@ -160,6 +168,7 @@ Result<ImportMeasure> MeasureImport(platform::FileSystem& files, const DiaryRef&
             },
             [&](const Item& x, const Item& y) {
                 width = std::max<long>(width, static_cast<long>(x.length));
+                m.sameDates.push_back(x.entry.head.date);
                 if (options.merge) {
                     const long both = static_cast<long>(x.length + y.length);
                     if (both > kMaxMergedLength) {
@@ -179,19 +188,20 @@ Result<ImportMeasure> MeasureImport(platform::FileSystem& files, const DiaryRef&
     return m;
 }
 
-namespace {
 // The flag an entry kept as it is keeps: a sealed one stays sealed.
 std::string StoredFlag(const EntryHead& head) {
     if (head.sealed) return std::string(1, seal::kSealedFlag);
     return head.enciphered ? "1" : "0";
 }
-}  // namespace
 
-Result<ImportDone> RebuildWithImport(platform::FileSystem& files, const DiaryRef& diary,
-                                     const std::string& header, std::string_view table,
-                                     const std::string& storageDir, const std::string& sourcePath,
-                                     const ExportHeaderInfo& source, const ImportOptions& options,
-                                     const ImportMeasure& measure, platform::Progress& progress) {
+// `sourceKey` deciphers the source's enciphered records; null when the
+// source's texts are plain and each says how it is to be stored.
+template <typename Source>
+Result<ImportDone> Rebuild(platform::FileSystem& files, const DiaryRef& diary,
+                           const std::string& header, std::string_view table,
+                           const std::string& storageDir, Source& b,
+                           const EntryKeyValues* sourceKey, const ImportOptions& options,
+                           const ImportMeasure& measure, platform::Progress& progress) {
     ImportDone done;
     const int width = std::max(measure.width, 1000);
     const int newLength = width + 2;
@@ -199,7 +209,6 @@ Result<ImportDone> RebuildWithImport(platform::FileSystem& files, const DiaryRef
     progress.Start(0, static_cast<int>(std::clamp<long>(diary.lastRecord, 0, 0x7FFFFFFF)), 0);
 
     OrderedReader a(files, diary);
-    OrderedReader b(files, SourceRef(sourcePath, source));
     std::unique_ptr<platform::ByteFile> out;
     bool created = false;
     FileError e = a.Open();
@@ -217,11 +226,14 @@ Result<ImportDone> RebuildWithImport(platform::FileSystem& files, const DiaryRef
         };
         auto plainOf = [&](const Item& y, std::string& plain) {
             plain = y.entry.text;
-            if (!y.entry.head.enciphered) return FileError::None;
-            CipherResult c = EntryDecipherText(y.entry.text, source.key);
+            if (!y.entry.head.enciphered || sourceKey == nullptr) return FileError::None;
+            CipherResult c = EntryDecipherText(y.entry.text, *sourceKey);
             if (!c.ok) return kCipherError;
             plain = std::move(c.text);
             return FileError::None;
+        };
+        auto EncryptOf = [&](const Item& y) {
+            return sourceKey != nullptr ? options.encrypt : y.encrypt;
         };
         std::string plain;
         e = Walk(
@@ -233,7 +245,7 @@ Result<ImportDone> RebuildWithImport(platform::FileSystem& files, const DiaryRef
             [&](const Item& y) {
                 FileError r = plainOf(y, plain);
                 if (r != FileError::None) return r;
-                return put(Chosen(y.entry.head.date, plain, diary, options.encrypt, done));
+                return put(Chosen(y.entry.head.date, plain, diary, EncryptOf(y), done));
             },
             [&](const Item& x, const Item& y) {
                 progress.Step(static_cast<int>(x.entry.record));
@@ -250,8 +262,12 @@ Result<ImportDone> RebuildWithImport(platform::FileSystem& files, const DiaryRef
                 // Already there (imported before, or exported from this
                 // diary): the entry stays as it is.
                 if (mine.find(plain) != std::string::npos) return put(unchanged);
-                return put(Chosen(x.entry.head.date, mine + "\r\n\r\n" + plain, diary,
-                                  options.encrypt, done));
+                // An entry of a plain source that joins an enciphered one
+                // stays enciphered: the source's flag never uncovers a text.
+                const bool encrypt =
+                    EncryptOf(y) || (sourceKey == nullptr && x.entry.head.enciphered);
+                return put(
+                    Chosen(x.entry.head.date, mine + "\r\n\r\n" + plain, diary, encrypt, done));
             });
         if (e == FileError::None) e = w.Flush();
     }
@@ -286,6 +302,61 @@ Result<ImportDone> RebuildWithImport(platform::FileSystem& files, const DiaryRef
     done.lastRecord = written;
     done.recordLength = newLength;
     return done;
+}
+
+}  // namespace
+
+bool ImportFailureClosesDialog(const Status& status) {
+    return status.kind == StatusKind::Failed && status.error == FileError::PathFileAccess;
+}
+
+Status CheckImportPassword(const ExportHeaderInfo& source,
+                           const std::optional<std::string>& typed) {
+    if (!source.Protected()) return Status::Success();
+    if (!typed) {
+        return Status{StatusKind::Cancelled,
+                      static_cast<int>(ImportCode::PasswordCancelled),
+                      FileError::None,
+                      {}};
+    }
+    if (!ExportPasswordMatches(source, *typed)) {
+        return Status::Refusal(ImportCode::InvalidPassword, text::Box(text::kInvalidPassword));
+    }
+    return Status::Success();
+}
+
+Result<ImportMeasure> MeasureImport(platform::FileSystem& files, const DiaryRef& diary,
+                                    const std::string& sourcePath, const ExportHeaderInfo& source,
+                                    const ImportOptions& options) {
+    OrderedReader b(files, SourceRef(sourcePath, source));
+    return Measure(files, diary, b, options);
+}
+
+Result<ImportMeasure> MeasureImport(platform::FileSystem& files, const DiaryRef& diary,
+                                    const std::vector<PlainEntry>& source,
+                                    const ImportOptions& options) {
+    PlainReader b(source);
+    return Measure(files, diary, b, options);
+}
+
+Result<ImportDone> RebuildWithImport(platform::FileSystem& files, const DiaryRef& diary,
+                                     const std::string& header, std::string_view table,
+                                     const std::string& storageDir, const std::string& sourcePath,
+                                     const ExportHeaderInfo& source, const ImportOptions& options,
+                                     const ImportMeasure& measure, platform::Progress& progress) {
+    OrderedReader b(files, SourceRef(sourcePath, source));
+    return Rebuild(files, diary, header, table, storageDir, b, &source.key, options, measure,
+                   progress);
+}
+
+Result<ImportDone> RebuildWithImport(platform::FileSystem& files, const DiaryRef& diary,
+                                     const std::string& header, std::string_view table,
+                                     const std::string& storageDir,
+                                     const std::vector<PlainEntry>& source,
+                                     const ImportOptions& options, const ImportMeasure& measure,
+                                     platform::Progress& progress) {
+    PlainReader b(source);
+    return Rebuild(files, diary, header, table, storageDir, b, nullptr, options, measure, progress);
 }
 
 }  // namespace core

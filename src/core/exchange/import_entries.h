@@ -42,9 +42,26 @@ struct ImportOptions {
 struct ImportMeasure {
     int width = 1000;
     std::vector<std::string> tooLong;
+    // The dates that both the diary and the source have, in date order.
+    std::vector<std::string> sameDates;
 };
 Result<ImportMeasure> MeasureImport(platform::FileSystem& files, const DiaryRef& diary,
                                     const std::string& sourcePath, const ExportHeaderInfo& source,
+                                    const ImportOptions& options);
+
+// An entry from outside the diary's own files (the open formats): its date
+// "mm-dd-yyyy", its plain text, and whether it is to be stored enciphered.
+// A source is a list of these in strictly ascending date order.
+struct PlainEntry {
+    std::string date;
+    std::string text;
+    bool encrypt = true;
+};
+
+// The measuring pass over such a list; a list out of date order fails as a
+// damaged source.
+Result<ImportMeasure> MeasureImport(platform::FileSystem& files, const DiaryRef& diary,
+                                    const std::vector<PlainEntry>& source,
                                     const ImportOptions& options);
 
 // What the rebuilt diary is.
@@ -68,5 +85,15 @@ Result<ImportDone> RebuildWithImport(platform::FileSystem& files, const DiaryRef
                                      const std::string& storageDir, const std::string& sourcePath,
                                      const ExportHeaderInfo& source, const ImportOptions& options,
                                      const ImportMeasure& measure, platform::Progress& progress);
+
+// The rebuilding pass with such a list as the source: the same merge, the
+// same one-step replacement; each entry's own `encrypt` stands for
+// options.encrypt.
+Result<ImportDone> RebuildWithImport(platform::FileSystem& files, const DiaryRef& diary,
+                                     const std::string& header, std::string_view table,
+                                     const std::string& storageDir,
+                                     const std::vector<PlainEntry>& source,
+                                     const ImportOptions& options, const ImportMeasure& measure,
+                                     platform::Progress& progress);
 
 }  // namespace core

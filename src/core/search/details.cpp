@@ -258,10 +258,10 @@ Status SwitchEntryCipher(Session& session, bool enciphered, const std::string& t
     if (s.Seal) return Status::Success();
     Status allowed = CipherSwitchAllowed(enciphered, text, s.EntryKeyValues);
     if (!allowed.Ok()) return allowed;
-    auto saved =
-        SaveEntry(session, EntryToSave{s.ShownRecord, s.EntryDate, enciphered}, text, progress);
+    auto saved = SaveEntry(session, EntryToSave{s.Shown.ShownRecord, s.Shown.EntryDate, enciphered},
+                           text, progress);
     if (!saved.Ok()) return saved.status();
-    s.EntryEnciphered = saved->enciphered ? 1 : 0;
+    s.Shown.EntryEnciphered = saved->enciphered;
     return saved->header;
 }
 

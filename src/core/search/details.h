@@ -109,9 +109,9 @@ enum class CipherSwitchCode { CannotEncipher = 1 };
 // characters the key cannot shift.
 Status CipherSwitchAllowed(bool enciphered, std::string_view text, const EntryKeyValues& key);
 
-// Stores the entry on show (state.ShownRecord, EntryDate, with `text`)
+// Stores the entry on show (state.Shown.ShownRecord, EntryDate, with `text`)
 // again with its cipher flag set to `enciphered`, through SaveEntry, and
-// sets state.EntryEnciphered. Refused (nothing changed) when the text cannot
+// sets state.Shown.EntryEnciphered. Refused (nothing changed) when the text cannot
 // be enciphered under the diary's key; otherwise SaveEntry's failures, or
 // the failed header write that followed the saved record.
 Status SwitchEntryCipher(Session& session, bool enciphered, const std::string& text,

@@ -146,4 +146,16 @@ inline std::string MatchesTitle(std::size_t hits, bool keywordSearch, std::strin
 inline constexpr Text kCannotChange{"You can't modify entries here.", "Cannot Change",
                                     platform::Icon::Exclamation};
 
+// ---- The figures of a diary (quillmark-cli stats)
+
+inline constexpr std::string_view kStatsEntries = "Entries:";
+inline constexpr std::string_view kStatsWords = "Words:";
+inline constexpr std::string_view kStatsWritingDays = "Writing days per month:";
+inline constexpr std::string_view kStatsLongestRun = "Longest run:";
+inline std::string StatsRun(long days, std::string_view from, std::string_view to) {
+    if (days == 0) return "none";
+    return std::to_string(days) + (days == 1 ? " day" : " days") + " (" + std::string(from) +
+           " to " + std::string(to) + ")";
+}
+
 }  // namespace core::search_messages

@@ -13,6 +13,8 @@
 namespace core {
 namespace {
 
+enum class CloseCode { BackupFailed = 1 };
+
 // A placement value in four characters, right-aligned. Today's screens are
 // wider than 9999 twips: such a value is kept as the largest that fits, so a
 // window never comes back smaller for a cut-off digit.
@@ -32,19 +34,25 @@ void StorePlacement(DiaryHeader& header, const Placement& p) {
 
 }  // namespace
 
-void CloseDiaryFiles(Session& session, const Placement* mainWindow) {
+Status CloseDiaryFiles(Session& session, const Placement* mainWindow) {
     SessionState& st = session.state;
+    Status gravest;
+    auto told = [&](const Status& status) {
+        ShowIfAny(session.platform.messages, status);
+        KeepGraver(gravest, status);
+    };
     if (st.OpenSlot < 1 || st.OpenSlot > session.catalog.count) {
         st.OpenSlot = 0;
-        st.ShownRecord = 0;
-        return;
+        st.Seal.reset();
+        st.Shown = {};
+        return gravest;
     }
     std::string& headerText = session.Open().header;
     DiaryHeader header(headerText);
 
     if (st.LastRecord > 1) {
         auto last = ReadRecordRaw(session.platform.files, DiaryRefOf(session), st.LastRecord);
-        ShowIfAny(session.platform.messages, last.status());
+        told(last.status());
         if (last.Ok() && last->size() == 11) {
             --st.LastRecord;
             header.SetLastRecord(st.LastRecord);
@@ -61,21 +69,23 @@ void CloseDiaryFiles(Session& session, const Placement* mainWindow) {
         DiaryHeader h(other);
         if (h.Raw(field::LastUsedMark) == "1") {
             h.Set(field::LastUsedMark, "0");
-            ShowIfAny(session.platform.messages, WriteHeader(session, i));
+            told(WriteHeader(session, i));
         }
     }
     header.Set(field::LastUsedMark, "1");
-    ShowIfAny(session.platform.messages, WriteHeader(session));
+    told(WriteHeader(session));
 
     if (header.Flag(field::AutoBackupOnExit)) {
-        if (CopyBackup(session, st.StorageDir) != platform::FileError::None) {
-            session.platform.messages.Show(shellmsg::Box(shellmsg::kBackupOnClose));
-        }
+        const platform::FileError e = CopyBackup(session, st.StorageDir);
+        if (e != platform::FileError::None)
+            told(Status::Failure(CloseCode::BackupFailed, e,
+                                 shellmsg::Box(shellmsg::kBackupOnClose)));
     }
 
     st.OpenSlot = 0;
     st.Seal.reset();  // the last holder frees the keys, wiped
-    st.ShownRecord = 0;
+    st.Shown = {};
+    return gravest;
 }
 
 platform::FileError CopyBackup(Session& session, const std::string& targetDir) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/common/status.h"
 #include "core/shell/catalogue.h"
 
 namespace core {
@@ -12,9 +13,11 @@ namespace core {
 // that do not fit four characters are stored as 9999), sets LastUsedMark on
 // this diary alone (writing every header it changes), and copies the data
 // file to base name + ".dbk" when AutoBackupOnExit is on (failure message
-// "Error On Backup"). Leaves OpenSlot and ShownRecord 0. A null `mainWindow`
-// (no window, as in the command-line tool) leaves the placement fields alone.
-void CloseDiaryFiles(Session& session, const Placement* mainWindow);
+// "Error On Backup"). Leaves OpenSlot and the entry on show empty. A null
+// `mainWindow` (no window, as in the command-line tool) leaves the placement
+// fields alone. A failure does not stop the closing: each is shown as it
+// comes, and the gravest is returned.
+Status CloseDiaryFiles(Session& session, const Placement* mainWindow);
 
 // Copies the open diary's data file to `targetDir` + first nine characters of
 // its name + "dbk". No messages.

@@ -20,9 +20,11 @@ std::string PlacementField(long value) {
     return Mid(Trim(ZeroPad(value, 4)), 1, 4);
 }
 
-void ReportCreateFailure(platform::MessageBoxes& boxes, platform::FileError e) {
-    shellmsg::ReportFailure(boxes, e, shellmsg::kCreateNotReady, shellmsg::kCreateDiskFull,
-                            shellmsg::kCreateOther);
+Status CreateFailure(platform::FileError e) {
+    return Status::Failure(
+        CreateResult::Failed, e,
+        shellmsg::FailureMessage(e, shellmsg::kCreateNotReady, shellmsg::kCreateDiskFull,
+                                 shellmsg::kCreateOther));
 }
 
 platform::FileError WriteNewFile(platform::FileSystem& files, const std::string& path,
@@ -76,29 +78,25 @@ int SlotWithOwnerName(const DiaryCatalog& catalog, std::string_view name, int ex
     return 0;
 }
 
-CreateResult CreateDiary(Session& session, std::string_view name, std::string_view password,
-                         std::string_view passwordAgain, const Placement& mainWindow) {
-    platform::MessageBoxes& boxes = session.platform.messages;
+Result<int> CreateDiary(Session& session, std::string_view name, std::string_view password,
+                        std::string_view passwordAgain, const Placement& mainWindow) {
     DiaryCatalog& catalog = session.catalog;
     const std::string trimmedName = Trim(name);
 
     if (trimmedName.empty()) {
-        boxes.Show(shellmsg::Box(shellmsg::kNameInvalid));
-        return CreateResult::EmptyName;
+        return Status::Refusal(CreateResult::EmptyName, shellmsg::Box(shellmsg::kNameInvalid));
     }
     if (SlotWithOwnerName(catalog, trimmedName) != 0) {
-        boxes.Show(shellmsg::Box(shellmsg::kNameInUse));
-        return CreateResult::NameInUse;
+        return Status::Refusal(CreateResult::NameInUse, shellmsg::Box(shellmsg::kNameInUse));
     }
     if (password != passwordAgain) {
-        boxes.Show(shellmsg::Box(shellmsg::kPasswordMismatch));
-        return CreateResult::PasswordMismatch;
+        return Status::Refusal(CreateResult::PasswordMismatch,
+                               shellmsg::Box(shellmsg::kPasswordMismatch));
     }
     if (catalog.count >= kMaxDiaries) {
         // The windows never get here (New is disabled at 50); the catalogue
         // simply has no free slot.
-        ReportCreateFailure(boxes, platform::FileError::DeviceIo);
-        return CreateResult::Failed;
+        return CreateFailure(platform::FileError::DeviceIo);
     }
 
     const std::string header = BuildNewHeader(GenerateEntryKey(session.platform.random),
@@ -122,18 +120,17 @@ CreateResult CreateDiary(Session& session, std::string_view name, std::string_vi
                    *place + 1 < static_cast<std::size_t>(f.start + f.width);
         };
         if (within(field::OwnerName) || within(field::Password)) {
-            boxes.Show(shellmsg::CharacterNotStorable(header[*place], within(field::Password)));
-            return CreateResult::CharacterNotStorable;
+            return Status::Refusal(
+                CreateResult::CharacterNotStorable,
+                shellmsg::CharacterNotStorable(header[*place], within(field::Password)));
         }
-        ReportCreateFailure(boxes, shellmsg::kCipherError);
-        return CreateResult::Failed;
+        return CreateFailure(shellmsg::kCipherError);
     }
 
     const std::string fileName = NextDataFileName(session.platform.files, session.state.StorageDir);
     if (fileName.empty()) {
         giveUpSlot();
-        ReportCreateFailure(boxes, platform::FileError::DeviceIo);
-        return CreateResult::Failed;
+        return CreateFailure(platform::FileError::DeviceIo);
     }
     catalog.Slot(catalog.count).fileName = fileName;
 
@@ -143,12 +140,10 @@ CreateResult CreateDiary(Session& session, std::string_view name, std::string_vi
     if (e != platform::FileError::None) {
         if (session.platform.files.Exists(path)) (void)session.platform.files.Remove(path);
         giveUpSlot();
-        ReportCreateFailure(boxes, e);
-        return CreateResult::Failed;
+        return CreateFailure(e);
     }
 
-    session.state.OpenSlot = catalog.count;
-    return CreateResult::Created;
+    return catalog.count;
 }
 
 }  // namespace core

@@ -23,31 +23,37 @@ std::optional<EntryRecord> GoToRecord(Session& session, long record) {
         return std::nullopt;
     }
     ShowIfAny(session.platform.messages, read->decipher);
-    s.ShownRecord = record;
+    s.Shown = EntryOnShowOf(read->entry);
     return std::move(read->entry);
 }
 
-void TakeShownEntry(SessionState& state, const EntryRecord& entry) {
-    state.LoadedText = Trim(entry.text);
-    state.EntryEnciphered = entry.head.enciphered ? 1 : 0;
+EntryOnShow EntryOnShowOf(const EntryRecord& entry) {
+    EntryOnShow shown;
+    shown.ShownRecord = entry.record;
+    shown.LoadedText = Trim(entry.text);
+    shown.EntryEnciphered = entry.head.enciphered;
     auto date = Date::Parse(entry.head.date);
-    state.EntryDate = date ? date->ToStored() : entry.head.date;
+    shown.EntryDate = date ? date->ToStored() : entry.head.date;
+    return shown;
 }
 
-void SaveShownEntry(Session& session, const std::string& text, platform::Progress& progress) {
-    SessionState& s = session.state;
-    s.LoadedText = Trim(text);
-    const EntryToSave entry{s.ShownRecord, s.EntryDate, s.EntryEnciphered == 1};
-    auto saved = SaveEntry(session, entry, text, progress);
+EntryToSave SaveTarget(const EntryOnShow& shown) {
+    return EntryToSave{shown.ShownRecord, shown.EntryDate, shown.EntryEnciphered};
+}
+
+Status SaveShownEntry(Session& session, const std::string& text, platform::Progress& progress) {
+    EntryOnShow& shown = session.state.Shown;
+    auto saved = SaveEntry(session, SaveTarget(shown), text, progress);
     if (!saved.Ok()) {
         session.platform.messages.Show(saved.status().message);
-        return;
+        return saved.status();
     }
-    if (!saved->unshiftable.empty()) {
-        s.EntryEnciphered = 0;
+    shown.LoadedText = Trim(text);
+    shown.EntryEnciphered = saved->enciphered;
+    if (!saved->unshiftable.empty())
         session.platform.messages.Show(StoredUnencryptedNotice(saved->unshiftable));
-    }
     ShowIfAny(session.platform.messages, saved->header);
+    return saved->header;
 }
 
 void CloseEntry(Session& session, ClosingWindow& window, bool saveAsked,
@@ -56,7 +62,7 @@ void CloseEntry(Session& session, ClosingWindow& window, bool saveAsked,
     if (s.OpenSlot > 0) {
         DiaryHeader header(session.Open().header);
         namespace f = field;
-        if (SpellCheckAtClose(window.Text(), s.ShownRecord, s.LastRecord,
+        if (SpellCheckAtClose(window.Text(), s.Shown.ShownRecord, s.LastRecord,
                               header.Flag(f::AutoSpellCheckOnExit))) {
             window.CheckSpelling();
         }
@@ -65,25 +71,29 @@ void CloseEntry(Session& session, ClosingWindow& window, bool saveAsked,
         // put back; a change since then can only be this closing's own spell
         // check, which the user finished with Done: it is saved without a
         // second question rather than dropped.
-        switch (CheckSaveAtClose(now, s.LoadedText, false, header.Flag(f::PromptBeforeSave))) {
+        switch (
+            CheckSaveAtClose(now, s.Shown.LoadedText, false, header.Flag(f::PromptBeforeSave))) {
             case CloseSave::Ask:
+                // A failed save has told the user; the closing goes on.
                 if (saveAsked || session.platform.messages.Show(windows_text::SaveQuestion()) !=
                                      platform::Answer::No) {
-                    SaveShownEntry(session, now, progress);
+                    (void)SaveShownEntry(session, now, progress);
                 }
                 break;
             case CloseSave::Save:
-                SaveShownEntry(session, now, progress);
+                (void)SaveShownEntry(session, now, progress);
                 break;
             case CloseSave::Skip:
                 break;
         }
         window.BeforeClosingFiles();
         const std::optional<Placement> placement = window.MainWindowPlacement();
-        CloseDiaryFiles(session, placement ? &*placement : nullptr);
+        // Each failure of the file side has been shown; the diary closes all
+        // the same.
+        (void)CloseDiaryFiles(session, placement ? &*placement : nullptr);
     }
     s.OpenSlot = 0;
-    s.ShownRecord = 0;
+    s.Shown = {};
 }
 
 }  // namespace core

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "core/common/shared_state.h"
+#include "core/common/status.h"
 #include "core/storage/open_diary.h"
+#include "core/storage/save_entry.h"
 #include "platform/progress.h"
 
 namespace core {
@@ -14,19 +16,25 @@ namespace core {
 // these return; the messages go through the session's boxes.
 
 // Reads the entry of `record` (kept within 2..LastRecord) and makes it the
-// one on show: ShownRecord names it. A failed read shows its message and
-// leaves ShownRecord as it was, so that the window never shows, or saves
-// into, another record than the one it names. A text the key cannot
-// decipher is shown as stored, after the cipher's message.
+// one on show (state.Shown). A failed read shows its message and leaves the
+// entry on show as it was, so that the window never shows, or saves into,
+// another record than the one it names. A text the key cannot decipher is
+// shown as stored, after the cipher's message.
 std::optional<EntryRecord> GoToRecord(Session& session, long record);
 
-// Takes a read entry as the one on show: its date, cipher flag and text.
-void TakeShownEntry(SessionState& state, const EntryRecord& entry);
+// A read entry as the one on show: its record, date, cipher flag and
+// trimmed text, all from the one record.
+EntryOnShow EntryOnShowOf(const EntryRecord& entry);
 
-// Saves `text` into the entry on show (ShownRecord, EntryDate, its cipher
-// flag) and takes it as the loaded text; the save's messages are shown. An
-// entry the key cannot encipher is stored plain, with its notice.
-void SaveShownEntry(Session& session, const std::string& text, platform::Progress& progress);
+// Where a save of the entry on show goes.
+EntryToSave SaveTarget(const EntryOnShow& shown);
+
+// Saves `text` into the entry on show and, once it is in the file, takes it
+// as the loaded text; the save's messages are shown and its status returned.
+// A save that failed leaves the entry on show as it was, so the text still
+// counts as changed. An entry the key cannot encipher is stored plain, with
+// its notice.
+Status SaveShownEntry(Session& session, const std::string& text, platform::Progress& progress);
 
 // What the closing needs of the window that shows the entry.
 class ClosingWindow {

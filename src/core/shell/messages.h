@@ -31,15 +31,15 @@ inline platform::Message Box(std::string_view text, std::string title, platform:
 
 // A failed file operation: its own texts for a drive that is not ready and a
 // full disk, and for anything else `other`, critical, titled "Error  n".
+inline platform::Message FailureMessage(platform::FileError e, const Text& notReady,
+                                        const Text& diskFull, std::string_view other) {
+    if (e == platform::FileError::DiskNotReady) return Box(notReady);
+    if (e == platform::FileError::DiskFull) return Box(diskFull);
+    return Box(other, ErrorTitleOf(e), platform::Icon::Critical);
+}
 inline void ReportFailure(platform::MessageBoxes& boxes, platform::FileError e,
                           const Text& notReady, const Text& diskFull, std::string_view other) {
-    if (e == platform::FileError::DiskNotReady) {
-        boxes.Show(Box(notReady));
-    } else if (e == platform::FileError::DiskFull) {
-        boxes.Show(Box(diskFull));
-    } else {
-        boxes.Show(Box(other, ErrorTitleOf(e), platform::Icon::Critical));
-    }
+    boxes.Show(FailureMessage(e, notReady, diskFull, other));
 }
 
 // Start-up.
@@ -118,7 +118,7 @@ inline platform::Message CharacterNotStorable(char c, bool inPassword) {
     return platform::Message{text, std::string(kTitleCharacterNotStorable),
                              platform::Icon::Exclamation, platform::Buttons::Ok};
 }
-inline constexpr platform::FileError kCipherError = static_cast<platform::FileError>(5);
+inline constexpr platform::FileError kCipherError = platform::FileError::CannotCipher;
 
 // Closing: the automatic backup copy.
 inline constexpr Text kBackupOnClose{

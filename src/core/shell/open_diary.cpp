@@ -6,6 +6,7 @@
 #include "core/common/date.h"
 #include "core/common/text.h"
 #include "core/shell/diary_ref.h"
+#include "core/shell/entry_controller.h"
 #include "core/shell/messages.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
@@ -32,7 +33,8 @@ std::nullopt_t FailOpen(Session& session) {
 // Reads the entry ShownRecord names, showing what the read has to say; on a
 // failed read the diary is not open.
 std::optional<EntryRecord> ReadShown(Session& session) {
-    auto read = ReadEntry(session.platform.files, DiaryRefOf(session), session.state.ShownRecord);
+    auto read =
+        ReadEntry(session.platform.files, DiaryRefOf(session), session.state.Shown.ShownRecord);
     if (!read.Ok()) {
         ShowIfAny(session.platform.messages, read.status());
         session.state.OpenSlot = 0;
@@ -109,14 +111,13 @@ bool AppendTodayEntry(Session& session) {
         }
     }
     if (e != platform::FileError::None) {
-        st.ShownRecord = st.LastRecord;
+        st.Shown.ShownRecord = st.LastRecord;
         ReportNewDateFailure(session.platform.messages, e);
         return false;
     }
     header.SetLastRecord(st.LastRecord + 1);
-    st.LoadedText.clear();
     ++st.LastRecord;
-    st.ShownRecord = st.LastRecord;
+    st.Shown.ShownRecord = st.LastRecord;
     ShowIfAny(session.platform.messages, WriteHeader(session));
     return true;
 }
@@ -129,7 +130,7 @@ std::optional<EntryRecord> OpenDiaryFiles(Session& session) {
 
     st.EntryKeyValues = KeyValuesFromHeader(headerText);
     st.LastRecord = header.LastRecord();
-    st.ShownRecord = st.LastRecord;
+    st.Shown.ShownRecord = st.LastRecord;
     st.RecordLength = header.RecordLength();
     if (!DiaryFitsHeader(session, true)) return FailOpen(session);
 
@@ -157,13 +158,14 @@ std::optional<EntryRecord> OpenDiaryFiles(Session& session) {
         } else {
             // The newest existing entry is shown; it is the one that may be changed.
             st.NewestEntryDate = newest->ToStored();
-            st.ShownRecord = st.LastRecord;
+            st.Shown.ShownRecord = st.LastRecord;
         }
     } else if (*newest > today) {
         session.platform.messages.Show(
             shellmsg::Box(shellmsg::ClockIncorrectText(today.ToStored(), newest->ToStored()),
                           std::string(shellmsg::kClockTitle), platform::Icon::Exclamation));
     }
+    st.Shown = EntryOnShowOf(*shown);
     return shown;
 }
 

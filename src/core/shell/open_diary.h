@@ -41,8 +41,8 @@ bool AppendTodayEntry(Session& session);
 // the newest existing entry is read (NewestEntryDate is then its date, so
 // callers can tell). Nothing on failure, with OpenSlot 0: a header that does
 // not fit its file shows "Cannot Open"; a failed read or a failed first
-// append has shown its own message. The entry window's values (LoadedText,
-// EntryDate, EntryEnciphered) are the caller's to take from the entry.
+// append has shown its own message. The returned entry is also the entry on
+// show (state.Shown).
 std::optional<EntryRecord> OpenDiaryFiles(Session& session);
 
 }  // namespace core

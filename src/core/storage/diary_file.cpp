@@ -273,6 +273,14 @@ Status WriteHeader(Session& session, int slot) {
 
 Status WriteHeader(Session& session) { return WriteHeader(session, session.state.OpenSlot); }
 
+Status ReplaceHeader(Session& session, const std::string& headerText) {
+    CatalogSlot& slot = session.Open();
+    Status written = WriteHeaderRecord(session.platform.files, session.platform.settings,
+                                       session.state.StorageDir + slot.fileName, headerText);
+    if (written.Ok()) slot.header = headerText;
+    return written;
+}
+
 std::string NextDataFileName(const platform::FileSystem& files, const std::string& storageDir) {
     for (long n = 1; n <= 9999999; ++n) {
         std::string name = "D" + ZeroPad(n, 7) + ".qmd";

@@ -173,6 +173,10 @@ Status WriteHeaderRecord(platform::FileSystem& files, const platform::SettingsSt
 Status WriteHeader(Session& session, int slot);
 // The same for the open diary (state.OpenSlot).
 Status WriteHeader(Session& session);
+// Writes `headerText` as the open diary's header; the catalogue takes it
+// only once it is in the file, so that it never holds what the file does
+// not.
+Status ReplaceHeader(Session& session, const std::string& headerText);
 
 // "D" + the lowest free number "000000#" + ".qmd".
 std::string NextDataFileName(const platform::FileSystem& files, const std::string& storageDir);

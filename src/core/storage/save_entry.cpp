@@ -44,7 +44,7 @@ std::string AdjustPath(Session& session) {
 // carries the new record length, so that the file is complete and
 // consistent the moment it takes the data file's name.
 FileError WriteAdjustedCopy(Session& session, int oldLength, int n, const std::string& tmpPath,
-                            platform::Progress& progress, int& cipherFailure) {
+                            platform::Progress& progress) {
     SessionState& s = session.state;
     platform::FileSystem& files = session.platform.files;
     const int newLength = n + 2;
@@ -52,10 +52,7 @@ FileError WriteAdjustedCopy(Session& session, int oldLength, int n, const std::s
     std::string header = session.Open().header;
     DiaryHeader(header).Set(field::RecordLength, std::to_string(newLength));
     auto enciphered = HeaderEncipher(Trim(header), HeaderTable(session.platform.settings));
-    if (!enciphered) {
-        cipherFailure = msg::kCipherErrorNumber;
-        return FileError::None;
-    }
+    if (!enciphered) return FileError::CannotCipher;
     if (enciphered->size() > static_cast<std::size_t>(n)) return FileError::Damaged;
 
     std::unique_ptr<platform::ByteFile> data;
@@ -155,25 +152,23 @@ Status GrowRecordLength(Session& session, int n, const std::string& entryText,
     }
 
     const std::string tmpPath = AdjustPath(session);
-    int cipherFailure = 0;
     FileError e = FileError::Damaged;
     // Record lengths from a damaged header, or a LastRecord below the header
     // record itself, cannot describe a diary worth rebuilding.
     if (IsUsableRecordLength(oldLength) && s.LastRecord >= 1) {
-        e = WriteAdjustedCopy(session, oldLength, n, tmpPath, progress, cipherFailure);
+        e = WriteAdjustedCopy(session, oldLength, n, tmpPath, progress);
         // One step: the old diary stays whole until the new one replaces it.
-        if (e == FileError::None && cipherFailure == 0)
-            e = files.Rename(tmpPath, session.DataPath());
+        if (e == FileError::None) e = files.Rename(tmpPath, session.DataPath());
     }
 
-    if (e != FileError::None || cipherFailure != 0) {
+    if (e != FileError::None) {
         session.platform.clipboard.Clear();
         session.platform.clipboard.SetText(Trim(entryText));
         progress.Finish();
         if (files.Exists(tmpPath)) (void)files.Remove(tmpPath);
-        if (cipherFailure != 0) {
+        if (e == FileError::CannotCipher) {
             return Status::Failure(SaveCode::GrowFailed, FileError::Damaged,
-                                   NumberedError(msg::kAdjustUnexpected, cipherFailure));
+                                   NumberedError(msg::kAdjustUnexpected, msg::kCipherErrorNumber));
         }
         return Status::Failure(SaveCode::GrowFailed, e, FileFailureMessage(e, kGrowTexts));
     }

@@ -4,6 +4,7 @@
 
 #include "core/common/date.h"
 #include "core/common/text.h"
+#include "core/windows/messages.h"
 
 namespace core {
 
@@ -15,7 +16,7 @@ bool IsEditableEntry(bool changeableEntries, std::string_view entryDate,
 bool IsEditableEntry(Session& session) {
     if (session.state.OpenSlot <= 0) return false;
     DiaryHeader header(session.Open().header);
-    return IsEditableEntry(header.Flag(field::ChangeableEntries), session.state.EntryDate,
+    return IsEditableEntry(header.Flag(field::ChangeableEntries), session.state.Shown.EntryDate,
                            session.state.NewestEntryDate);
 }
 
@@ -134,6 +135,11 @@ EntryLayout LayoutEntry(bool graphicSet, long graphicWidth, long mainOuterHeight
     l.textHeight = std::max(mainOuterHeight - 2105, 0L);
     l.textWidth = std::max(mainOuterWidth - 245 - m, 0L);
     return l;
+}
+
+Status FindAllowed(long lastRecord) {
+    if (lastRecord >= 3) return Status::Success();
+    return Status::Refusal(FindRule::TooFewEntries, windows_text::FindNeedsTwo());
 }
 
 }  // namespace core

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/common/shared_state.h"
+#include "core/common/status.h"
 #include "core/storage/diary_file.h"
 
 namespace core {
@@ -18,6 +19,11 @@ bool IsEditableEntry(bool changeableEntries, std::string_view entryDate,
                      std::string_view newestEntryDate);
 // The same for the entry on show of the open diary (false with no diary).
 bool IsEditableEntry(Session& session);
+
+enum class FindRule { TooFewEntries = 1 };
+// Find compares entries with each other: with fewer than two (LastRecord
+// below 3) it is refused, with its message, from every place that starts it.
+Status FindAllowed(long lastRecord);
 
 // Colours of the entry text when an entry is shown: the past-entry colours
 // while changeable entries are off and the entry is of an earlier day.

@@ -50,6 +50,7 @@ FakeMessageBoxes::~FakeMessageBoxes() {
 
 Answer FakeMessageBoxes::Show(const Message& message) {
     shown_.push_back(message);
+    if (watch_) watch_(message);
     if (!answers_.empty()) {
         Answer a = answers_.front();
         answers_.pop_front();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,8 +38,11 @@ class FakeMessageBoxes final : public MessageBoxes {
     void AnswerUnexpected(bool allow = true) { allowUnexpected_ = allow; }
     const std::vector<Message>& Shown() const { return shown_; }
     void Clear() { shown_.clear(); }
+    // Called as each box appears: what else is on screen at that moment.
+    void OnShow(std::function<void(const Message&)> watch) { watch_ = std::move(watch); }
 
   private:
+    std::function<void(const Message&)> watch_;
     std::deque<Answer> answers_;
     std::vector<Message> shown_;
     bool allowUnexpected_ = false;

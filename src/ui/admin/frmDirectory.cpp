@@ -87,6 +87,19 @@ void frmDirectory::Browse() {
     cmdDirectoriesOK->setFocus();
 }
 
+frmDirectory::Outcome frmDirectory::Run() {
+    for (;;) {
+        saving_ = false;
+        exec();
+        if (!saving_) return outcome_;
+        // The questions after Save are asked with the dialog out of sight; a
+        // cancelled note brings it back with its Cancel button ready.
+        if (ctx_.main != nullptr) ctx_.main->RepaintBars();
+        if (CompleteSave()) return outcome_;
+        cmdDirectoriesCancel->setFocus();
+    }
+}
+
 void frmDirectory::Save() {
     namespace msg = core::adminmsg;
     platform::MessageBoxes& boxes = ctx_.platform.messages;
@@ -99,11 +112,18 @@ void frmDirectory::Save() {
         cmdDirectoriesCancel->setFocus();
         return;
     }
-    // The diary is closed with its own rules before any file moves. The
-    // dialog stays up until it is done: it may be needed again.
+    // The diary is closed with its own rules before any file moves, while
+    // the dialog is still up; the rest happens once it is hidden.
     if (ctx_.entry != nullptr) ctx_.entry->CloseDiary();
-    if (ctx_.main != nullptr) ctx_.main->RepaintBars();
+    chosen_ = chosen;
+    saving_ = true;
+    done(QDialog::Accepted);
+}
 
+bool frmDirectory::CompleteSave() {
+    namespace msg = core::adminmsg;
+    platform::MessageBoxes& boxes = ctx_.platform.messages;
+    const std::string& chosen = chosen_;
     std::vector<std::string> movedNames;
     if (boxes.Show(msg::Box(msg::kMoveFilesNow)) == platform::Answer::Yes) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -121,16 +141,12 @@ void frmDirectory::Save() {
                     ctx_.state().StorageDir = chosen;
             }
             boxes.Show(moved.message);
-            if (code == core::MoveCode::NamesTaken) {
-                cmdDirectoriesCancel->setFocus();
-                return;
-            }
+            if (code == core::MoveCode::NamesTaken) return false;
             Finish(code == core::MoveCode::DiskFull ? Outcome::KeepRunning : Outcome::EndProgram);
-            return;
+            return true;
         }
     } else if (boxes.Show(msg::Box(msg::kMoveManually)) != platform::Answer::Ok) {
-        cmdDirectoriesCancel->setFocus();
-        return;
+        return false;
     }
     // A setting that was not written would send the next start to the old
     // directory: the files go back there and the program ends on the fatal
@@ -142,6 +158,7 @@ void frmDirectory::Save() {
     else
         boxes.Show(saved.message);
     Finish(Outcome::EndProgram);
+    return true;
 }
 
 void frmDirectory::Cancel() { Finish(Outcome::Unchanged); }

@@ -26,6 +26,9 @@ class frmDirectory : public QDialog {
     };
     Outcome Result() const { return outcome_; }
 
+    // Shows the dialog until the change is saved or given up, and says how.
+    Outcome Run();
+
     // The chosen directory (native path ending in "/").
     std::string ChosenDirectory() const;
     void SetChosenDirectory(const std::string& dir);
@@ -40,12 +43,17 @@ class frmDirectory : public QDialog {
   private:
     void Browse();
     void Save();
+    // Moving the files and writing the setting, with the dialog hidden;
+    // false when the user is to see the dialog again.
+    bool CompleteSave();
     void Cancel();
     void Finish(Outcome outcome);
 
     UiContext& ctx_;
     std::string old_;
     Outcome outcome_ = Outcome::Unchanged;
+    std::string chosen_;
+    bool saving_ = false;
 };
 
 }  // namespace ui

@@ -418,16 +418,13 @@ void frmPreferences::Save() {
         reject();
         return;
     }
-    std::string& header = ctx_.session.Open().header;
-    const std::string before = header;
+    std::string header = ctx_.session.Open().header;
     core::DiaryHeader h(header);
     core::SavePreferences(Values(), h);
-    const core::Status written = core::WriteHeader(ctx_.session);
+    const core::Status written = core::ReplaceHeader(ctx_.session, header);
     if (!written.Ok()) {
-        // Not stored: the catalogue keeps what the file holds, and the
-        // dialog stays for another try or Cancel.
+        // Not stored: the dialog stays for another try or Cancel.
         core::ShowIfAny(ctx_.platform.messages, written);
-        header = before;
         return;
     }
     saved_ = true;

@@ -254,7 +254,7 @@ void frmPrint::Print() {
     if (printing_) return;
     core::PrintJob job;
     job.colors = chkPrintColor->isChecked();
-    job.currentRecord = ctx_.state().ShownRecord;
+    job.currentRecord = ctx_.state().Shown.ShownRecord;
     if (SearchResultsMode()) {
         job.range = core::PrintRange::SearchResults;
         job.hits = *searchHits_;

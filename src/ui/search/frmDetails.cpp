@@ -113,7 +113,7 @@ frmDetails::frmDetails(UiContext& ctx, core::DetailLists& lists, QWidget* parent
 
 void frmDetails::Load() {
     const core::SessionState& s = ctx_.state();
-    chkEncrypted->setChecked(s.EntryEnciphered == 1);
+    chkEncrypted->setChecked(s.Shown.EntryEnciphered);
     // Damaged lists would be written back without what could not be read.
     if (lists_.damage) {
         ctx_.platform.messages.Show(*lists_.damage);
@@ -127,7 +127,7 @@ void frmDetails::Load() {
         failed_ = true;
         return;
     }
-    const core::EntryDetails details = core::DetailsOf(lists_, s.EntryDate);
+    const core::EntryDetails details = core::DetailsOf(lists_, s.Shown.EntryDate);
     txtBookmark->setText(platform::ToQString(details.bookmark));
     for (const std::string& k : details.keywords) (void)core::AddKeyword(keys_, k);
     FillKeywords();
@@ -226,20 +226,20 @@ void frmDetails::Save() {
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     core::SessionState& s = ctx_.state();
-    core::StoreDetails(lists_, s.EntryDate, bookmark, keys_);
+    core::StoreDetails(lists_, s.Shown.EntryDate, bookmark, keys_);
     core::Status written = core::WriteDetailFiles(
         ctx_.platform.files, core::DetailFilesOf(s.StorageDir, ctx_.session.Open().fileName),
         lists_);
     if (!written.Ok()) ctx_.platform.messages.Show(written.message);
 
     const bool wanted = chkEncrypted->isChecked();
-    if (wanted != (s.EntryEnciphered == 1)) {
+    if (wanted != s.Shown.EntryEnciphered) {
         platform::NoProgress none;
         platform::Progress& progress = ctx_.entry != nullptr
                                            ? ctx_.entry->AdjustProgress()
                                            : static_cast<platform::Progress&>(none);
         core::Status switched =
-            core::SwitchEntryCipher(ctx_.session, wanted, s.LoadedText, progress);
+            core::SwitchEntryCipher(ctx_.session, wanted, s.Shown.LoadedText, progress);
         if (!switched.Ok()) ctx_.platform.messages.Show(switched.message);
     }
     while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();

@@ -131,7 +131,7 @@ void ShowImportDialog(UiContext& ctx) {
     const std::optional<core::EntryRecord> last =
         core::GoToRecord(ctx.session, ctx.state().LastRecord);
     if (!last) return;
-    ctx.entry->ShowEntry(*last);
+    ctx.entry->ShowEntry();
     ctx.entry->ApplyAppearance();
     ctx.entry->UpdateNavigation();
 }
@@ -193,8 +193,7 @@ void ShowBackupDialog(UiContext& ctx) {
 
 void ShowDirectoryDialog(UiContext& ctx) {
     frmDirectory directory(ctx, ctx.main);
-    directory.exec();
-    if (directory.Result() != frmDirectory::Outcome::EndProgram) return;
+    if (directory.Run() != frmDirectory::Outcome::EndProgram) return;
     if (ctx.main != nullptr)
         ctx.main->CloseMainWindow();
     else

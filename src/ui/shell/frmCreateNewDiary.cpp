@@ -84,7 +84,7 @@ frmCreateNewDiary::frmCreateNewDiary(UiContext& ctx, QWidget* parent) : QDialog(
 
     // On loading.
     ctx_.state().OpenSlot = 0;
-    ctx_.state().ShownRecord = 0;
+    ctx_.state().Shown = {};
     PrepareDialog(this, ctx_.state().ProgramDir);
     txtName->setFocus();
 }
@@ -121,17 +121,20 @@ void frmCreateNewDiary::CreateNew() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const core::Placement placement =
         ctx_.main != nullptr ? ctx_.main->CurrentPlacement() : core::Placement{};
-    const core::CreateResult result =
+    const core::Result<int> created =
         core::CreateDiary(ctx_.session, name, password, passwordAgain, placement);
     QApplication::restoreOverrideCursor();
-
-    switch (result) {
+    if (created.Ok()) {
+        ctx_.state().OpenSlot = *created;
+        if (ctx_.main != nullptr && ctx_.session.catalog.count >= core::kMaxDiaries)
+            ctx_.main->SetNewDiaryEnabled(false);
+        HideAndRepaint(this, ctx_);
+        accept();
+        return;
+    }
+    core::ShowIfAny(ctx_.platform.messages, created.status());
+    switch (static_cast<core::CreateResult>(created.status().code)) {
         case core::CreateResult::Created:
-            if (ctx_.main != nullptr && ctx_.session.catalog.count >= core::kMaxDiaries)
-                ctx_.main->SetNewDiaryEnabled(false);
-            HideAndRepaint(this, ctx_);
-            accept();
-            return;
         case core::CreateResult::EmptyName:
         case core::CreateResult::NameInUse:
         case core::CreateResult::CharacterNotStorable:

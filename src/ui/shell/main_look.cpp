@@ -28,22 +28,23 @@ constexpr int kScrollWidthTwips = 2160;
 constexpr int kBookmarkWidthTwips = 1575;
 
 struct ButtonSpec {
+    ToolbarKey button;
     const char* key;
     const char* tooltip;
 };
 
 constexpr std::array<ButtonSpec, 11> kButtons{{
-    {"New", "Create A New Diary"},
-    {"Open", "Open A Diary"},
-    {"Print", "Print Entries"},
-    {"Find", "Search Entries"},
-    {"Detail", "Entry Details"},
-    {"Export", "Export Entries"},
-    {"Import", "Import Entries"},
-    {"Pad", "Scratchpad"},
-    {"Prefs", "Preferences"},
-    {"Spelling", "Check Spelling"},
-    {"Exit", "Exit Quillmark"},
+    {ToolbarKey::New, "New", "Create A New Diary"},
+    {ToolbarKey::Open, "Open", "Open A Diary"},
+    {ToolbarKey::Print, "Print", "Print Entries"},
+    {ToolbarKey::Find, "Find", "Search Entries"},
+    {ToolbarKey::Detail, "Detail", "Entry Details"},
+    {ToolbarKey::Export, "Export", "Export Entries"},
+    {ToolbarKey::Import, "Import", "Import Entries"},
+    {ToolbarKey::Pad, "Pad", "Scratchpad"},
+    {ToolbarKey::Prefs, "Prefs", "Preferences"},
+    {ToolbarKey::Spelling, "Spelling", "Check Spelling"},
+    {ToolbarKey::Exit, "Exit", "Exit Quillmark"},
 }};
 
 // The pictures of the toolbar buttons, drawn rather than shipped.
@@ -155,8 +156,8 @@ void mdiQMMain::BuildToolbar() {
         button->setObjectName(def.key);
         button->setData(QString::fromLatin1(def.key));
         button->setToolTip(def.tooltip);
-        const QString key = QString::fromLatin1(def.key);
-        connect(button, &QAction::triggered, this, [this, key] { ToolbarClick(key); });
+        const ToolbarKey which = def.button;
+        connect(button, &QAction::triggered, this, [this, which] { ToolbarClick(which); });
         buttons_[static_cast<std::size_t>(position)] = button;
     }
 }

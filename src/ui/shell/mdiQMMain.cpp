@@ -31,7 +31,7 @@
 #include "core/shell/shell_rules.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/entry_access.h"
-#include "core/windows/messages.h"
+#include "core/windows/entry_rules.h"
 #include "core/windows/set_date.h"
 #include "platform/os/directories.h"
 #include "platform/qt/twips.h"
@@ -218,7 +218,7 @@ void mdiQMMain::ReportReadyAndQuit() {
         if (line.rfind("VmRSS:", 0) == 0) rssKb = std::atol(line.c_str() + 6);
     }
     std::printf("ready_ms=%lld rss_kb=%ld shown_record=%ld\n", now - startedMs_, rssKb,
-                ctx_.state().ShownRecord);
+                ctx_.state().Shown.ShownRecord);
     std::fflush(stdout);
     // Measured, not used: end here, without the closing work.
     std::_Exit(ctx_.entry != nullptr ? 0 : 1);
@@ -312,7 +312,7 @@ void mdiQMMain::RunOpenFlow() {
     // The entry window, prepared while a closing would do no work.
     auto* entry = new frmTemplate(ctx_);
     ctx_.entry = entry;
-    entry->PrepareFromEntry(*opened);
+    entry->PrepareFromEntry();
     entry->ShowForOpen();
 
     // Done: the pointer back, and New off when the catalogue is full.
@@ -351,56 +351,60 @@ void mdiQMMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void mdiQMMain::ToolbarClick(const QString& key) {
+void mdiQMMain::ToolbarClick(ToolbarKey button) {
     core::SessionState& state = ctx_.state();
     // A save question asked here holds for this button's work only.
     const frmTemplate::Command command(ctx_.entry);
     if (state.OpenSlot > 0 && ctx_.entry != nullptr) ctx_.entry->SaveIfChanged();
 
-    if (key == "Open" || key == "New") {
-        if (ctx_.entry != nullptr) ctx_.entry->CloseDiary();
-        if (key == "Open")
-            RunOpenFlow();
-        else
-            RunNewDiaryFlow();
-        return;
-    }
-    if (key == "Exit") {
-        CloseMainWindow();
-        return;
-    }
-    if (key == "Pad") {
-        ShowScratchpad(ctx_);
-        return;
-    }
-    if (key == "Find") {
-        if (state.LastRecord < 3) {
-            ctx_.platform.messages.Show({std::string(core::windows_text::kFindNeedsTwo),
-                                         std::string(core::windows_text::kFindNeedsTwoTitle),
-                                         platform::Icon::Information, platform::Buttons::Ok});
+    switch (button) {
+        case ToolbarKey::Open:
+        case ToolbarKey::New:
+            if (ctx_.entry != nullptr) ctx_.entry->CloseDiary();
+            if (button == ToolbarKey::Open)
+                RunOpenFlow();
+            else
+                RunNewDiaryFlow();
             return;
-        }
-        ShowFindDialog(ctx_);
-    } else if (key == "Prefs") {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        ShowPreferencesDialog(ctx_);
-        // The dialog gives the pointer back when it shows; until it exists
-        // nothing else does.
-        QApplication::restoreOverrideCursor();
-        if (ctx_.entry != nullptr) ctx_.entry->ApplyAppearance();
-    } else if (key == "Detail") {
-        ShowDetailsDialog(ctx_);
-        if (ctx_.entry != nullptr) ctx_.entry->ApplyAppearance();
-    } else if (key == "Export") {
-        ShowExportDialog(ctx_);
-    } else if (key == "Import") {
-        ShowImportDialog(ctx_);
-    } else if (key == "Print") {
-        ShowPrintDialog(ctx_);
-    } else if (key == "Spelling") {
-        // The save check above stands for Spell Check's own. After one of its
-        // two refusals the focus stays where it was.
-        if (ctx_.entry == nullptr || !ctx_.entry->SpellCheck(false)) return;
+        case ToolbarKey::Exit:
+            CloseMainWindow();
+            return;
+        case ToolbarKey::Pad:
+            ShowScratchpad(ctx_);
+            return;
+        case ToolbarKey::Find:
+            if (const core::Status allowed = core::FindAllowed(state.LastRecord); !allowed.Ok()) {
+                core::ShowIfAny(ctx_.platform.messages, allowed);
+                return;
+            }
+            ShowFindDialog(ctx_);
+            break;
+        case ToolbarKey::Prefs:
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            ShowPreferencesDialog(ctx_);
+            // The dialog gives the pointer back when it shows; until it exists
+            // nothing else does.
+            QApplication::restoreOverrideCursor();
+            if (ctx_.entry != nullptr) ctx_.entry->ApplyAppearance();
+            break;
+        case ToolbarKey::Detail:
+            ShowDetailsDialog(ctx_);
+            if (ctx_.entry != nullptr) ctx_.entry->ApplyAppearance();
+            break;
+        case ToolbarKey::Export:
+            ShowExportDialog(ctx_);
+            break;
+        case ToolbarKey::Import:
+            ShowImportDialog(ctx_);
+            break;
+        case ToolbarKey::Print:
+            ShowPrintDialog(ctx_);
+            break;
+        case ToolbarKey::Spelling:
+            // The save check above stands for Spell Check's own. After one of
+            // its two refusals the focus stays where it was.
+            if (ctx_.entry == nullptr || !ctx_.entry->SpellCheck(false)) return;
+            break;
     }
     FocusReturn();
 }
@@ -437,14 +441,14 @@ void mdiQMMain::ScrollChanged(int value) {
         // one it was, and so do the record it names and the scroll bar, so
         // that nothing is ever saved into another record.
         IgnoreScrollChange = true;
-        scrEntries->setValue(static_cast<int>(state.ShownRecord));
+        scrEntries->setValue(static_cast<int>(state.Shown.ShownRecord));
         IgnoreScrollChange = false;
         QApplication::restoreOverrideCursor();
         return;
     }
     if (ctx_.entry != nullptr) {
         ctx_.entry->UpdateNavigation();
-        ctx_.entry->ShowEntry(*entry);
+        ctx_.entry->ShowEntry();
         QPlainTextEdit* text = ctx_.entry->txtEntry;
         if (text->isVisible()) {
             QTextCursor cursor = text->textCursor();

@@ -20,6 +20,21 @@ namespace ui {
 
 struct UiContext;
 
+// The toolbar's buttons, in their order from the left.
+enum class ToolbarKey {
+    New = 1,
+    Open,
+    Print,
+    Find,
+    Detail,
+    Export,
+    Import,
+    Pad,
+    Prefs,
+    Spelling,
+    Exit
+};
+
 // The main window: the frame around the entry window, with the toolbar, the
 // status bar and the menus shown while no diary is open.
 class mdiQMMain : public MainWindow {
@@ -59,7 +74,7 @@ class mdiQMMain : public MainWindow {
     void RunOpenFlow() override;
     void RunNewDiaryFlow() override;
     void CloseMainWindow() override;
-    void ToolbarClick(const QString& key);
+    void ToolbarClick(ToolbarKey button);
     // The focus goes to txtEntry, then to the scroll bar, which keeps it.
     void FocusReturn() override;
 

@@ -32,7 +32,7 @@ qsizetype StoredLength(const QString& s) { return s.size() + s.count(QLatin1Char
 std::string frmTemplate::EntryText() const {
     auto converted = platform::FromQString(txtEntry->toPlainText());
     // The change handling never lets a character outside the code page stay.
-    return converted ? *converted : ctx_.session.state.LoadedText;
+    return converted ? *converted : ctx_.session.state.Shown.LoadedText;
 }
 
 void frmTemplate::SetEntryText(const std::string& value) {
@@ -53,7 +53,7 @@ void frmTemplate::EntryChanged() {
     }
     if (now == lastText_) return;  // a repaint or format change, not an edit
     if (Permanent()) {
-        SetEntryText(State().LoadedText);
+        SetEntryText(State().Shown.LoadedText);
         ctx_.platform.messages.Show(text::PermanentEntryChanged());
         return;
     }

@@ -26,11 +26,11 @@ namespace text = core::windows_text;
 
 QString frmTemplate::DateCaption() const {
     const core::SessionState& s = ctx_.session.state;
-    auto date = core::Date::Parse(s.EntryDate);
-    if (!date || s.OpenSlot <= 0) return platform::ToQString(s.EntryDate);
+    auto date = core::Date::Parse(s.Shown.EntryDate);
+    if (!date || s.OpenSlot <= 0) return platform::ToQString(s.Shown.EntryDate);
     core::DiaryHeader header(ctx_.session.catalog.Slot(s.OpenSlot).header);
     const std::string pattern = header.Trimmed(core::field::DateFormat);
-    if (pattern.empty()) return platform::ToQString(s.EntryDate);
+    if (pattern.empty()) return platform::ToQString(s.Shown.EntryDate);
     return platform::ToQString(date->Format(pattern, LocaleDateNames()));
 }
 
@@ -39,7 +39,7 @@ void frmTemplate::ShowBookmarkLabel() {
     QLabel* label = ctx_.main->lblBookmark;
     label->clear();
     label->hide();
-    const std::string bookmark = core::DetailsOf(details, State().EntryDate).bookmark;
+    const std::string bookmark = core::DetailsOf(details, State().Shown.EntryDate).bookmark;
     if (bookmark.empty()) return;
     label->setText(platform::ToQString(bookmark));
     label->show();
@@ -92,8 +92,8 @@ void frmTemplate::ApplyAppearance(bool placeMainWindow) {
     }
     txtEntry->setFont(HeaderFont(header, f::EntryFontName, f::EntryFontSize, f::EntryFontBold,
                                  f::EntryFontItalic, txtEntry->font()));
-    SetEntryColours(core::AppearanceUsesPastColours(header.Flag(f::ChangeableEntries), s.EntryDate,
-                                                    s.NewestEntryDate));
+    SetEntryColours(core::AppearanceUsesPastColours(header.Flag(f::ChangeableEntries),
+                                                    s.Shown.EntryDate, s.NewestEntryDate));
     if (ctx_.main != nullptr) {
         QLabel* date = ctx_.main->lblDate;
         QLabel* mark = ctx_.main->lblBookmark;

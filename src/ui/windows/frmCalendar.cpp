@@ -130,8 +130,8 @@ core::Date frmCalendar::StartDate() const {
     if (!start_.empty()) {
         if (auto d = core::Date::Parse(start_)) return *d;
     }
-    if (ctx_.entry != nullptr && s.OpenSlot > 0 && s.ShownRecord > 0) {
-        if (auto d = core::Date::Parse(s.EntryDate)) return *d;
+    if (ctx_.entry != nullptr && s.OpenSlot > 0 && s.Shown.ShownRecord > 0) {
+        if (auto d = core::Date::Parse(s.Shown.EntryDate)) return *d;
     }
     return core::Date(ctx_.platform.clock.Today());
 }

@@ -138,29 +138,30 @@ bool frmTemplate::Permanent() { return DiaryOpen() && !core::IsEditableEntry(ctx
 
 // ---- showing the entry
 
-void frmTemplate::ShowEntry(const core::EntryRecord& entry) {
-    core::SessionState& s = State();
-    core::TakeShownEntry(s, entry);
+void frmTemplate::ShowEntry() {
+    const core::SessionState& s = State();
     if (DiaryOpen()) {
         core::DiaryHeader header(ctx_.session.Open().header);
         SetEntryColours(core::ShowsPastColours(header.Flag(core::field::ChangeableEntries),
-                                               s.EntryDate, s.NewestEntryDate));
+                                               s.Shown.EntryDate, s.NewestEntryDate));
     }
-    SetEntryText(s.LoadedText);
+    SetEntryText(s.Shown.LoadedText);
     if (ctx_.main != nullptr) ctx_.main->lblDate->setText(DateCaption());
     ShowBookmarkLabel();
 }
 
 void frmTemplate::UpdateNavigation() {
     core::SessionState& s = State();
-    const core::NavigationState nav = core::NavigationEnabling(s.ShownRecord, s.LastRecord);
+    const core::NavigationState nav = core::NavigationEnabling(s.Shown.ShownRecord, s.LastRecord);
     if (ctx_.main != nullptr) {
         QScrollBar* bar = ctx_.main->scrEntries;
         bar->setEnabled(true);
+        // The bar follows the entry on show; only the user's own scrolling
+        // moves to another entry.
         ctx_.main->IgnoreScrollChange = true;
         bar->setRange(2, static_cast<int>(std::max(2L, s.LastRecord)));
+        bar->setValue(static_cast<int>(s.Shown.ShownRecord));
         ctx_.main->IgnoreScrollChange = false;
-        bar->setValue(static_cast<int>(s.ShownRecord));
         for (int position = 3; position <= 10; ++position) {
             ctx_.main->SetToolbarButtonEnabled(position, true);
         }
@@ -188,7 +189,9 @@ frmTemplate::Command::~Command() {
 // ---- saving
 
 void frmTemplate::SaveText(const std::string& value) {
-    core::SaveShownEntry(ctx_.session, value, AdjustProgress());
+    // A failed save has shown its message and leaves the text counted as
+    // changed, so the closing tries it again.
+    (void)core::SaveShownEntry(ctx_.session, value, AdjustProgress());
 }
 
 void frmTemplate::SaveIfChanged() {
@@ -197,7 +200,7 @@ void frmTemplate::SaveIfChanged() {
     if (!DiaryOpen()) return;
     core::DiaryHeader header(ctx_.session.Open().header);
     const std::string now = EntryText();
-    switch (core::CheckSaveIfChanged(now, s.LoadedText, Permanent(),
+    switch (core::CheckSaveIfChanged(now, s.Shown.LoadedText, Permanent(),
                                      header.Flag(core::field::PromptBeforeSave))) {
         case core::SaveCheck::Unchanged:
             return;
@@ -209,7 +212,7 @@ void frmTemplate::SaveIfChanged() {
             // Outside a command nothing would ever clear the mark.
             saveAsked_ = commands_ > 0;
             if (ctx_.platform.messages.Show(text::SaveQuestion()) == platform::Answer::No) {
-                SetEntryText(s.LoadedText);
+                SetEntryText(s.Shown.LoadedText);
                 return;
             }
             SaveText(now);
@@ -241,11 +244,10 @@ void frmTemplate::Move(long (*move)(long shown, long lastRecord)) {
     const core::SessionState& s = State();
     // A failed read leaves the entry on show the one that was read last.
     const std::optional<core::EntryRecord> entry =
-        core::GoToRecord(ctx_.session, move(s.ShownRecord, s.LastRecord));
+        core::GoToRecord(ctx_.session, move(s.Shown.ShownRecord, s.LastRecord));
+    if (entry) ShowEntry();
     UpdateNavigation();
-    if (!entry) return;
-    ShowEntry(*entry);
-    CaretToStart();
+    if (entry) CaretToStart();
 }
 
 bool frmTemplate::ShowRecord(long record) {
@@ -254,7 +256,7 @@ bool frmTemplate::ShowRecord(long record) {
         UpdateNavigation();
         return false;
     }
-    ShowEntry(*entry);
+    ShowEntry();
     UpdateNavigation();
     return true;
 }
@@ -320,8 +322,8 @@ void frmTemplate::ChangePassword() {
 
 void frmTemplate::Find() {
     SaveIfChanged();
-    if (State().LastRecord < 3) {
-        ctx_.platform.messages.Show(text::FindNeedsTwo());
+    if (const core::Status allowed = core::FindAllowed(State().LastRecord); !allowed.Ok()) {
+        core::ShowIfAny(ctx_.platform.messages, allowed);
         return;
     }
     ShowFindDialog(ctx_);
@@ -329,13 +331,10 @@ void frmTemplate::Find() {
 
 // ---- opening
 
-void frmTemplate::PrepareFromEntry(const core::EntryRecord& entry) {
+void frmTemplate::PrepareFromEntry() {
     preparing_ = true;
     core::SessionState& s = State();
-    s.LoadedText = core::Trim(entry.text);
-    s.EntryEnciphered = entry.head.enciphered ? 1 : 0;
-    s.EntryDate = entry.head.date;
-    SetEntryText(s.LoadedText);
+    SetEntryText(s.Shown.LoadedText);
     CaretToEnd();
 
     // A damaged bookmark or keyword file does not keep the diary shut: it is
@@ -420,7 +419,7 @@ void frmTemplate::CloseDiary() {
         saveAsked_ = false;
     }
     s.OpenSlot = 0;
-    s.ShownRecord = 0;
+    s.Shown = {};
     if (ctx.entry == this) ctx.entry = nullptr;
     if (ctx.main != nullptr) ctx.main->ShowNoDiary();
     NormalPointer();

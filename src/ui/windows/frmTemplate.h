@@ -94,18 +94,18 @@ class frmTemplate : public QWidget {
     // Puts `details` into lstBookmarks and lstKeywords again.
     void ShowDetailLists();
 
-    // The open flow's preparation: the entry the diary opened on, its text
-    // (as the program's own change) and the bookmark and keyword lists. A
-    // closing while it runs does no closing work.
-    void PrepareFromEntry(const core::EntryRecord& entry);
+    // The open flow's preparation: the entry the diary opened on (the entry
+    // on show), its text (as the program's own change) and the bookmark and
+    // keyword lists. A closing while it runs does no closing work.
+    void PrepareFromEntry();
     // The open flow's showing: placement, appearance, navigation, the window
     // maximised in the workspace with its menus, the caret or the scratchpad.
     void ShowForOpen();
     void SetNewDiaryEnabled(bool enabled);
 
     void SaveIfChanged();
-    // Shows `entry`, read for the record ShownRecord names.
-    void ShowEntry(const core::EntryRecord& entry);
+    // Shows the entry on show (state.Shown), just read.
+    void ShowEntry();
     // Moves to the entry of `record` and shows it with the navigation; a
     // failed read (its message shown) keeps the entry on show. False then.
     bool ShowRecord(long record);

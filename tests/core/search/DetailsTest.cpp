@@ -324,17 +324,17 @@ class CipherSwitch : public DiaryFixture {};
 TEST_F(CipherSwitch, StoresTheEntryAgainEncipheredOrRefusesWithNothingChanged) {
     std::vector<int> key(30, 60);
     MakeDiary({{"01-01-1997", false, "first"}, {"01-02-1997", false, "second day"}}, 1000, key);
-    state.ShownRecord = 3;
-    state.EntryDate = "01-02-1997";
-    state.EntryEnciphered = 0;
+    state.Shown.ShownRecord = 3;
+    state.Shown.EntryDate = "01-02-1997";
+    state.Shown.EntryEnciphered = false;
     platform::NoProgress progress;
     ASSERT_TRUE(core::SwitchEntryCipher(session, true, "second day", progress).Ok());
-    EXPECT_EQ(state.EntryEnciphered, 1);
+    EXPECT_EQ(state.Shown.EntryEnciphered, true);
     EXPECT_EQ(StoredRecord(3, 1000).substr(0, 11), "01-02-19971");
     EXPECT_NE(StoredRecord(3, 1000).substr(11, 10), "second day");
 
     const std::string before = File();
-    state.EntryEnciphered = 0;
+    state.Shown.EntryEnciphered = false;
     core::Status s = core::SwitchEntryCipher(session, true, "caf\xE9 \xFC", progress);
     EXPECT_EQ(s.kind, core::StatusKind::Refused);
     EXPECT_EQ(s.message.title, "Cannot Encrypt Entry");
@@ -342,7 +342,7 @@ TEST_F(CipherSwitch, StoresTheEntryAgainEncipheredOrRefusesWithNothingChanged) {
         s.message.text,
         "This entry cannot be encrypted: this diary's key cannot encrypt the characters \xE9 \xFC. "
         "The entry stays stored as plain text; nothing was changed.");
-    EXPECT_EQ(state.EntryEnciphered, 0);
+    EXPECT_EQ(state.Shown.EntryEnciphered, false);
     EXPECT_EQ(File(), before);
     EXPECT_TRUE(fake.messages.Shown().empty());
 }

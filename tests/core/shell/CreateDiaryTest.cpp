@@ -12,9 +12,17 @@ using platform::Icon;
 
 class CreateNewDiary : public ShellFixture {
   protected:
+    // The dialog's part: a refusal's message is shown, a new diary opened.
     CreateResult Create(const std::string& name, const std::string& pw = "",
                         const std::string& again = "") {
-        return CreateDiary(session, name, pw, again, Placement{120, 240, 4830, 7380, 0});
+        const Result<int> created =
+            CreateDiary(session, name, pw, again, Placement{120, 240, 4830, 7380, 0});
+        if (!created.Ok()) {
+            ShowIfAny(fakes.messages, created.status());
+            return static_cast<CreateResult>(created.status().code);
+        }
+        state.OpenSlot = *created;
+        return CreateResult::Created;
     }
     void ExpectShown(const std::string& text, const std::string& title, Icon icon) {
         ASSERT_EQ(fakes.messages.Shown().size(), 1u);

@@ -22,7 +22,7 @@ class EntryController : public ShellFixture {
         ASSERT_TRUE(ScanDiaries(session));
         state.OpenSlot = 1;
         state.LastRecord = 6;
-        state.ShownRecord = 6;
+        state.Shown.ShownRecord = 6;
         state.EntryKeyValues = KeyValuesFromHeader(catalog.Slot(1).header);
     }
 };
@@ -37,7 +37,9 @@ TEST_F(EntryController, GoToRecordReadsKeepsWithinTheEntriesAndNamesIt) {
         ASSERT_TRUE(entry) << c.asked;
         EXPECT_EQ(entry->record, c.shown);
         EXPECT_EQ(entry->head.date, "06-0" + std::to_string(c.shown - 1) + "-1996");
-        EXPECT_EQ(state.ShownRecord, c.shown);
+        EXPECT_EQ(state.Shown.ShownRecord, c.shown);
+        EXPECT_EQ(state.Shown.LoadedText, "day " + std::to_string(c.shown - 1));
+        EXPECT_EQ(state.Shown.EntryDate, entry->head.date);
     }
     EXPECT_TRUE(fakes.messages.Shown().empty());
 }
@@ -47,22 +49,42 @@ TEST_F(EntryController, AFailedReadKeepsTheRecordOnShowAndShowsItsMessage) {
     Files().FailPath(std::string(kDir) + "D0000001.qmd", FileError::DeviceIo);
     WillShow();
     EXPECT_FALSE(GoToRecord(session, 2));
-    EXPECT_EQ(state.ShownRecord, 4);
+    EXPECT_EQ(state.Shown.ShownRecord, 4);
     ASSERT_EQ(fakes.messages.Shown().size(), 1u);
     EXPECT_EQ(fakes.messages.Shown()[0].text,
               "An unexpected error has occured while trying to access your diary. Your diary may "
               "be corrupted.");
 }
 
-TEST_F(EntryController, TakeShownEntryTrimsTheTextAndKeepsAnOddDate) {
-    TakeShownEntry(state, EntryRecord{3, EntryHead{"06-02-1996", true, '1'}, "  words  "});
-    EXPECT_EQ(state.LoadedText, "words");
-    EXPECT_EQ(state.EntryEnciphered, 1);
-    EXPECT_EQ(state.EntryDate, "06-02-1996");
-    TakeShownEntry(state, EntryRecord{3, EntryHead{"XX-YY-ZZZZ", false, '0'}, ""});
-    EXPECT_EQ(state.EntryDate, "XX-YY-ZZZZ");
-    EXPECT_EQ(state.EntryEnciphered, 0);
-    EXPECT_EQ(state.LoadedText, "");
+TEST_F(EntryController, TheEntryOnShowIsTakenWholeFromTheRecordRead) {
+    EntryOnShow shown =
+        EntryOnShowOf(EntryRecord{3, EntryHead{"06-02-1996", true, '1'}, "  words  "});
+    EXPECT_EQ(shown.ShownRecord, 3);
+    EXPECT_EQ(shown.LoadedText, "words");
+    EXPECT_TRUE(shown.EntryEnciphered);
+    EXPECT_EQ(shown.EntryDate, "06-02-1996");
+    shown = EntryOnShowOf(EntryRecord{4, EntryHead{"XX-YY-ZZZZ", false, '0'}, ""});
+    EXPECT_EQ(shown.ShownRecord, 4);
+    EXPECT_EQ(shown.EntryDate, "XX-YY-ZZZZ");
+    EXPECT_FALSE(shown.EntryEnciphered);
+    EXPECT_EQ(shown.LoadedText, "");
+}
+
+// What the closing compares with is what the file holds: a save that did not
+// reach the file leaves the text changed, so it is saved, or asked about,
+// again instead of being taken for saved.
+TEST_F(EntryController, OnlyASaveThatReachedTheFileChangesTheLoadedText) {
+    ASSERT_TRUE(GoToRecord(session, 6));
+    platform::NoProgress progress;
+    Files().FailPath(std::string(kDir) + "D0000001.qmd", FileError::DiskFull);
+    WillShow();
+    EXPECT_FALSE(SaveShownEntry(session, "day 5 and more", progress).Ok());
+    EXPECT_EQ(state.Shown.LoadedText, "day 5");
+    Files().ClearFailures();
+    EXPECT_TRUE(SaveShownEntry(session, "day 5 and more  ", progress).Ok());
+    EXPECT_EQ(state.Shown.LoadedText, "day 5 and more");
+    ASSERT_TRUE(GoToRecord(session, 6));
+    EXPECT_EQ(state.Shown.LoadedText, "day 5 and more");
 }
 
 }  // namespace

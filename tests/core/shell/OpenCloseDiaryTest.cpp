@@ -44,7 +44,7 @@ TEST_F(OpenClose, ANewDiaryGetsExactlyOneRecordForToday) {
     const std::optional<EntryRecord> opened = OpenDiaryFiles(session);
     ASSERT_TRUE(opened);
     EXPECT_EQ(state.LastRecord, 2);
-    EXPECT_EQ(state.ShownRecord, 2);
+    EXPECT_EQ(state.Shown.ShownRecord, 2);
     EXPECT_EQ(state.NewestEntryDate, Today());
     EXPECT_EQ(Field(Header(), field::LastRecord), "00002");
     EXPECT_EQ(Field(StoredHeader("D0000001.qmd"), field::LastRecord), "00002");
@@ -62,7 +62,7 @@ TEST_F(OpenClose, NewestEntryOfYesterdayGetsTodayAppended) {
     Diary({DayFromToday(-3), DayFromToday(-1)});
     ASSERT_TRUE(OpenDiaryFiles(session));
     EXPECT_EQ(state.LastRecord, 4);
-    EXPECT_EQ(state.ShownRecord, 4);
+    EXPECT_EQ(state.Shown.ShownRecord, 4);
     EXPECT_EQ(state.NewestEntryDate, Today());
     EXPECT_EQ(Field(StoredHeader("D0000001.qmd"), field::LastRecord), "00004");
     EXPECT_EQ(Trim(StoredRecord("D0000001.qmd", 1000, 4)), Today() + "1");
@@ -131,7 +131,7 @@ TEST_P(AppendTodayFailure, IsReportedAndTheNewestEntryStays) {
     WillShow();
     ASSERT_TRUE(OpenDiaryFiles(session));
     EXPECT_EQ(state.LastRecord, 2);
-    EXPECT_EQ(state.ShownRecord, 2);
+    EXPECT_EQ(state.Shown.ShownRecord, 2);
     EXPECT_EQ(state.NewestEntryDate, DayFromToday(-1));
     ASSERT_EQ(fakes.messages.Shown().size(), 1u);
     EXPECT_EQ(fakes.messages.Shown()[0].text, GetParam().text);
@@ -165,9 +165,9 @@ TEST_F(OpenClose, ClosingDropsAnEmptyNewestEntryMarksLastUsedAndBacksUp) {
     ASSERT_TRUE(OpenDiaryFiles(session));
     ASSERT_EQ(state.LastRecord, 3);
 
-    CloseDiaryFiles(session, nullptr);
+    EXPECT_TRUE(CloseDiaryFiles(session, nullptr).Ok());
     EXPECT_EQ(state.OpenSlot, 0);
-    EXPECT_EQ(state.ShownRecord, 0);
+    EXPECT_EQ(state.Shown.ShownRecord, 0);
     EXPECT_EQ(state.LastRecord, 2);
     const std::string stored = StoredHeader("D0000001.qmd");
     EXPECT_EQ(Field(stored, field::LastRecord), "00002");
@@ -185,7 +185,7 @@ TEST_F(OpenClose, ClosingKeepsAnEntryWithTextAndStoresPlacementRightAligned) {
     Diary({Today()});
     ASSERT_TRUE(OpenDiaryFiles(session));
     const Placement window{120, -60, 12000, 19200, 2};
-    CloseDiaryFiles(session, &window);
+    EXPECT_TRUE(CloseDiaryFiles(session, &window).Ok());
     EXPECT_EQ(state.LastRecord, 2);
     const std::string stored = StoredHeader("D0000001.qmd");
     EXPECT_EQ(Field(stored, field::LastRecord), "00002");
@@ -205,7 +205,7 @@ TEST_F(OpenClose, ClosingLeavesPlacementAndBackupWhenSwitchedOff) {
     ASSERT_TRUE(OpenDiaryFiles(session));
     const std::string placementBefore = Header().substr(500, 16);
     const Placement window{1, 2, 3, 4, 0};
-    CloseDiaryFiles(session, &window);
+    EXPECT_TRUE(CloseDiaryFiles(session, &window).Ok());
     EXPECT_EQ(StoredHeader("D0000001.qmd").substr(500, 16), placementBefore);
     EXPECT_FALSE(Files().Exists(std::string(kDir) + "D0000001.dbk"));
 }
@@ -215,7 +215,10 @@ TEST_F(OpenClose, FailedBackupOnClosingIsReported) {
     ASSERT_TRUE(OpenDiaryFiles(session));
     Files().FailPath(std::string(kDir) + "D0000001.dbk", FileError::DiskFull);
     WillShow();
-    CloseDiaryFiles(session, nullptr);
+    const Status closed = CloseDiaryFiles(session, nullptr);
+    EXPECT_EQ(closed.kind, StatusKind::Failed);
+    EXPECT_EQ(closed.error, FileError::DiskFull);
+    EXPECT_EQ(state.OpenSlot, 0);
     ASSERT_EQ(fakes.messages.Shown().size(), 1u);
     EXPECT_EQ(fakes.messages.Shown()[0].text,
               "Disk Access Error occured while trying to backup your diary file. Not backed-up.");

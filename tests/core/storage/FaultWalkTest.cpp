@@ -60,9 +60,9 @@ class FaultWalk : public DiaryFixture {
         fake.messages.AnswerUnexpected();
         fake.clipboard.Clear();
         MakeDiary(kBefore, 1000, {7, 33, 60, 1});
-        state.ShownRecord = 4;
-        state.EntryDate = "06-03-1996";
-        state.EntryEnciphered = 1;
+        state.Shown.ShownRecord = 4;
+        state.Shown.EntryDate = "06-03-1996";
+        state.Shown.EntryEnciphered = true;
     }
     using DiaryFixture::catalog;
     using DiaryFixture::Diary;

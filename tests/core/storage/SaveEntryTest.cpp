@@ -27,9 +27,9 @@ class SaveEntry : public DiaryFixture {
         Show(4, "06-03-1996", 1);
     }
     void Show(long record, const std::string& date, int enciphered) {
-        state.ShownRecord = record;
-        state.EntryDate = date;
-        state.EntryEnciphered = enciphered;
+        state.Shown.ShownRecord = record;
+        state.Shown.EntryDate = date;
+        state.Shown.EntryEnciphered = enciphered;
     }
     std::string ReadBack(long record) { return ReadWhole(record); }
     // Every record 1..LastRecord fills the record length exactly.
@@ -68,7 +68,7 @@ TEST_F(SaveEntry, EnciphersWhenTheFlagIsOneAndReadsBack) {
     EXPECT_EQ(stored.substr(0, 11), "06-03-19961");
     EXPECT_NE(stored.substr(11, 11), "Dear diary,");
     EXPECT_EQ(ReadBack(4), "06-03-19961Dear diary,\r\nrain again.");
-    EXPECT_EQ(state.EntryEnciphered, 1);
+    EXPECT_EQ(state.Shown.EntryEnciphered, true);
 
     Show(4, "06-03-1996", 0);  // the details dialog switched ciphering off
     ASSERT_TRUE(SaveShown(session, "Dear diary,", progress));
@@ -369,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](platform::MemoryFileSystem&, LoggingFileSystem&, core::SessionState& s,
                        std::string&) {
                         s.LastRecord = 99999;
-                        s.ShownRecord = 4;
+                        s.Shown.ShownRecord = 4;
                     },
                     std::string(msg::kAdjustUnexpected), "Error  62"},
         GrowFailure{
@@ -446,13 +446,13 @@ INSTANTIATE_TEST_SUITE_P(
                     kSaveUnexpected, "Error  62"},
         SaveFailure{"TargetIsTheHeader",
                     [](platform::MemoryFileSystem&, core::SessionState& s, std::string&) {
-                        s.ShownRecord = 1;
+                        s.Shown.ShownRecord = 1;
                     },
                     kSaveUnexpected, "Error  62"},
         SaveFailure{"LastRecordBeyondTheFile",
                     [](platform::MemoryFileSystem&, core::SessionState& s, std::string&) {
                         s.LastRecord = 500;
-                        s.ShownRecord = 500;
+                        s.Shown.ShownRecord = 500;
                     },
                     kSaveUnexpected, "Error  62"},
         SaveFailure{"LastRecordBelowTheTarget",
@@ -483,9 +483,9 @@ TEST_F(SaveEntryOnRealFiles, GrowthReplacesTheDataFile) {
     std::string header = NewHeaderText(KeyText({}), "01000", 2);
     OpenSlotOne(header);
     state.LastRecord = 2;
-    state.ShownRecord = 2;
-    state.EntryDate = "08-02-1996";
-    state.EntryEnciphered = 1;
+    state.Shown.ShownRecord = 2;
+    state.Shown.EntryDate = "08-02-1996";
+    state.Shown.EntryEnciphered = true;
     state.EntryKeyValues = core::KeyValuesFromHeader(header);
     {
         std::ofstream out(dir / kDataName, std::ios::binary);

@@ -30,7 +30,7 @@ namespace storage_test {
 inline bool SaveShown(core::Session& session, const std::string& text, platform::Progress& progress,
                       core::SavedEntry* result = nullptr) {
     const core::SessionState& s = session.state;
-    const core::EntryToSave entry{s.ShownRecord, s.EntryDate, s.EntryEnciphered == 1};
+    const core::EntryToSave entry{s.Shown.ShownRecord, s.Shown.EntryDate, s.Shown.EntryEnciphered};
     auto saved = core::SaveEntry(session, entry, text, progress);
     if (!saved.Ok()) {
         core::ShowIfAny(session.platform.messages, saved.status());
@@ -146,7 +146,7 @@ class DiaryFixture : public ::testing::Test {
         state.OpenSlot = 1;
         state.StorageDir = kDir;
         state.LastRecord = static_cast<long>(entries.size()) + 1;
-        state.ShownRecord = state.LastRecord;
+        state.Shown.ShownRecord = state.LastRecord;
         state.RecordLength = recordLength;
         state.EntryKeyValues = keyValues;
     }

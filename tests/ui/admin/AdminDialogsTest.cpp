@@ -386,13 +386,17 @@ void AdminDialogsTest::storageDirectoryNamesTaken() {
     h.fake.messages.WillAnswer(platform::Answer::Yes);  // move the files
     h.fake.messages.WillAnswer(platform::Answer::Ok);   // names taken
     ModalForms forms;
-    forms.Expect("frmDirectory", [&h](QWidget* f) {
+    forms.Expect("frmDirectory", [](QWidget* f) {
         auto* form = static_cast<ui::frmDirectory*>(f);
         form->SetChosenDirectory("/new/");
         form->cmdDirectoriesOK->click();
-        QVERIFY(form->isVisible());
+    });
+    // After the refusal the dialog comes back, ready to be cancelled.
+    forms.Expect("frmDirectory", [&h](QWidget* f) {
+        auto* form = static_cast<ui::frmDirectory*>(f);
         QCOMPARE(FocusName(f), QString("cmdDirectoriesCancel"));
         QCOMPARE(TitlesSince(h.fake.messages, 2), QStringList{"Files Already There"});
+        QCOMPARE(form->lblDirectory->text(), QString("/new/"));
         form->cmdDirectoriesCancel->click();
     });
     h.Entry()->mnuDirectories->trigger();
@@ -466,21 +470,39 @@ void AdminDialogsTest::storageDirectoryAnswers() {
     if (settingRefused) h.fake.settings.FailWrites();
     h.fake.messages.AnswerUnexpected(false);
     for (int answer : answers) h.fake.messages.WillAnswer(platform::Answer(answer));
+    // Only the question whether to go on is asked over the dialog; the rest
+    // are asked with it out of sight.
+    QStringList askedOverTheDialog;
+    h.fake.messages.OnShow([&](const platform::Message& message) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "frmDirectory" && w->isVisible())
+                askedOverTheDialog << QString::fromStdString(message.title);
+    });
     ModalForms forms;
     forms.Expect("frmDirectory", [&](QWidget* f) {
         auto* form = static_cast<ui::frmDirectory*>(f);
         form->SetChosenDirectory(chosen.toStdString());
         if (diskFills) h.fake.memoryFiles.FailPath("/new/D0000002.qmd", FileError::DiskFull);
         form->cmdDirectoriesOK->click();
-        QCOMPARE(form->isVisible(), dialogStays);
-        if (!dialogStays) return;
-        QCOMPARE(FocusName(f), QString("cmdDirectoriesCancel"));
-        form->cmdDirectoriesCancel->click();
+        // Refused at once, the dialog simply stays.
+        if (dialogStays && titles.size() == 1) {
+            QVERIFY(form->isVisible());
+            QCOMPARE(FocusName(f), QString("cmdDirectoriesCancel"));
+            form->cmdDirectoriesCancel->click();
+        }
     });
+    // Later answers that keep the change unsaved bring the dialog back.
+    if (dialogStays && titles.size() > 1)
+        forms.Expect("frmDirectory", [&](QWidget* f) {
+            QCOMPARE(FocusName(f), QString("cmdDirectoriesCancel"));
+            static_cast<ui::frmDirectory*>(f)->cmdDirectoriesCancel->click();
+        });
     h.Entry()->mnuDirectories->trigger();
     h.fake.memoryFiles.ClearFailures();
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
     QCOMPARE(TitlesSince(h.fake.messages, 0), titles);
+    QCOMPARE(askedOverTheDialog, titles.mid(0, 1));
+    h.fake.messages.OnShow({});
     QCOMPARE(h.ctx.entry != nullptr, diaryOpen);
     QCOMPARE(QString::fromStdString(h.fake.settings.Get("FileAccess", "Directory", "")), setting);
     QCOMPARE(h.fake.memoryFiles.Exists("/new/D0000001.qmd"), moved);

@@ -55,7 +55,7 @@ bool DiaryOnDays(ShellWorld& w, const std::string& name, const std::string& pass
         ShellWorld::EarlierRun run(w);
         run.state.OpenSlot = core::FindDiary(run.catalog, name);
         if (!core::OpenDiaryFiles(run.session)) return false;
-        core::EntryToSave entry{run.state.ShownRecord, core::Date(Day(d)).ToStored(), true};
+        core::EntryToSave entry{run.state.Shown.ShownRecord, core::Date(Day(d)).ToStored(), true};
         platform::NoProgress none;
         if (!core::SaveEntry(run.session, entry, text + " " + std::to_string(d), none).Ok())
             return false;
@@ -165,7 +165,7 @@ void ExchangeDialogsTest::runningExportCannotBeClosedOrRestarted() {
         QVERIFY(ModalForms::Click(f, "cmdExportOK"));
     });
     w.fake.messages.WillAnswer(platform::Answer::Ok);
-    main.ToolbarClick("Export");
+    main.ToolbarClick(ui::ToolbarKey::Export);
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
     QVERIFY(tried);
     const auto& shown = w.fake.messages.Shown();
@@ -210,7 +210,7 @@ void ExchangeDialogsTest::exportFromTheToolbar() {
         QVERIFY(ModalForms::Click(f, "cmdExportOK"));
     });
     w.fake.messages.WillAnswer(platform::Answer::Ok);
-    main.ToolbarClick("Export");
+    main.ToolbarClick(ui::ToolbarKey::Export);
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
     QCOMPARE(w.fake.messages.Shown().back().text, std::string("Export Proceedure Successful."));
     // Two entries (the 15th and today's), one record each after the header.
@@ -248,7 +248,7 @@ void ExchangeDialogsTest::exportCancelledOnThePanelLeavesNothing() {
     });
     w.fake.messages.WillAnswer(platform::Answer::Ok);
     w.fake.messages.WillAnswer(platform::Answer::Ok);
-    main.ToolbarClick("Export");
+    main.ToolbarClick(ui::ToolbarKey::Export);
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
     const auto& shown = w.fake.messages.Shown();
     QCOMPARE(shown.size(), std::size_t{2});
@@ -287,7 +287,7 @@ void ExchangeDialogsTest::exportTargetPanelLeavesOverwriteToTheProgram() {
         QVERIFY(ModalForms::Type(f, "fileNameEdit", "old.qmx"));
         static_cast<QDialog*>(panel)->accept();
     });
-    main.ToolbarClick("Export");
+    main.ToolbarClick(ui::ToolbarKey::Export);
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
     QVERIFY(w.fake.messages.Shown().empty());
     std::ifstream kept(target);
@@ -334,7 +334,7 @@ void ExchangeDialogsTest::importAProtectedFileFromTheMenu() {
                           "12-12-2026|Ann wrote 12\r\n\r\nBob wrote 12", "12-16-2026|"}));
     // The entry window shows the diary's last entry of the new file.
     QCOMPARE(w.state.LastRecord, 5L);
-    QCOMPARE(w.state.ShownRecord, 5L);
+    QCOMPARE(w.state.Shown.ShownRecord, 5L);
 }
 
 void ExchangeDialogsTest::tooLongListsTheDatesInTheDiarysFormat() {

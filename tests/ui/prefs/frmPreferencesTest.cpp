@@ -381,7 +381,7 @@ void frmPreferencesTest::graphicIsChosenWithItsPreview() {
         QVERIFY(Prefs(form)->picSelectGraphic->pixmap().isNull());
         QVERIFY(ModalForms::Click(form, "cmdSavePrefs"));
     });
-    h.main->ToolbarClick("Prefs");
+    h.main->ToolbarClick(ui::ToolbarKey::Prefs);
     QVERIFY2(none.Problems().isEmpty(),
              qPrintable(Joined(none.Problems()) + " seen: " + Joined(none.Seen())));
     QCOMPARE(h.HeaderField(field::EntryGraphic), std::string(12, ' '));

@@ -39,7 +39,7 @@ struct PrintHarness : uitest::EntryWindowHarness {
                                   {"03-20-1996", "fourth"}});
         state.OpenSlot = 1;
         state.LastRecord = 5;
-        state.ShownRecord = 3;
+        state.Shown.ShownRecord = 3;
         ctx.printer = &printer;
     }
 

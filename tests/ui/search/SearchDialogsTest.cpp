@@ -190,8 +190,8 @@ void SearchDialogsTest::gotoTakesItsOwnFieldsDate() {
     h.Entry()->mnuFind->trigger();
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
     QVERIFY(h.fake.messages.Shown().empty());
-    QCOMPARE(h.state.ShownRecord, record);
-    QCOMPARE(h.state.EntryDate, typed.toStdString());
+    QCOMPARE(h.state.Shown.ShownRecord, record);
+    QCOMPARE(h.state.Shown.EntryDate, typed.toStdString());
 }
 
 // A Goto whose search cannot read the diary says so and keeps the dialog, so
@@ -226,7 +226,7 @@ void SearchDialogsTest::detailsEditTheListsFilesEntryAndBookmarkLabel() {
     QVERIFY(h.Open());
     ui::frmTemplate* w = h.Entry();
     w->mnuFirstEntry->trigger();
-    QCOMPARE(h.state.EntryDate, std::string("12-10-2026"));
+    QCOMPARE(h.state.Shown.EntryDate, std::string("12-10-2026"));
     QVERIFY(!h.fake.memoryFiles.Exists(kBookmarkFile));
 
     ModalForms forms;
@@ -281,7 +281,7 @@ void SearchDialogsTest::detailsEditTheListsFilesEntryAndBookmarkLabel() {
     QCOMPARE(h.main->lblBookmark->text(), QString("Dawn walk"));
     QVERIFY(!h.main->lblBookmark->isHidden());
     // Stored enciphered now, and still the same text.
-    QCOMPARE(h.state.EntryEnciphered, 1);
+    QCOMPARE(h.state.Shown.EntryEnciphered, true);
     QCOMPARE(h.Record(2), std::string("12-10-20261The garden at dawn"));
     QVERIFY(h.fake.memoryFiles.Get(uitest::kDataFile).find("The garden at dawn") ==
             std::string::npos);
@@ -295,8 +295,8 @@ void SearchDialogsTest::findShowsHitsWithoutMovingTheEntryThenGotoBookmark() {
             platform::FileError::None);
     QVERIFY(h.Open());
     ui::frmTemplate* w = h.Entry();
-    QCOMPARE(h.state.ShownRecord, 5L);
-    const std::string date = h.state.EntryDate;
+    QCOMPARE(h.state.Shown.ShownRecord, 5L);
+    const std::string date = h.state.Shown.EntryDate;
 
     ModalForms forms;
     forms.Expect("frmFind", [&](QWidget* f) {
@@ -333,8 +333,8 @@ void SearchDialogsTest::findShowsHitsWithoutMovingTheEntryThenGotoBookmark() {
         h.fake.messages.WillAnswer(platform::Answer::No);
         ModalForms::Click(v, "cmdSearchPrint");
         QVERIFY(viewer->isVisible());
-        QCOMPARE(h.state.ShownRecord, 5L);
-        QCOMPARE(h.state.EntryDate, date);
+        QCOMPARE(h.state.Shown.ShownRecord, 5L);
+        QCOMPARE(h.state.Shown.EntryDate, date);
         ModalForms::Click(v, "cmdDone");
     });
     forms.Expect("frmFind", [&](QWidget* f) {
@@ -362,8 +362,8 @@ void SearchDialogsTest::findShowsHitsWithoutMovingTheEntryThenGotoBookmark() {
              std::string("Print the results of this search (2 entries)?"));
     QCOMPARE(h.fake.messages.Shown()[2].text,
              std::string("Please enter a valid date or select a bookmark, then click 'Goto'."));
-    QCOMPARE(h.state.ShownRecord, 3L);
-    QCOMPARE(h.state.EntryDate, std::string("12-12-2026"));
+    QCOMPARE(h.state.Shown.ShownRecord, 3L);
+    QCOMPARE(h.state.Shown.EntryDate, std::string("12-12-2026"));
     QCOMPARE(w->txtEntry->toPlainText(), QString("Nothing to tell"));
     QCOMPARE(h.main->lblBookmark->text(), QString("Quiet"));
 }
@@ -446,7 +446,7 @@ void SearchDialogsTest::damagedDetailsFileOpensTheDiaryAndIsNeverRewritten() {
     const std::string damaged = ListRecord("00007", 47) + ListRecord("12-12-2026Quiet", 47);
     h.fake.memoryFiles.Put(kBookmarkFile, damaged);
     QVERIFY(h.Open());
-    QCOMPARE(h.state.ShownRecord, 5L);
+    QCOMPARE(h.state.Shown.ShownRecord, 5L);
     QCOMPARE(Titles(h), QStringList({"Details File Damaged"}));
     QCOMPARE(h.fake.messages.Shown()[0].text,
              std::string("The file D0000001.qmb is damaged: its first record does not hold a count "

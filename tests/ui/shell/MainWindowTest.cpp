@@ -354,8 +354,8 @@ void MainWindowTest::newestEntryAgainstToday() {
 
     QVERIFY(w.ctx.entry != nullptr);
     QCOMPARE(w.state.LastRecord, lastRecord);
-    QCOMPARE(w.state.ShownRecord, lastRecord);
-    QCOMPARE(QString::fromStdString(w.state.EntryDate), shownDate);
+    QCOMPARE(w.state.Shown.ShownRecord, lastRecord);
+    QCOMPARE(QString::fromStdString(w.state.Shown.EntryDate), shownDate);
     QCOMPARE(QString::fromStdString(w.Record("D0000001.qmd", lastRecord).substr(0, 10)), shownDate);
     std::string onDisk = w.HeaderOnDisk("D0000001.qmd");
     QCOMPARE(core::DiaryHeader(onDisk).LastRecord(), lastRecord);
@@ -715,7 +715,7 @@ void MainWindowTest::issue6FailedScrollReadNeverSavesIntoAnotherRecord() {
     main.show();
     OpenFromList(main);  // today's record 5, 12-19-2026
     if (QTest::currentTestFailed()) return;
-    QCOMPARE(w.state.ShownRecord, 5L);
+    QCOMPARE(w.state.Shown.ShownRecord, 5L);
     // Issue 7: whose diary is open shows in the main window's title.
     QCOMPARE(main.windowTitle(), QString("Quillmark - [Ann's Diary]"));
     const std::string record3 = w.Record("D0000001.qmd", 3);
@@ -726,15 +726,15 @@ void MainWindowTest::issue6FailedScrollReadNeverSavesIntoAnotherRecord() {
     w.files.failReads = platform::FileError::None;
     QCOMPARE(w.fake.messages.Shown().size(), std::size_t{1});
     QCOMPARE(w.fake.messages.Shown()[0].title, std::string("Error  57"));
-    QCOMPARE(w.state.ShownRecord, 5L);
-    QCOMPARE(w.state.EntryDate, std::string("12-19-2026"));
+    QCOMPARE(w.state.Shown.ShownRecord, 5L);
+    QCOMPARE(w.state.Shown.EntryDate, std::string("12-19-2026"));
     QCOMPARE(main.scrEntries->value(), 5);
 
     w.ctx.entry->txtEntry->setPlainText("written today");
     w.ctx.entry->mnuFirstEntry->trigger();
     QCOMPARE(w.Record("D0000001.qmd", 3), record3);
     QCOMPARE(core::Trim(w.Record("D0000001.qmd", 5)).substr(0, 11), std::string("12-19-20261"));
-    QCOMPARE(w.state.ShownRecord, 2L);
+    QCOMPARE(w.state.Shown.ShownRecord, 2L);
 }
 
 void MainWindowTest::scrollBarDragShowsDateAndReleaseLoads() {
@@ -749,7 +749,7 @@ void MainWindowTest::scrollBarDragShowsDateAndReleaseLoads() {
     main.show();
     OpenFromList(main);
     if (QTest::currentTestFailed()) return;
-    QCOMPARE(w.state.ShownRecord, 4L);
+    QCOMPARE(w.state.Shown.ShownRecord, 4L);
     QCOMPARE(main.scrEntries->minimum(), 2);
     QCOMPARE(main.scrEntries->maximum(), 4);
     QCOMPARE(main.scrEntries->singleStep(), 1);
@@ -760,21 +760,21 @@ void MainWindowTest::scrollBarDragShowsDateAndReleaseLoads() {
     main.scrEntries->setSliderPosition(2);
     QVERIFY(main.pnlScroll->isVisible());
     QCOMPARE(main.pnlScroll->text(), QString("12-16-2026"));
-    QCOMPARE(w.state.ShownRecord, 4L);
-    QCOMPARE(w.state.EntryDate, std::string("12-18-2026"));
+    QCOMPARE(w.state.Shown.ShownRecord, 4L);
+    QCOMPARE(w.state.Shown.EntryDate, std::string("12-18-2026"));
 
     // Letting go loads the entry under the thumb.
     main.scrEntries->setSliderDown(false);
     QVERIFY(!main.pnlScroll->isVisible());
-    QCOMPARE(w.state.ShownRecord, 2L);
-    QCOMPARE(w.state.EntryDate, std::string("12-16-2026"));
+    QCOMPARE(w.state.Shown.ShownRecord, 2L);
+    QCOMPARE(w.state.Shown.EntryDate, std::string("12-16-2026"));
     QCOMPARE(w.ctx.entry->txtEntry->textCursor().position(), 0);
 
     // A value set while IgnoreScrollChange is on moves nothing.
     main.IgnoreScrollChange = true;
     main.scrEntries->setValue(3);
     main.IgnoreScrollChange = false;
-    QCOMPARE(w.state.ShownRecord, 2L);
+    QCOMPARE(w.state.Shown.ShownRecord, 2L);
     QVERIFY(w.fake.messages.Shown().empty());
 }
 
@@ -862,7 +862,7 @@ void MainWindowTest::spellingButtonAsksTheSaveQuestionOnce() {
     text->setPlainText("Hello world");
     main.ToolbarButton(10)->trigger();
     QVERIFY(w.fake.messages.Shown().empty());
-    QCOMPARE(w.state.LoadedText, std::string("Hello world"));
+    QCOMPARE(w.state.Shown.LoadedText, std::string("Hello world"));
 
     text->setPlainText("Hello world again");
     w.fake.messages.WillAnswer(platform::Answer::Yes);
@@ -870,7 +870,7 @@ void MainWindowTest::spellingButtonAsksTheSaveQuestionOnce() {
     QCOMPARE(w.fake.messages.Shown().size(), std::size_t{1});
     QCOMPARE(w.fake.messages.Shown()[0].text,
              std::string("You've made changes to your current entry. Save those changes?"));
-    QCOMPARE(w.state.LoadedText, std::string("Hello world again"));
+    QCOMPARE(w.state.Shown.LoadedText, std::string("Hello world again"));
     // The question holds for the button's own work only: once it is done, a
     // later closing asks about a later change like any other.
     QVERIFY(w.ctx.entry != nullptr && !w.ctx.entry->SaveAsked());
@@ -919,7 +919,7 @@ void MainWindowTest::verifyDateAtStartSetsTheClock() {
                              "Changing the date needs an administrator's permission."));
     // The diary opens either way.
     QVERIFY(w.ctx.entry != nullptr);
-    QCOMPARE(w.state.EntryDate, std::string("12-16-2026"));
+    QCOMPARE(w.state.Shown.EntryDate, std::string("12-16-2026"));
 }
 
 void MainWindowTest::fatalStartUp() {

@@ -111,6 +111,9 @@ void ModalForms::Poll() {
 
 bool ModalForms::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Hide) {
+        // Shown again later, even with no turn of the loop between, it is a
+        // new appearance.
+        if (watched == last_) last_ = nullptr;
         handled_.removeAll(QPointer<QWidget>(qobject_cast<QWidget*>(watched)));
         watched->removeEventFilter(this);
     }

@@ -153,8 +153,8 @@ void SetComputersDateTest::fromTheEntryWindow() {
     QVERIFY(before.isNull());
     QVERIFY(h.Entry() != nullptr);
     QCOMPARE(h.state.LastRecord, lastRecord);
-    QCOMPARE(h.state.ShownRecord, lastRecord);
-    QCOMPARE(QString::fromStdString(h.state.EntryDate), entryDate);
+    QCOMPARE(h.state.Shown.ShownRecord, lastRecord);
+    QCOMPARE(QString::fromStdString(h.state.Shown.EntryDate), entryDate);
     QCOMPARE(h.Record(4), std::string("12-16-20261Typed today"));
     bool warned = false;
     for (const platform::Message& m : h.fake.messages.Shown())

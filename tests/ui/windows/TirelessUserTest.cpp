@@ -365,9 +365,9 @@ class Run {
         if (QApplication::activeModalWidget() != nullptr)
             return Fail("a dialog was left open: " +
                         ModalForms::Describe(QApplication::activeModalWidget()).toStdString());
-        if (h_.state.ShownRecord != model_.shown)
-            return Fail("record " + std::to_string(h_.state.ShownRecord) + " on show, expected " +
-                        std::to_string(model_.shown));
+        if (h_.state.Shown.ShownRecord != model_.shown)
+            return Fail("record " + std::to_string(h_.state.Shown.ShownRecord) +
+                        " on show, expected " + std::to_string(model_.shown));
         const std::string now = W()->txtEntry->toPlainText().toStdString();
         const std::string box = core::Trim(now);
         if (box != TrimBlanks(model_.box))

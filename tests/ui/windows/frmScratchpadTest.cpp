@@ -112,7 +112,7 @@ void frmScratchpadTest::laterUseRestoresPlacementAndState() {
         header.Set(field::PadHeight, "3000");
         header.Set(field::PadWidth, "4500");
     }));
-    h.main->ToolbarClick("Pad");
+    h.main->ToolbarClick(ui::ToolbarKey::Pad);
     ui::frmScratchpad* pad = h.ctx.scratchpad;
     QVERIFY(pad != nullptr);
     QTRY_VERIFY(pad->isMaximized());
@@ -130,7 +130,7 @@ void frmScratchpadTest::laterUseRestoresPlacementAndState() {
              StoredPlacement(h).c_str());
 
     // Closed while minimised: the state stored before stays.
-    h.main->ToolbarClick("Pad");
+    h.main->ToolbarClick(ui::ToolbarKey::Pad);
     pad = h.ctx.scratchpad;
     QVERIFY(pad != nullptr);
     pad->showNormal();
@@ -212,7 +212,7 @@ void frmScratchpadTest::secondShowOnlyBringsItForward() {
     h.Entry()->mnuSratchpad->trigger();
     ui::frmScratchpad* first = h.ctx.scratchpad;
     TypeInto(first->txtPad, "kept");
-    h.main->ToolbarClick("Pad");
+    h.main->ToolbarClick(ui::ToolbarKey::Pad);
     QCOMPARE(h.ctx.scratchpad, first);
     QCOMPARE(first->txtPad->toPlainText(), QString("kept"));
     QCOMPARE(h.main->findChildren<ui::frmScratchpad*>().size(), 1);

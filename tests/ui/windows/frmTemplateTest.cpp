@@ -179,7 +179,7 @@ void frmTemplateTest::permanentEntryRefusesChanges() {
     QVERIFY(h.MakeDiary("Mary", kThreePast));
     QVERIFY(h.Open());
     h.Entry()->mnuFirstEntry->trigger();
-    QCOMPARE(h.state.ShownRecord, 2L);
+    QCOMPARE(h.state.Shown.ShownRecord, 2L);
     QCOMPARE(Shown(h), QString("First entry text"));
 
     PutCaret(h.Entry()->txtEntry, key == Qt::Key_Delete ? 0 : 5);
@@ -204,7 +204,7 @@ void frmTemplateTest::newestAndChangeableEntriesTakeTyping() {
         EntryWindowHarness h;
         QVERIFY(h.MakeDiary("Mary", kThreePast));
         QVERIFY(h.Open());
-        QCOMPARE(h.state.ShownRecord, 5L);
+        QCOMPARE(h.state.Shown.ShownRecord, 5L);
         QTest::keyClicks(h.Entry()->txtEntry, "Today");
         QCOMPARE(Shown(h), QString("Today"));
         QVERIFY(h.fake.messages.Shown().empty());
@@ -351,7 +351,7 @@ void frmTemplateTest::saveQuestionAnswers() {
     QCOMPARE(shown[0].title, std::string("Save?"));
     QVERIFY(shown[0].icon == platform::Icon::Question);
     QVERIFY(shown[0].buttons == platform::Buttons::YesNo);
-    QCOMPARE(h.state.ShownRecord, 4L);
+    QCOMPARE(h.state.Shown.ShownRecord, 4L);
 
     w->mnuLastEntry->trigger();
     QCOMPARE(Shown(h), yes ? QString("Hello world") : QString("Hello"));
@@ -433,7 +433,7 @@ void frmTemplateTest::changeAfterAnsweredQuestionIsAskedAtClosing() {
     QVERIFY(h.MakeDiary("Mary", kTodayWritten));
     h.fake.memoryFiles.Put(std::string(uitest::kProgram) + "words.qms", TodaysWords());
     QVERIFY(h.Open());
-    QCOMPARE(h.state.ShownRecord, 4L);
+    QCOMPARE(h.state.Shown.ShownRecord, 4L);
     QCOMPARE(Shown(h), QString("Morning words."));
 
     TypeAtEnd(h, " First addition.");
@@ -567,7 +567,7 @@ void frmTemplateTest::calendarGoesWithTheMainWindow() {
     });
     h.Entry()->mnuCalendar->trigger();
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
-    QCOMPARE(h.state.ShownRecord, 3L);
+    QCOMPARE(h.state.Shown.ShownRecord, 3L);
 }
 
 void frmTemplateTest::closingFinishesTheDay_data() {
@@ -623,7 +623,7 @@ void frmTemplateTest::closingFinishesTheDay() {
     QVERIFY(window.isNull());
     QVERIFY(h.ctx.entry == nullptr);
     QCOMPARE(h.state.OpenSlot, 0);
-    QCOMPARE(h.state.ShownRecord, 0L);
+    QCOMPARE(h.state.Shown.ShownRecord, 0L);
     QCOMPARE(h.main->lblDate->text(), QString("No Diary In Use"));
     for (int position = 3; position <= 10; ++position) {
         QVERIFY(!h.main->ToolbarButtonEnabled(position));
@@ -649,7 +649,7 @@ void frmTemplateTest::movesUpdateScrollBarAndMenus() {
     ui::frmTemplate* w = h.Entry();
     QScrollBar* bar = h.main->scrEntries;
     auto expectAt = [&](long record, bool back, bool ahead) {
-        QCOMPARE(h.state.ShownRecord, record);
+        QCOMPARE(h.state.Shown.ShownRecord, record);
         QCOMPARE(bar->value(), int(record));
         QCOMPARE(bar->minimum(), 2);
         QCOMPARE(bar->maximum(), 5);
@@ -816,9 +816,9 @@ void frmTemplateTest::gotoCalendarShowsThePickedEntry() {
     w->mnuCalendar->trigger();
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
     QCOMPARE(title, QString("December  2026"));
-    QCOMPARE(h.state.ShownRecord, 3L);
+    QCOMPARE(h.state.Shown.ShownRecord, 3L);
     QCOMPARE(Shown(h), QString("Second entry"));
-    QCOMPARE(h.main->scrEntries->value(), int(h.state.ShownRecord));
+    QCOMPARE(h.main->scrEntries->value(), int(h.state.Shown.ShownRecord));
     QVERIFY(h.fake.messages.Shown().empty());
 }
 
@@ -855,7 +855,7 @@ void frmTemplateTest::appearanceFollowsTheHeader() {
 
     w->mnuFirstEntry->trigger();
     w->mnuAhead1->trigger();
-    QCOMPARE(h.state.ShownRecord, 3L);
+    QCOMPARE(h.state.Shown.ShownRecord, 3L);
     QVERIFY(!h.main->lblBookmark->isHidden());
     QCOMPARE(h.main->lblBookmark->text(), QString("Birthday party"));
     QCOMPARE(h.main->lblBookmark->palette().color(QPalette::Window), QColor(0x80, 0, 0x80));
@@ -945,7 +945,7 @@ void frmTemplateTest::fullBoxIsSavedAtClosing() {
     QVERIFY(h.MakeDiary("Mary", kThreePast));
     QVERIFY(h.Open());
     ui::frmTemplate* w = h.Entry();
-    QCOMPARE(h.state.ShownRecord, 5L);
+    QCOMPARE(h.state.Shown.ShownRecord, 5L);
     // 32737 + 2 + 1 = 32740 characters as stored: room for three more.
     const QString start = QString(32737, QLatin1Char('a')) + "\nb";
     w->txtEntry->setPlainText(start);
