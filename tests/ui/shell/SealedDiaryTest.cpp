@@ -88,6 +88,8 @@ class SealedDiaryTest : public QObject {
     void openWithThePassword_data();
     void openWithThePassword();
     void writeCloseAndReopenKeepsTheTextSealed();
+    void startupDiaryOpensWithItsPassword_data();
+    void startupDiaryOpensWithItsPassword();
     void removeChecksTheSealsPassword_data();
     void removeChecksTheSealsPassword();
     void nameAndPreferencesLeaveTheSealWhole();
@@ -154,6 +156,36 @@ void SealedDiaryTest::writeCloseAndReopenKeepsTheTextSealed() {
     QVERIFY(keys.Ok());
     core::DiaryRef diary{w.state.StorageDir + "D0000001.qmd", 1000, 2, {}, *keys};
     QVERIFY(core::CheckSeal(w.platform.files, diary, keys->get(), nullptr).empty());
+}
+
+void SealedDiaryTest::startupDiaryOpensWithItsPassword_data() {
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("the password opens it at once") << "SECRET" << true;
+    QTest::newRow("a wrong one leaves the open list") << "secrets" << false;
+}
+
+void SealedDiaryTest::startupDiaryOpensWithItsPassword() {
+    QFETCH(QString, given);
+    QFETCH(bool, opens);
+    ShellWorld w;
+    QVERIFY(SealedMary(w, "Sealed words"));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    main.SetStartupDiary("Mary Jones", given.toStdString(), false, 0);
+    ModalForms forms;
+    if (!opens)
+        forms.Expect("frmOpenDiary",
+                     [](QWidget* f) { QVERIFY(ModalForms::Click(f, "cmdCancel")); });
+    main.FirstActivation();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    QCOMPARE(w.ctx.entry != nullptr, opens);
+    QCOMPARE(w.state.Seal != nullptr, opens);
+    QVERIFY(w.state.ReopenSeal == nullptr);  // used once, not kept
+    if (!opens) return;
+    QCOMPARE(w.ctx.entry->txtEntry->toPlainText(), QString("Sealed words"));
+    w.ctx.entry->CloseDiary();
+    QVERIFY(w.state.Seal == nullptr);
 }
 
 void SealedDiaryTest::removeChecksTheSealsPassword_data() {
