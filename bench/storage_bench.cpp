@@ -42,7 +42,8 @@ struct OpenDiary {
     ~OpenDiary() { std::filesystem::remove_all(dir); }
 
     core::DiaryRef Diary() const {
-        return core::DiaryRef{dir + "D0000001.qmd", 1000, state.LastRecord, state.EntryKeyValues};
+        return core::DiaryRef{dir + "D0000001.qmd", 1000, state.LastRecord, state.EntryKeyValues,
+                              nullptr};
     }
 
     platform::Platform MakePlatform() {

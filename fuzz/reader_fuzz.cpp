@@ -164,7 +164,7 @@ void ReadExported(const std::string& dir, const std::string& file) {
     if (info.Ok()) {
         (void)core::ExportPasswordMatches(*info, "secret");
         core::EntryScanner scanner(
-            files, core::DiaryRef{path, info->recordLength, info->lastRecord, info->key});
+            files, core::DiaryRef{path, info->recordLength, info->lastRecord, info->key, nullptr});
         if (scanner.Open().Ok()) {
             for (int n = 0; n < 64; ++n) {
                 auto next = scanner.Next();

@@ -4,7 +4,7 @@
 # everything is there already.
 set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-          libgtest-dev libgmock-dev libbenchmark-dev wamerican fonts-liberation2
+          libgtest-dev libgmock-dev libsodium-dev libbenchmark-dev wamerican fonts-liberation2
           clang-format xvfb xauth bc ccache lld poppler-utils
           openbox xdotool x11-utils imagemagick zsh "$@")
 missing=()

@@ -17,6 +17,8 @@
 #include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/messages.h"
+#include "core/storage/seal_store.h"
 #include "platform/os/directories.h"
 #include "platform/os/editor.h"
 #include "platform/os/process_setup.h"
@@ -55,8 +57,12 @@ const std::vector<CommandInfo>& Commands() {
          "prints entries (without a choice, the newest)"},
         {"header", CommandHeader, 1, {}, {}, "FILE",
          "prints and checks a data file's header"},
-        {"verify", CommandVerify, 0, {}, {}, "",
-         "checks every diary of the storage directory, one line per problem"},
+        {"verify", CommandVerify, 0, {}, {}, "[--diary D]",
+         "checks every diary of the storage directory, or one diary and its seal, one line per problem"},
+        {"seal", CommandSeal, 0, {}, {}, "--diary D",
+         "seals a protected diary: strong encryption, past days nobody can silently change"},
+        {"unseal", CommandUnseal, 0, {}, {}, "--diary D",
+         "turns a sealed diary back into the classic form"},
         {"backup", CommandBackup, 0, {"--to"}, {}, "--diary D --to DIR",
          "copies the data file to DIR as \"Backup To Floppy\" does"},
         {"spell", CommandSpell, 0, {}, {}, "",
@@ -72,9 +78,9 @@ const std::vector<CommandInfo>& Commands() {
         {"scratchpad", CommandScratchpad, 0, {}, {"--set"}, "--diary D [--set]",
          "prints the scratchpad, or with --set stores standard input as the note"},
         {"export", CommandExport, 0, {"--to", "--from", "--until", "--format"},
-         {"--plain", "--password-protect", "--text", "--overwrite"},
-         "--diary D --to FILE [--from DATE] [--until DATE] [--plain] [--password-protect] [--text] [--overwrite]\n"
-         "  export --diary D --format F --to PATH [--from DATE] [--until DATE]",
+         {"--plain", "--password-protect", "--text", "--overwrite", "--allow-unsealed"},
+         "--diary D --to FILE [--from DATE] [--until DATE] [--plain] [--password-protect] [--text] [--overwrite] [--allow-unsealed]\n"
+         "  export --diary D --format F --to PATH [--from DATE] [--until DATE] [--allow-unsealed]",
          "exports a range of entries to an exchange file; with --format, every entry (or the range)\n"
          "      to markdown, json, html, text (UTF-8) or rednotebook (PATH a directory)"},
         {"import", CommandImport, 0, {"--from", "--format"}, {"--no-merge", "--plain", "--skip-too-long"},
@@ -527,7 +533,13 @@ std::optional<std::string> Context::InputText(int& code) {
     return core::ToCrLf(core::ToLf(*stored));
 }
 
-int Context::ChooseDiary(int& code) {
+std::optional<std::string> Context::PasswordStored() {
+    std::optional<std::string> typed = PasswordUtf8();
+    if (!typed) return std::nullopt;
+    return core::Utf8ToCp1252(*typed);
+}
+
+int Context::ChooseDiary(int& code, bool passwordOptional) {
     code = kDone;
     if (!options.Has("--diary")) {
         code = Usage("\"" + options.command + "\" needs --diary");
@@ -553,11 +565,39 @@ int Context::ChooseDiary(int& code) {
     }
     std::string header = catalog->Slot(slot).header;
     const std::string stored = core::DiaryHeader(header).Password();
+    if (core::IsSealedHeader(header)) {
+        // The password is checked by opening the seal: the header holds none.
+        if (!PasswordUtf8()) {
+            if (passwordOptional) return slot;
+            code = Refuse(kPasswordNeeded);
+            return 0;
+        }
+        const std::optional<std::string> typed = PasswordStored();
+        auto keys =
+            core::UnlockSeal(platform.files, state.StorageDir + catalog->Slot(slot).fileName,
+                             typed.value_or(std::string()));
+        if (!keys.Ok()) {
+            code = Report(keys.status());
+            if (keys.status().code == static_cast<int>(core::SealCode::WrongPassword))
+                code = kRefused;
+            return 0;
+        }
+        state.Seal = *keys;
+        core::seal::SealFile file;
+        if (core::ReadSealFile(platform.files,
+                               core::SealPathOf(state.StorageDir + catalog->Slot(slot).fileName),
+                               file) == platform::FileError::None &&
+            core::OlderThanRemembered(platform.settings, file)) {
+            err << core::storage_messages::kSealOlderThanRemembered << '\n';
+        }
+        return slot;
+    }
     if (!stored.empty()) {
         std::optional<std::string> typed = PasswordUtf8();
         std::optional<std::string> typedStored =
             typed ? core::Utf8ToCp1252(*typed) : std::optional<std::string>();
         if (!typed) {
+            if (passwordOptional) return slot;
             code = Refuse(kPasswordNeeded);
             return 0;
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/printing/page_surface.h"
+#include "core/storage/seal.h"
 #include "platform/platform.h"
 
 namespace cli {
@@ -29,6 +30,9 @@ struct Environment {
     // when it cannot. Empty: the print module beside the tool does it.
     std::function<std::unique_ptr<core::PageSurface>(const std::string& path, std::string& error)>
         pdfSurface;
+    // Argon2id's cost for a new seal; empty: libsodium's MODERATE limits.
+    // Only tests running the tool in-process lower it.
+    std::optional<core::seal::KdfLimits> sealLimits;
 };
 
 // QUILLMARK_PASSWORD and QUILLMARK_EXPORT_PASSWORD of this process; the

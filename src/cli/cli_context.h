@@ -43,6 +43,11 @@ inline std::string EditorFailed(int status) {
 inline constexpr const char* kPasswordNeeded =
     "This diary is protected by a password. Give it in the environment variable "
     "QUILLMARK_PASSWORD, or with --password-stdin as the first line of standard input.";
+// An export from a sealed diary (classic form or an open format), not
+// confirmed.
+inline constexpr const char* kExportFromSealed =
+    "This diary is sealed: the exported file would hold its entries readable by anyone who "
+    "has the file. Give --allow-unsealed to export all the same.";
 // The password's characters are never echoed.
 inline constexpr const char* kPasswordNotStorable =
     "The password cannot be stored in a diary: diaries hold Windows-1252 text only.";
@@ -123,8 +128,13 @@ class Context {
     // message on failure.
     bool LoadCatalogue();
     // The slot of --diary, after the password check. 0 with `code` set when
-    // the command must stop.
-    int ChooseDiary(int& code);
+    // the command must stop. A sealed diary is opened with the password (the
+    // state takes its keys); with `passwordOptional` a sealed diary without
+    // a password given is chosen all the same, without keys.
+    int ChooseDiary(int& code, bool passwordOptional = false);
+    // The password given, in Windows-1252, as typed; nothing when none was
+    // given or Windows-1252 cannot hold it.
+    std::optional<std::string> PasswordStored();
     // The first line of standard input, read once when --password-stdin is
     // given; the password of the environment otherwise.
     std::optional<std::string> PasswordUtf8();
@@ -144,6 +154,9 @@ class Context {
 // Reads the catalogue and picks the diary the options name (password
 // checked); 0, with `code` the exit code to give, when either fails.
 int CataloguedDiary(Context& c, int& code);
+// The refusal of a classic-form export from a sealed diary without
+// --allow-unsealed; kDone when the export may go on.
+int ConfirmUnsealedExport(Context& c);
 // Loads what the entry readers need for the diary in `slot`, as stored: no
 // entry is appended and nothing is written. False (message shown) when the
 // header does not fit the data file.
@@ -171,6 +184,8 @@ int CommandScratchpad(Context& c);
 int CommandSpell(Context& c);
 int CommandLearn(Context& c);
 int CommandPrint(Context& c);
+int CommandSeal(Context& c);
+int CommandUnseal(Context& c);
 int CommandStats(Context& c);
 int CommandCompletion(Context& c);
 

@@ -11,6 +11,7 @@
 #include "core/exchange/export_file.h"
 #include "core/exchange/import_entries.h"
 #include "core/exchange/messages.h"
+#include "core/exchange/seal_diary.h"
 #include "core/formats/messages.h"
 #include "core/formats/notation.h"
 #include "core/formats/open_export.h"
@@ -130,6 +131,7 @@ int ExportOpen(Context& c) {
         to = *core::Date::Parse(toText);
     }
     if (DiaryToUse(c, code) == 0) return code;
+    if (int refused = ConfirmUnsealedExport(c); refused != kDone) return refused;
     const std::string path = ToolPath(c.options.Value("--to"));
     if (*format == core::OpenFormat::RedNotebook && !ReadyDirectory(c, path, code)) return code;
 
@@ -175,7 +177,13 @@ int ImportOpen(Context& c) {
         !c.options.Flag("--no-merge"), h.Flag(core::field::EncryptEntries), progress);
     if (!done.Ok()) return c.Report(done.status());
     c.session.Open().header = done->header;
-    NoticeStoredPlain(c, done->storedPlain, done->plainCharacters);
+    // As the exchange import: the classic form is written, and a sealed
+    // diary seals it at once.
+    c.state.RecordLength = core::DiaryHeader(c.session.Open().header).RecordLength();
+    c.state.LastRecord = core::DiaryHeader(c.session.Open().header).LastRecord();
+    if (core::Status resealed = core::ResealOpenDiary(c.session, progress); !resealed.Ok())
+        return c.Report(resealed);
+    if (!c.state.Seal) NoticeStoredPlain(c, done->storedPlain, done->plainCharacters);
     c.out << core::formats_text::kImported << '\n';
     for (const std::string& kept : read->kept) {
         std::size_t pos = 0;
@@ -193,15 +201,21 @@ int CommandExport(Context& c) {
     if (!c.options.Has("--to")) return c.Usage("\"export\" needs --to FILE");
     int code = kDone;
     if (DiaryToUse(c, code) == 0) return code;
+    if (int refused = ConfirmUnsealedExport(c); refused != kDone) return refused;
     const core::DiaryRef diary = core::DiaryRefOf(c.session);
-    const std::string header = c.session.Open().header;
+    std::string header = c.session.Open().header;
+    // A sealed diary's header holds no password: a protected export takes
+    // the one that opened the seal.
+    if (c.state.Seal)
+        core::DiaryHeader(header).Set(core::field::Password,
+                                      core::Trim(c.PasswordStored().value_or("")));
 
     core::ExportRequest request;
     request.target = ToolPath(c.options.Value("--to"));
     request.asText = c.options.Flag("--text");
     request.encrypted = !c.options.Flag("--plain") && !request.asText;
     request.passwordProtect = c.options.Flag("--password-protect") && !request.asText;
-    if (request.passwordProtect && core::DiaryHeader(c.session.Open().header).Password().empty()) {
+    if (request.passwordProtect && core::DiaryHeader(header).Password().empty()) {
         return c.Refuse("The diary has no password, so the exported file cannot be protected.");
     }
     if (!c.options.Has("--from") || !c.options.Has("--until")) {
@@ -279,7 +293,12 @@ int CommandImport(Context& c) {
                                 c.state.StorageDir, source, *info, options, *measure, progress);
     if (!done.Ok()) return c.Report(done.status());
     c.session.Open().header = done->header;
-    NoticeStoredPlain(c, done->storedPlain, done->plainCharacters);
+    // The import writes the classic form; a sealed diary seals it at once.
+    c.state.RecordLength = core::DiaryHeader(c.session.Open().header).RecordLength();
+    c.state.LastRecord = core::DiaryHeader(c.session.Open().header).LastRecord();
+    if (core::Status resealed = core::ResealOpenDiary(c.session, progress); !resealed.Ok())
+        return c.Report(resealed);
+    if (!c.state.Seal) NoticeStoredPlain(c, done->storedPlain, done->plainCharacters);
     c.out << text::kImportDone.text << '\n';
     return kDone;
 }

@@ -167,7 +167,9 @@ int CommandDetails(Context& c) {
 
         auto entry = core::ReadEntryAt(c.platform.files, core::DiaryRefOf(c.session), **record);
         if (!entry.Ok()) return ReportStatus(c, entry.status());
-        const bool cipherChange = encrypted && *encrypted != entry->head.enciphered;
+        // A sealed diary seals every entry: its cipher flag has nothing to switch.
+        const bool cipherChange =
+            !c.state.Seal && encrypted && *encrypted != entry->head.enciphered;
         if (cipherChange) {
             core::Status allowed =
                 core::CipherSwitchAllowed(*encrypted, entry->text, c.state.EntryKeyValues);

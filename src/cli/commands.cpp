@@ -341,9 +341,12 @@ int CommandWrite(Context& c) {
         if (c.options.Flag("--append") && !st.Shown.LoadedText.empty()) {
             text = st.Shown.LoadedText + "\r\n" + *input;
         }
-        if (!core::EntryTextFits(text)) {
-            result = c.Refuse("The entry is too long: an entry holds at most " +
-                              std::to_string(core::kMaxEntryText) + " characters.");
+        const bool sealed = c.state.Seal != nullptr;
+        if (!core::EntryTextFits(text, sealed)) {
+            result =
+                c.Refuse("The entry is too long: an entry holds at most " +
+                         std::to_string(sealed ? core::kMaxSealedEntryText : core::kMaxEntryText) +
+                         " characters.");
         } else if (core::Trim(text) != core::Trim(st.Shown.LoadedText)) {
             platform::NoProgress progress;
             result = core::ExitCodeFor(core::SaveShownEntry(c.session, text, progress));

@@ -14,6 +14,8 @@
 #include "core/storage/companion_files.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/open_diary.h"
+#include "core/storage/seal_check.h"
+#include "core/storage/seal_store.h"
 
 namespace cli {
 namespace {
@@ -51,7 +53,7 @@ std::string Err(FileError e) { return platform::ErrorTitle(e); }
 // Entry records 2..LastRecord, read in order with one open: each readable,
 // dated, flagged "0" or "1", and dated strictly after the one before.
 void CheckEntries(platform::FileSystem& files, const core::DiaryRef& diary, const std::string& name,
-                  Problems& problems) {
+                  bool sealed, Problems& problems) {
     core::EntryScanner scanner(files, diary);
     core::Status opened = scanner.Open();
     if (!opened.Ok()) {
@@ -74,7 +76,9 @@ void CheckEntries(platform::FileSystem& files, const core::DiaryRef& diary, cons
             previous.reset();
             continue;
         }
-        if (head.flag != '0' && head.flag != '1') {
+        if (sealed && head.sealed) {
+            // A sealed diary's flag is checked with its seal.
+        } else if (head.flag != '0' && head.flag != '1') {
             problems.Add(name, "record " + std::to_string(r) + " has no cipher flag 0 or 1");
         }
         if (previous && !(*previous < *date)) {
@@ -127,19 +131,28 @@ void CheckScratchpad(platform::FileSystem& files, const std::string& dir, const 
     if (e != FileError::None) problems.Add(name, "cannot be read (" + Err(e) + ")");
 }
 
+// Every check of a diary; its seal's too when its header says it is sealed
+// (with `keys`, every entry's seal and the chain).
 void CheckDiary(platform::FileSystem& files, const std::string& table, const std::string& dir,
-                const std::string& name, Problems& problems) {
+                const std::string& name, Problems& problems,
+                const core::seal::SealKeys* keys = nullptr,
+                const platform::SettingsStore* settings = nullptr) {
     core::DataFileFacts facts;
-    if (std::optional<std::string> problem =
-            core::DataFileProblem(files, table, dir + name, &facts)) {
+    std::optional<std::string> problem = core::DataFileProblem(files, table, dir + name, &facts);
+    const bool isSealed = core::IsSealedHeader(facts.deciphered);
+    core::DiaryRef diary;
+    diary.path = dir + name;
+    diary.recordLength = static_cast<int>(facts.recordLength);
+    diary.lastRecord = facts.lastRecord;
+    if (problem) {
         problems.Add(name, *problem);
         if (facts.deciphered.empty() || facts.size == 0) return;
     } else {
-        core::DiaryRef diary;
-        diary.path = dir + name;
-        diary.recordLength = static_cast<int>(facts.recordLength);
-        diary.lastRecord = facts.lastRecord;
-        CheckEntries(files, diary, name, problems);
+        CheckEntries(files, diary, name, isSealed, problems);
+    }
+    if (isSealed && core::IsUsableRecordLength(diary.recordLength)) {
+        for (const core::SealFinding& f : core::CheckSeal(files, diary, keys, settings))
+            problems.Add(f.date.empty() ? core::CompanionName(name, "qmv") : f.date, f.what);
     }
     CheckListFile(files, dir, core::CompanionName(name, "qmb"), core::ListKind::Bookmarks,
                   problems);
@@ -151,6 +164,18 @@ void CheckDiary(platform::FileSystem& files, const std::string& table, const std
 
 int CommandVerify(Context& c) {
     platform::FileSystem& files = c.platform.files;
+    if (c.options.Has("--diary")) {
+        int code = kDone;
+        if (!c.LoadCatalogue()) return kFileFailure;
+        const int slot = c.ChooseDiary(code, true);
+        if (slot == 0) return code;
+        Problems problems(c.out, c.Json());
+        CheckDiary(files, core::HeaderTable(c.platform.settings), c.state.StorageDir,
+                   c.catalog->Slot(slot).fileName, problems, c.state.Seal.get(),
+                   &c.platform.settings);
+        problems.Finish();
+        return problems.Count() == 0 ? kDone : kRefused;
+    }
     const std::string dir = c.StorageDir();
     if (!files.IsDirectory(dir)) {
         c.boxes.Show(core::shellmsg::Box(core::shellmsg::kFatalStartUp));
@@ -164,7 +189,7 @@ int CommandVerify(Context& c) {
         problems.Add(dir, std::to_string(diaries.size()) + " diaries, of which only " +
                               std::to_string(core::kMaxDiaries) + " can be catalogued");
     }
-    for (const char* suffix : {".qm1", ".adj"}) {
+    for (const char* suffix : {".qm1", ".adj", ".sl~", ".us~"}) {
         for (const std::string& name : files.List(dir, suffix)) {
             problems.Add(name, "left over by an interrupted run");
         }

@@ -3,6 +3,7 @@
 #include "core/admin/messages.h"
 #include "core/common/text.h"
 #include "core/storage/leftovers.h"
+#include "core/storage/seal_store.h"
 
 namespace core {
 namespace {
@@ -29,8 +30,12 @@ Status BackupToDirectory(platform::FileSystem& files, const std::string& storage
     if (targetDir.empty() || !files.IsDirectory(targetDir)) {
         return BackupFailure(FileError::DiskNotReady);
     }
-    const FileError e =
-        CopyWhole(files, storageDir + Trim(dataFileName), targetDir + BackupFileName(dataFileName));
+    // The seal first: a data copy is never left without the seal it needs.
+    FileError e = CopySealForBackup(files, storageDir + Trim(dataFileName),
+                                    targetDir + BackupFileName(dataFileName));
+    if (e == FileError::None)
+        e = CopyWhole(files, storageDir + Trim(dataFileName),
+                      targetDir + BackupFileName(dataFileName));
     if (e != FileError::None) return BackupFailure(e);
     return Status::Success();
 }

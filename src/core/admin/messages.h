@@ -33,6 +33,10 @@ inline constexpr std::string_view kNewPassword = "New Password:";
 inline constexpr std::string_view kNewPasswordAgain = "New Password Again:";
 inline constexpr std::string_view kSaveButton = "Save";
 inline constexpr std::string_view kCancelButton = "Cancel";
+inline constexpr Text kSealedPasswordKept{
+    "This diary is sealed: its password cannot be changed in this window. Leave both password "
+    "boxes empty to keep it.",
+    "Sealed Diary", platform::Icon::Exclamation};
 
 inline constexpr Text kInvalidName{"Please enter a valid name.", "Invalid Name",
                                    platform::Icon::Exclamation};

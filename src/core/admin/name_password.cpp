@@ -5,6 +5,7 @@
 #include "core/shell/create_diary.h"
 #include "core/shell/messages.h"
 #include "core/storage/ciphers.h"
+#include "core/storage/seal.h"
 
 namespace core {
 namespace {
@@ -49,6 +50,10 @@ Result<NameAndPassword> CheckNameAndPassword(const Session& session, int ownSlot
     if (ownSlot >= 1 && ownSlot <= session.catalog.count) {
         std::string header = session.catalog.Slot(ownSlot).header;
         DiaryHeader view(header);
+        if (view.Raw(field::Password) == seal::kPasswordMarker && !value.password.empty()) {
+            return Status(Refuse(NamePasswordCode::SealedPassword,
+                                 adminmsg::Box(adminmsg::kSealedPasswordKept)));
+        }
         SetNameAndPassword(view, value);
         if (auto bad = FirstUncipherable(Trim(header), HeaderTable(session.platform.settings))) {
             return Status(
@@ -67,7 +72,10 @@ std::string NameAndPasswordText(const NameAndPassword& value) {
 
 void SetNameAndPassword(DiaryHeader& header, const NameAndPassword& value) {
     header.Set(field::OwnerName, FitRight(Trim(value.name), kNameWidth));
-    header.Set(field::Password, FitRight(Trim(value.password), kPasswordWidth));
+    // A sealed diary's password field holds the seal's marker, which only
+    // sealing and unsealing change.
+    if (header.Raw(field::Password) != seal::kPasswordMarker)
+        header.Set(field::Password, FitRight(Trim(value.password), kPasswordWidth));
 }
 
 Status ChangeNameAndPassword(Session& session, const NameAndPassword& value) {

@@ -18,13 +18,20 @@ struct NameAndPassword {
     bool operator==(const NameAndPassword&) const = default;
 };
 
-enum class NamePasswordCode { EmptyName = 1, NameInUse, PasswordMismatch, CannotStore };
+enum class NamePasswordCode {
+    EmptyName = 1,
+    NameInUse,
+    PasswordMismatch,
+    CannotStore,
+    SealedPassword
+};
 
 // The Save button's checks for the diary in `ownSlot`: a name (trimmed) that
 // is empty, or that another slot's owner has (without regard to case), is
 // refused; the two password boxes are compared trimmed; a character that the
 // header cipher cannot hold at its place is refused, named. Each refusal
-// carries its message.
+// carries its message. A sealed diary keeps the password of its seal: a new
+// one typed here is refused (empty boxes keep it).
 Result<NameAndPassword> CheckNameAndPassword(const Session& session, int ownSlot,
                                              std::string_view name, std::string_view password,
                                              std::string_view passwordAgain);

@@ -3,6 +3,7 @@
 #include "core/admin/messages.h"
 #include "core/common/text.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/seal_store.h"
 
 namespace core {
 namespace {
@@ -33,6 +34,19 @@ Status CheckRemovePassword(const DiaryCatalog& catalog, int slot, std::string_vi
     return Status::Success();
 }
 
+Status CheckRemovePassword(Session& session, int slot, std::string_view typed) {
+    if (!IsSealedHeader(session.catalog.Slot(slot).header))
+        return CheckRemovePassword(session.catalog, slot, typed);
+    auto keys = UnlockSeal(session.platform.files,
+                           session.state.StorageDir + session.catalog.Slot(slot).fileName, typed);
+    if (keys.Ok()) return Status::Success();
+    if (keys.status().code == static_cast<int>(SealCode::WrongPassword)) {
+        return Status::Refusal(RemoveCode::WrongPassword,
+                               adminmsg::Box(adminmsg::kInvalidRemovePassword));
+    }
+    return keys.status();
+}
+
 platform::Message RemoveQuestionFor(const DiaryCatalog& catalog, int slot) {
     return adminmsg::RemoveQuestion(OwnerOf(catalog, slot));
 }
@@ -43,7 +57,7 @@ Status RemoveDiary(platform::FileSystem& files, const std::string& storageDir,
     // "D0000001." with its point.
     const std::string base = storageDir + Mid(Trim(catalog.Slot(slot).fileName), 1, 9);
     platform::FileError first = platform::FileError::None;
-    for (const char* extension : {"qmd", "qmp", "qmk", "qmb"}) {
+    for (const char* extension : {"qmd", "qmp", "qmk", "qmb", "qmv"}) {
         const std::string path = base + extension;
         if (!files.Exists(path)) continue;
         platform::FileError e = files.Remove(path);

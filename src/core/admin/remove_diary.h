@@ -14,6 +14,10 @@ enum class RemoveCode { WrongPassword = 1, DeleteFailed };
 // password, both trimmed, compared exactly (capitals count, unlike the open
 // prompt). A diary without password passes with an empty box.
 Status CheckRemovePassword(const DiaryCatalog& catalog, int slot, std::string_view typed);
+// The same check for any diary: a sealed one's header holds no password, so
+// `typed` must open its seal (the keys are let go of at once). A seal file
+// missing or damaged gives its own message.
+Status CheckRemovePassword(Session& session, int slot, std::string_view typed);
 
 // The question asked before a diary is removed, with its owner's name.
 platform::Message RemoveQuestionFor(const DiaryCatalog& catalog, int slot);

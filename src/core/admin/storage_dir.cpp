@@ -25,7 +25,8 @@ bool IsDiaryFamilyName(std::string_view name) {
     if (name.size() != 12 || Lower(name[0]) != 'd' || name[8] != '.') return false;
     const std::string_view ext = name.substr(9);
     if (Lower(ext[0]) == 'q') return true;
-    return EqualsNoCase(ext, "dbk") && std::all_of(name.begin() + 1, name.begin() + 8, IsDigit);
+    return (EqualsNoCase(ext, "dbk") || EqualsNoCase(ext, "dbv")) &&
+           std::all_of(name.begin() + 1, name.begin() + 8, IsDigit);
 }
 
 std::vector<std::string> DiaryFamilyFiles(const platform::FileSystem& files,

@@ -2,11 +2,16 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/platform.h"
 
 namespace core {
+
+namespace seal {
+struct SealKeys;
+}
 
 constexpr int kMaxDiaries = 50;
 
@@ -57,6 +62,12 @@ struct SessionState {
     EntryOnShow Shown;
     int RecordLength = 0;
     std::array<int, 31> EntryKeyValues{};  // 1 to 30 used
+    // The open diary's seal, once its password opened it; empty for a
+    // classic diary. Freed (and its keys wiped) with the last holder.
+    std::shared_ptr<const seal::SealKeys> Seal;
+    // The keys a reopening of the same diary takes over (the closing before
+    // it lets go of Seal); used once.
+    std::shared_ptr<const seal::SealKeys> ReopenSeal;
     std::string NewestEntryDate;
     bool ReopenRequested = false;
     int ReopenSlot = 0;

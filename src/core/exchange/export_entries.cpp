@@ -120,9 +120,19 @@ Result<std::optional<Run>> FindRun(platform::FileSystem& files, const DiaryRef& 
 // Prepares one output record: the flag the export asks for, the text
 // enciphered or deciphered under the diary's key to match it. A text the key
 // cannot encipher stays plain under flag "0".
-FileError OutputRecord(const EntryRecord& entry, const DiaryRef& diary, bool encrypted,
+FileError OutputRecord(const EntryRecord& stored, const DiaryRef& diary, bool encrypted,
                        std::string& flag, std::string& out, bool& storedPlain) {
     storedPlain = false;
+    // A sealed entry leaves in the classic form: opened first, then treated
+    // as a plain one.
+    EntryRecord opened;
+    if (stored.head.sealed) {
+        opened = stored;
+        if (!OpenEntryText(opened, diary).Ok()) return kCipherError;
+        opened.head.sealed = false;
+        opened.head.enciphered = false;
+    }
+    const EntryRecord& entry = stored.head.sealed ? opened : stored;
     out = entry.text;
     if (encrypted) {
         flag = "1";
@@ -306,7 +316,7 @@ Result<ExportDone> RunExport(platform::FileSystem& files, const platform::Drives
     e = CloseKeepingFirst(out, e);
     Stage stage = Stage::Preparing;
     const int R = diary.recordLength;
-    EntryScanner scanner(files, DiaryRef{diary.path, R, diary.lastRecord, diary.key});
+    EntryScanner scanner(files, DiaryRef{diary.path, R, diary.lastRecord, diary.key, diary.seal});
     bool cancelled = false;
     if (e == FileError::None) {
         Status s = scanner.Open(run.first, run.last);

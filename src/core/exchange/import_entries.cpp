@@ -131,7 +131,7 @@ FileError Walk(OrderedReader& diary, Source& source, DiaryOnly&& diaryOnly, Sour
 }
 
 DiaryRef SourceRef(const std::string& path, const ExportHeaderInfo& source) {
-    return DiaryRef{path, source.recordLength, source.lastRecord, source.key};
+    return DiaryRef{path, source.recordLength, source.lastRecord, source.key, nullptr};
 }
 
 // The encryption choice for an imported or merged record whose text is plain.
@@ -188,6 +188,12 @@ Result<ImportMeasure> Measure(platform::FileSystem& files, const DiaryRef& diary
     return m;
 }
 
+// The flag an entry kept as it is keeps: a sealed one stays sealed.
+std::string StoredFlag(const EntryHead& head) {
+    if (head.sealed) return std::string(1, seal::kSealedFlag);
+    return head.enciphered ? "1" : "0";
+}
+
 // `sourceKey` deciphers the source's enciphered records; null when the
 // source's texts are plain and each says how it is to be stored.
 template <typename Source>
@@ -234,8 +240,7 @@ Result<ImportDone> Rebuild(platform::FileSystem& files, const DiaryRef& diary,
             a, b,
             [&](const Item& x) {
                 progress.Step(static_cast<int>(x.entry.record));
-                return put(x.entry.head.date + (x.entry.head.enciphered ? "1" : "0") +
-                           x.entry.text);
+                return put(x.entry.head.date + StoredFlag(x.entry.head) + x.entry.text);
             },
             [&](const Item& y) {
                 FileError r = plainOf(y, plain);
@@ -245,18 +250,15 @@ Result<ImportDone> Rebuild(platform::FileSystem& files, const DiaryRef& diary,
             [&](const Item& x, const Item& y) {
                 progress.Step(static_cast<int>(x.entry.record));
                 const std::string unchanged =
-                    x.entry.head.date + (x.entry.head.enciphered ? "1" : "0") + x.entry.text;
+                    x.entry.head.date + StoredFlag(x.entry.head) + x.entry.text;
                 const bool listed = std::find(measure.tooLong.begin(), measure.tooLong.end(),
                                               x.entry.head.date) != measure.tooLong.end();
                 if (!options.merge || listed) return put(unchanged);
                 FileError r = plainOf(y, plain);
                 if (r != FileError::None) return r;
-                std::string mine = x.entry.text;
-                if (x.entry.head.enciphered) {
-                    CipherResult c = EntryDecipherText(x.entry.text, diary.key);
-                    if (!c.ok) return kCipherError;
-                    mine = std::move(c.text);
-                }
+                EntryRecord opened = x.entry;
+                if (!OpenEntryText(opened, diary).Ok()) return kCipherError;
+                const std::string& mine = opened.text;
                 // Already there (imported before, or exported from this
                 // diary): the entry stays as it is.
                 if (mine.find(plain) != std::string::npos) return put(unchanged);

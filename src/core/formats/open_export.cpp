@@ -189,7 +189,9 @@ Result<std::vector<OpenEntry>> ReadEntriesForExport(platform::FileSystem& files,
         OpenEntry e;
         e.date = *date;
         e.text = Trim(record.text);
-        e.enciphered = record.head.enciphered;
+        // A sealed entry counts as enciphered: an import elsewhere keeps it
+        // hidden rather than plain.
+        e.enciphered = record.head.enciphered || record.head.sealed;
         EntryDetails d = DetailsOf(lists, record.head.date);
         e.bookmark = std::move(d.bookmark);
         e.keywords = std::move(d.keywords);

@@ -5,6 +5,7 @@
 
 #include "core/common/text.h"
 #include "core/prefs/messages.h"
+#include "core/storage/seal.h"
 
 namespace core {
 
@@ -268,7 +269,10 @@ void RestoreDefaults(Preferences& prefs) {
 
 void SavePreferences(const Preferences& prefs, DiaryHeader& header) {
     header.Set(f::OwnerName, Trim(prefs.ownerName));
-    header.Set(f::Password, Trim(prefs.password));
+    // A sealed diary's password field holds the seal's marker, which only
+    // sealing and unsealing change.
+    if (header.Raw(f::Password) != seal::kPasswordMarker)
+        header.Set(f::Password, Trim(prefs.password));
     for (std::size_t i = 0; i < kSwitchFields.size(); ++i)
         header.Set(kSwitchFields[i], prefs.switches[i] ? "1" : "0");
     header.Set(f::MainWindowState, "0");

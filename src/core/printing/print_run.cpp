@@ -20,16 +20,10 @@ Status CantPrint() {
                            print_text::CantPrint());
 }
 
-Status Decipher(EntryRecord& entry, const EntryKeyValues& key) {
-    if (!entry.head.enciphered) return Status::Success();
-    CipherResult plain = EntryDecipherText(entry.text, key);
-    if (!plain.ok) {
-        return Status::Failure(PrintCode::Unreadable, platform::FileError::Damaged,
-                               NumberedError(storage_messages::kEntryCipherFailed,
-                                             storage_messages::kCipherErrorNumber));
-    }
-    entry.text = std::move(plain.text);
-    return Status::Success();
+Status Decipher(EntryRecord& entry, const DiaryRef& diary) {
+    Status opened = OpenEntryText(entry, diary);
+    if (!opened.Ok()) opened.code = static_cast<int>(PrintCode::Unreadable);
+    return opened;
 }
 
 // Calls `visit` with each chosen record, read and deciphered, in print
@@ -67,7 +61,7 @@ Status ForEachChosen(platform::FileSystem& files, const DiaryRef& diary, const P
             if (!date || (from && *date < *from)) continue;
             started = true;
         }
-        if (Status s = Decipher(entry, diary.key); !s.Ok()) return s;
+        if (Status s = Decipher(entry, diary); !s.Ok()) return s;
         if (!visit(entry)) break;
         if (job.range == PrintRange::FromTo && date && to && *date >= *to) break;
     }

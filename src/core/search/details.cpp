@@ -254,6 +254,8 @@ Status CipherSwitchAllowed(bool enciphered, std::string_view text, const EntryKe
 Status SwitchEntryCipher(Session& session, bool enciphered, const std::string& text,
                          platform::Progress& progress) {
     SessionState& s = session.state;
+    // A sealed diary seals every entry: there is no classic flag to switch.
+    if (s.Seal) return Status::Success();
     Status allowed = CipherSwitchAllowed(enciphered, text, s.EntryKeyValues);
     if (!allowed.Ok()) return allowed;
     auto saved = SaveEntry(session, EntryToSave{s.Shown.ShownRecord, s.Shown.EntryDate, enciphered},

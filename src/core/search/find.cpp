@@ -212,7 +212,17 @@ Result<SearchOutcome> SearchText(platform::FileSystem& files, const DiaryRef& di
         }
         if (inRange) {
             std::string_view text = entry.text;
-            if (entry.head.enciphered) {
+            if (entry.head.sealed) {
+                std::optional<std::string> opened;
+                if (diary.seal) opened = seal::OpenText(*diary.seal, entry.head.date, entry.text);
+                if (!opened) {
+                    return Status::Failure(FindFailure::ReadFailed, FileError::Damaged,
+                                           NumberedError(storage_messages::kSealedEntryDoesNotOpen,
+                                                         storage_messages::kCipherErrorNumber));
+                }
+                plain = std::move(*opened);
+                text = plain;
+            } else if (entry.head.enciphered) {
                 if (!EntryDecipherInto(entry.text, diary.key, plain)) {
                     return Status::Failure(FindFailure::ReadFailed, FileError::Damaged,
                                            NumberedError(storage_messages::kEntryCipherFailed,

@@ -8,6 +8,7 @@
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/leftovers.h"
+#include "core/storage/seal_store.h"
 
 namespace core {
 namespace {
@@ -72,6 +73,7 @@ bool ScanDiaries(Session& session) {
     RepairGrowthNames(files, dir);
     const std::string table = HeaderTable(session.platform.settings);
     RepairExchangeLeftovers(files, dir, table);
+    RepairSealLeftovers(files, dir, table);
     // An export to the floppy drive (its default target) may have left its
     // unfinished file there.
     std::string floppy;

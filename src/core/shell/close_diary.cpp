@@ -8,6 +8,7 @@
 #include "core/storage/diary_file.h"
 #include "core/storage/entry_access.h"
 #include "core/storage/leftovers.h"
+#include "core/storage/seal_store.h"
 
 namespace core {
 namespace {
@@ -42,6 +43,7 @@ Status CloseDiaryFiles(Session& session, const Placement* mainWindow) {
     };
     if (st.OpenSlot < 1 || st.OpenSlot > session.catalog.count) {
         st.OpenSlot = 0;
+        st.Seal.reset();
         st.Shown = {};
         return gravest;
     }
@@ -81,6 +83,7 @@ Status CloseDiaryFiles(Session& session, const Placement* mainWindow) {
     }
 
     st.OpenSlot = 0;
+    st.Seal.reset();  // the last holder frees the keys, wiped
     st.Shown = {};
     return gravest;
 }
@@ -89,8 +92,10 @@ platform::FileError CopyBackup(Session& session, const std::string& targetDir) {
     const std::string name = Trim(session.Open().fileName);
     // Written beside and renamed: a crash while copying keeps the earlier
     // backup whole instead of leaving half of one under its name.
-    return CopyWhole(session.platform.files, session.DataPath(),
-                     targetDir + Mid(name, 1, 9) + "dbk");
+    const std::string backup = targetDir + Mid(name, 1, 9) + "dbk";
+    platform::FileError e = CopySealForBackup(session.platform.files, session.DataPath(), backup);
+    if (e != platform::FileError::None) return e;
+    return CopyWhole(session.platform.files, session.DataPath(), backup);
 }
 
 }  // namespace core

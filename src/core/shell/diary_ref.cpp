@@ -14,6 +14,7 @@ DiaryRef DiaryRefOf(const Session& session) {
     ref.recordLength = view.RecordLength();
     ref.lastRecord = view.LastRecord();
     ref.key = KeyValuesFromHeader(header);
+    ref.seal = session.state.Seal;
     return ref;
 }
 

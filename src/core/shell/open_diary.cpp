@@ -11,6 +11,7 @@
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/entry_access.h"
+#include "core/storage/seal_store.h"
 
 namespace core {
 namespace {
@@ -87,6 +88,24 @@ bool PasswordOpens(std::string_view stored, std::string_view typed) {
     if (Trim(stored).empty()) return true;
     const std::optional<std::string> answer = PromptAnswer(typed);
     return answer && PasswordMatches(stored, *answer);
+}
+
+Result<std::shared_ptr<const seal::SealKeys>> UnlockDiary(Session& session, int slot,
+                                                          std::string_view typed) {
+    std::string header = session.catalog.Slot(slot).header;
+    if (IsSealedHeader(header)) {
+        const std::optional<std::string> answer = PromptAnswer(typed);
+        if (!answer) {
+            return Status::Refusal(SealCode::WrongPassword,
+                                   shellmsg::Box(shellmsg::kIncorrectPassword));
+        }
+        return UnlockSeal(session.platform.files,
+                          session.state.StorageDir + session.catalog.Slot(slot).fileName, *answer);
+    }
+    if (!PasswordOpens(DiaryHeader(header).Password(), typed))
+        return Status::Refusal(SealCode::WrongPassword,
+                               shellmsg::Box(shellmsg::kIncorrectPassword));
+    return std::shared_ptr<const seal::SealKeys>();
 }
 
 bool AppendTodayEntry(Session& session) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/common/shared_state.h"
+#include "core/common/status.h"
 #include "core/storage/open_diary.h"
 
 namespace core {
@@ -20,6 +22,16 @@ std::optional<std::string> PromptAnswer(std::string_view typed);
 // takes it) opens a diary whose stored password is `stored`. A diary without
 // a password opens; an empty answer never opens one that has one.
 bool PasswordOpens(std::string_view stored, std::string_view typed);
+
+// The password check of the diary of `slot` with `typed` (as the prompt
+// returns it), whatever its form. A sealed diary's header holds no
+// password: its seal must open with `typed`, and the keys come back for the
+// session to keep while the diary is open (they are wiped with their last
+// holder). Any other diary goes by PasswordOpens and gives no keys. Refused
+// with the incorrect-password message; Failed with the seal's message when
+// its file is missing or damaged.
+Result<std::shared_ptr<const seal::SealKeys>> UnlockDiary(Session& session, int slot,
+                                                          std::string_view typed);
 
 // Whether the state's RecordLength and LastRecord (taken from the open
 // diary's header) describe a data file that is there and holds LastRecord

@@ -142,31 +142,61 @@ FileError ReadScratchpad(Session& session, std::string& text, bool& ok) {
         e = CloseKeepingFirst(file, e);
         if (e != FileError::None) return e;
     }
+    return ReadScratchpadAt(files, path, session.state.EntryKeyValues, session.state.Seal.get(),
+                            text, ok);
+}
+
+FileError ReadScratchpadAt(platform::FileSystem& files, const std::string& path,
+                           const EntryKeyValues& key, const seal::SealKeys* seal, std::string& text,
+                           bool& ok) {
+    std::unique_ptr<platform::ByteFile> file;
     std::string record;
-    e = files.Open(path, platform::OpenMode::Read, file);
+    FileError e = files.Open(path, platform::OpenMode::Read, file);
     if (e == FileError::None) e = ReadRecord(*file, kScratchpadRecordLength, 1, record);
     e = CloseKeepingFirst(file, e);
     if (e != FileError::None) return e;
+    if (seal != nullptr) {
+        const std::string stored = Trim(record);
+        std::optional<std::string> plain = stored.empty()
+                                               ? std::optional<std::string>("")
+                                               : seal::OpenText(*seal, kSealedPadLabel, stored);
+        ok = plain.has_value();
+        text = plain.value_or(std::string());
+        return FileError::None;
+    }
     // Not trimmed at its start: a note stored by an earlier version may begin
     // with a line break that its key turned into a blank, and losing it would
     // shift the key under every following character. The decipher trims the
     // padding at the end.
-    CipherResult plain = EntryDecipherText(record, session.state.EntryKeyValues);
+    CipherResult plain = EntryDecipherText(record, key);
     text = plain.text;
     ok = plain.ok;
     return FileError::None;
 }
 
 FileError WriteScratchpad(Session& session, const std::string& text) {
-    CipherResult enciphered = EntryEncipherText(text, session.state.EntryKeyValues);
+    return WriteScratchpadAt(session.platform.files, ScratchpadPath(session),
+                             session.state.EntryKeyValues, session.state.Seal.get(), text);
+}
+
+FileError WriteScratchpadAt(platform::FileSystem& files, const std::string& path,
+                            const EntryKeyValues& key, const seal::SealKeys* seal,
+                            const std::string& text) {
+    CipherResult enciphered;
+    if (seal != nullptr) {
+        const std::string plain = Trim(text);
+        enciphered.text =
+            plain.empty() ? std::string() : seal::SealText(*seal, kSealedPadLabel, plain);
+    } else {
+        enciphered = EntryEncipherText(text, key);
+    }
     // A note the key cannot encipher, or one beyond the record, is not
     // written: the file keeps the note of the last closing.
     if (!enciphered.ok || enciphered.text.size() > static_cast<std::size_t>(kScratchpadChars)) {
         return FileError::Damaged;
     }
     std::unique_ptr<platform::ByteFile> file;
-    FileError e =
-        session.platform.files.Open(ScratchpadPath(session), platform::OpenMode::ReadWrite, file);
+    FileError e = files.Open(path, platform::OpenMode::ReadWrite, file);
     if (e == FileError::None) {
         e = WriteRecord(*file, kScratchpadRecordLength, 1,
                         PadRight(enciphered.text, static_cast<std::size_t>(kScratchpadChars)));

@@ -151,15 +151,10 @@ Result<ShownEntry> ReadEntry(platform::FileSystem& files, const DiaryRef& diary,
     // The text is not trimmed at its start: an enciphered text may begin
     // with a character that only looks like a blank once stored.
     shown.entry.text = Mid(stored, 12);
-    if (shown.entry.head.enciphered) {
-        CipherResult plain = EntryDecipherText(shown.entry.text, diary.key);
-        if (plain.ok) {
-            shown.entry.text = std::move(plain.text);
-        } else {
-            shown.decipher =
-                Status::Failure(AccessCode::CannotDecipher, FileError::Damaged,
-                                NumberedError(msg::kEntryCipherFailed, msg::kCipherErrorNumber));
-        }
+    Status opened = OpenEntryText(shown.entry, diary);
+    if (!opened.Ok()) {
+        opened.code = static_cast<int>(AccessCode::CannotDecipher);
+        shown.decipher = std::move(opened);
     }
     return shown;
 }

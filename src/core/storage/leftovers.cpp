@@ -28,7 +28,7 @@ void RepairExchangeLeftovers(platform::FileSystem& files, const std::string& dir
     const std::string temporary = dir + std::string(text::kImportTempName);
     if (files.Exists(temporary)) (void)files.Remove(temporary);
 
-    for (const char* unfinished : {".dbk~", ".qmb~", ".qmk~"})
+    for (const char* unfinished : {".dbk~", ".dbv~", ".qmb~", ".qmk~"})
         for (const std::string& name : files.List(dir, unfinished)) (void)files.Remove(dir + name);
 }
 

@@ -33,6 +33,54 @@ inline constexpr std::string_view kEntryCipherFailed =
     "An unexpected error has occured while trying to Un-Encrypt your entry. Your diary file is "
     "probably corrupted.";
 inline constexpr int kCipherErrorNumber = 5;
+// Sealed diaries.
+inline constexpr std::string_view kTitleSeal = "Sealed Diary";
+inline constexpr std::string_view kSealFileDamaged =
+    "The seal of this diary is missing or damaged: nothing was changed.";
+inline constexpr std::string_view kSealWriteFailed =
+    "An unexpected error has occured while writing the seal of your diary.";
+inline constexpr std::string_view kSealWrongPassword = "Incorrect Password. Access Denied.";
+inline constexpr std::string_view kTitleSealWrongPassword = "Invalid Password";
+inline constexpr std::string_view kSealOlderThanRemembered =
+    "This diary is older than when it was last opened here.";
+inline constexpr std::string_view kSealNeedsPassword =
+    "Only a diary protected by a password can be sealed.";
+inline constexpr std::string_view kAlreadySealed = "This diary is sealed already.";
+inline constexpr std::string_view kNotSealed = "This diary is not sealed.";
+inline constexpr std::string_view kSealTooLongStart = "The entry of ";
+inline constexpr std::string_view kSealTooLongEnd = " is too long to be sealed: shorten it first.";
+inline constexpr std::string_view kSealPadTooLong =
+    "The scratchpad is too long to be sealed: a sealed diary's note holds at most 1407 "
+    "characters. Shorten it first.";
+inline constexpr std::string_view kUnsealPadCannotBeHeld =
+    "The scratchpad holds what the classic form cannot: characters its key cannot encipher, or "
+    "more than 2000 characters. Change the note first.";
+inline constexpr std::string_view kSealDone = "Diary sealed.";
+inline constexpr std::string_view kUnsealDone = "Diary unsealed.";
+inline constexpr std::string_view kSealOutOfMemory =
+    "There is not enough memory to derive the key from the password.";
+
+// What a seal check finds (core/storage/seal_check.h).
+inline constexpr std::string_view kCheckSealMissing = "the seal file is missing";
+inline constexpr std::string_view kCheckSealUnreadable = "the seal file cannot be read: ";
+inline constexpr std::string_view kCheckSealAltered =
+    "the seal file was altered: its list of entries does not hold together";
+inline constexpr std::string_view kCheckDataUnreadable = "the entries cannot be read";
+inline constexpr std::string_view kCheckNotSealed = "stored without the seal";
+inline constexpr std::string_view kCheckNotASealedText = "not a sealed text";
+inline constexpr std::string_view kCheckDoesNotOpen =
+    "altered, moved from another date or copied from another diary";
+inline constexpr std::string_view kCheckNotListed =
+    "not in the seal: added or copied behind the program's back";
+inline constexpr std::string_view kCheckOtherVersion =
+    "another version than the seal lists: put back from an older copy";
+inline constexpr std::string_view kCheckOutOfPlace = "moved out of its place among the entries";
+inline constexpr std::string_view kCheckRemoved = "removed, or the file was cut short";
+
+// A sealed entry whose seal does not open (error number 5 as well).
+inline constexpr std::string_view kSealedEntryDoesNotOpen =
+    "This entry does not open with the diary's seal: it was altered, moved to another date or "
+    "copied from another diary.";
 
 // An entry stored unenciphered because the key cannot shift some of its
 // characters: the start, "character"/"characters" and the names, the end.

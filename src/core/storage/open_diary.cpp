@@ -47,7 +47,7 @@ std::string_view TrimmedView(std::string_view t) {
 }
 
 // Splits a trimmed record into head and (deciphered) text.
-Result<EntryRecord> Decode(long record, std::string_view trimmed, const EntryKeyValues& key,
+Result<EntryRecord> Decode(long record, std::string_view trimmed, const DiaryRef& diary,
                            bool decipher) {
     EntryRecord entry;
     entry.record = record;
@@ -55,23 +55,42 @@ Result<EntryRecord> Decode(long record, std::string_view trimmed, const EntryKey
     // The text is not trimmed at its start: an enciphered text may begin
     // with a character that only looks like a blank once stored.
     if (trimmed.size() > 11) entry.text.assign(trimmed.substr(11));
-    if (decipher && entry.head.enciphered) {
-        CipherResult plain = EntryDecipherText(entry.text, key);
-        if (!plain.ok) {
-            return Status::Failure(ReadCode::CannotDecipher, FileError::Damaged,
-                                   NumberedError(storage_messages::kEntryCipherFailed,
-                                                 storage_messages::kCipherErrorNumber));
-        }
-        entry.text = std::move(plain.text);
+    if (decipher) {
+        Status opened = OpenEntryText(entry, diary);
+        if (!opened.Ok()) return opened;
     }
     return entry;
 }
 
 }  // namespace
 
+Status OpenEntryText(EntryRecord& entry, const DiaryRef& diary) {
+    namespace msg = storage_messages;
+    if (entry.head.sealed) {
+        std::optional<std::string> plain;
+        if (diary.seal) plain = seal::OpenText(*diary.seal, entry.head.date, entry.text);
+        if (!plain) {
+            return Status::Failure(
+                ReadCode::CannotDecipher, FileError::Damaged,
+                NumberedError(msg::kSealedEntryDoesNotOpen, msg::kCipherErrorNumber));
+        }
+        entry.text = std::move(*plain);
+        return Status::Success();
+    }
+    if (!entry.head.enciphered) return Status::Success();
+    CipherResult plain = EntryDecipherText(entry.text, diary.key);
+    if (!plain.ok) {
+        return Status::Failure(ReadCode::CannotDecipher, FileError::Damaged,
+                               NumberedError(msg::kEntryCipherFailed, msg::kCipherErrorNumber));
+    }
+    entry.text = std::move(plain.text);
+    return Status::Success();
+}
+
 EntryHead ParseEntryHead(std::string_view trimmedRecord) {
     const std::string flag = Mid(trimmedRecord, 11, 1);
-    return EntryHead{Mid(trimmedRecord, 1, 10), flag == "1", flag.empty() ? ' ' : flag[0]};
+    const char stored = flag.empty() ? ' ' : flag[0];
+    return EntryHead{Mid(trimmedRecord, 1, 10), flag == "1", stored, stored == seal::kSealedFlag};
 }
 
 Result<EntryRecord> ReadEntryAt(platform::FileSystem& files, const DiaryRef& diary, long record) {
@@ -82,7 +101,7 @@ Result<EntryRecord> ReadEntryAt(platform::FileSystem& files, const DiaryRef& dia
     if (e == FileError::None) e = ReadRecord(*file, diary.recordLength, record, raw);
     e = CloseKeepingFirst(file, e);
     if (e != FileError::None) return ReadFailure(e);
-    return Decode(record, Trim(raw), diary.key, true);
+    return Decode(record, Trim(raw), diary, true);
 }
 
 // ---- EntryScanner
@@ -161,16 +180,8 @@ Result<std::optional<EntryRecord>> EntryScanner::NextRaw() {
 Result<std::optional<EntryRecord>> EntryScanner::Next() {
     auto raw = NextRaw();
     if (!raw.Ok() || !raw->has_value()) return raw;
-    EntryRecord& entry = **raw;
-    if (entry.head.enciphered) {
-        CipherResult plain = EntryDecipherText(entry.text, diary_.key);
-        if (!plain.ok) {
-            return Status::Failure(ReadCode::CannotDecipher, FileError::Damaged,
-                                   NumberedError(storage_messages::kEntryCipherFailed,
-                                                 storage_messages::kCipherErrorNumber));
-        }
-        entry.text = std::move(plain.text);
-    }
+    Status opened = OpenEntryText(**raw, diary_);
+    if (!opened.Ok()) return opened;
     return raw;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/common/status.h"
 #include "core/storage/ciphers.h"
+#include "core/storage/seal.h"
 #include "platform/files.h"
 
 namespace core {
@@ -18,6 +19,8 @@ struct DiaryRef {
     int recordLength = 0;
     long lastRecord = 0;
     EntryKeyValues key{};
+    // The seal's keys for a sealed diary opened with its password.
+    std::shared_ptr<const seal::SealKeys> seal;
 };
 
 // The first 11 characters of an entry record: "mm-dd-yyyy" and the cipher
@@ -26,7 +29,8 @@ struct DiaryRef {
 struct EntryHead {
     std::string date;  // the ten characters as stored (may be no valid date)
     bool enciphered = false;
-    char flag = ' ';  // the flag as stored, for checks of the file itself
+    char flag = ' ';      // the flag as stored, for checks of the file itself
+    bool sealed = false;  // flag seal::kSealedFlag
 };
 EntryHead ParseEntryHead(std::string_view trimmedRecord);
 
@@ -36,6 +40,13 @@ struct EntryRecord {
     EntryHead head;
     std::string text;  // deciphered when enciphered; trimmed at its end only
 };
+
+// Turns the stored text of `entry` into its plain text: deciphered for the
+// classic flag, opened with the diary's seal for the sealed flag. The one
+// rule every reader goes through. Fails with the cipher's message, or the
+// seal's when a sealed text does not open (or the diary was not opened with
+// its password); the text is then left as stored.
+Status OpenEntryText(EntryRecord& entry, const DiaryRef& diary);
 
 // One entry record as views into a reader's buffer, valid until its next
 // read: the head, and the text from character 12 on, trimmed as every reader

@@ -8,6 +8,7 @@
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/messages.h"
+#include "core/storage/seal_store.h"
 
 namespace core {
 
@@ -196,6 +197,14 @@ Result<SavedEntry> SaveEntry(Session& session, const EntryToSave& entry, const s
 
     SavedEntry saved;
     saved.enciphered = entry.enciphered;
+    // A sealed diary seals every text, whatever the entry's flag asks; the
+    // seal file must be whole before anything is written under it.
+    const seal::SealKeys* keys = s.Seal.get();
+    if (keys != nullptr) {
+        Status whole = CheckSealBeforeWrite(session.platform.files, session.DataPath(), *keys);
+        if (!whole.Ok()) return whole;
+    }
+    std::optional<seal::Tag> tag;
     // Each pass either writes, gives up or grows the record length; a growth
     // that did not take (a header too short to hold the field) must not loop.
     for (int pass = 0; pass < 3; ++pass) {
@@ -205,7 +214,21 @@ Result<SavedEntry> SaveEntry(Session& session, const EntryToSave& entry, const s
             entry.record > s.LastRecord) {
             return failed(FileError::Damaged);
         }
-        std::string record = RecordText(entry, saved.enciphered, text);
+        std::string record;
+        if (keys != nullptr) {
+            const std::string date = StoredDate(entry.date);
+            const std::string plain = Trim(text);
+            tag.reset();
+            saved.enciphered = !plain.empty();
+            if (plain.empty()) {
+                record = date + "0";
+            } else {
+                tag.emplace();
+                record = date + seal::kSealedFlag + seal::SealText(*keys, date, plain, &*tag);
+            }
+        } else {
+            record = RecordText(entry, saved.enciphered, text);
+        }
         const auto capacity = static_cast<std::size_t>(s.RecordLength - 2);
 
         if (record.size() > capacity) {
@@ -219,7 +242,7 @@ Result<SavedEntry> SaveEntry(Session& session, const EntryToSave& entry, const s
             return grown;
         }
 
-        if (saved.enciphered) {
+        if (keys == nullptr && saved.enciphered) {
             CipherResult enciphered =
                 EntryEncipherText(record.substr(kHeadChars), s.EntryKeyValues);
             if (enciphered.ok) {
@@ -243,12 +266,19 @@ Result<SavedEntry> SaveEntry(Session& session, const EntryToSave& entry, const s
         header.SetLastRecord(s.LastRecord);
         // The entry is on disk whatever the header write gives.
         saved.header = WriteHeader(session);
+        if (keys != nullptr) {
+            Status sealed = UpdateSeal(session.platform.files, session.platform.settings,
+                                       session.DataPath(), *keys, StoredDate(entry.date), tag);
+            if (!sealed.Ok() && saved.header.Ok()) saved.header = std::move(sealed);
+        }
         return saved;
     }
     return failed(FileError::Damaged);
 }
 
-bool EntryTextFits(std::string_view text) { return TrimView(text).size() <= kMaxEntryText; }
+bool EntryTextFits(std::string_view text, bool sealed) {
+    return TrimView(text).size() <= (sealed ? kMaxSealedEntryText : kMaxEntryText);
+}
 
 platform::Message StoredUnencryptedNotice(std::string_view characters) {
     std::string text(msg::kStoredUnencryptedStart);

@@ -5,6 +5,7 @@
 
 #include "core/common/shared_state.h"
 #include "core/common/status.h"
+#include "core/storage/seal.h"
 #include "platform/progress.h"
 
 namespace core {
@@ -20,8 +21,12 @@ inline constexpr std::size_t kEntryHeadChars = 11;
 // one never can.
 inline constexpr std::size_t kMaxEntryText =
     static_cast<std::size_t>(kMaxRecordText) - kEntryHeadChars;
-// Whether `text` (line breaks as CR LF) fits in an entry once trimmed.
-bool EntryTextFits(std::string_view text);
+// A sealed diary's entries hold less: the sealed form of the text (nonce,
+// padding, tag, base64) must fit where the plain text would.
+inline constexpr std::size_t kMaxSealedEntryText = seal::LongestSealable(kMaxEntryText);
+// Whether `text` (line breaks as CR LF) fits in an entry once trimmed; in a
+// sealed diary when `sealed`.
+bool EntryTextFits(std::string_view text, bool sealed = false);
 
 // The entry to write: its record, its date ("mm-dd-yyyy") and whether its
 // flag asks for the text to be stored enciphered.

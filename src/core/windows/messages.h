@@ -83,6 +83,8 @@ inline constexpr std::string_view kPadCharacterAfter =
 inline constexpr std::string_view kPadTooLongTitle = "Note Too Long";
 inline constexpr std::string_view kPadTooLong =
     "The note is too long: the scratchpad holds at most 2000 characters.";
+inline constexpr std::string_view kSealedPadTooLong =
+    "The note is too long: the scratchpad of a sealed diary holds at most 1407 characters.";
 inline constexpr std::string_view kPadTitle = "Scratchpad";
 inline constexpr std::string_view kPadReadFailed = "Your scratchpad could not be read.";
 inline constexpr std::string_view kPadWriteFailed =

@@ -103,7 +103,15 @@ void StorePadPlacement(DiaryHeader& header, const PadPlacement& placement) {
     header.Set(field::PadWidth, FieldNumber(placement.width));
 }
 
-Status CheckPadNote(std::string_view note, const EntryKeyValues& key) {
+static_assert(kMaxSealedPadNote == 1407, "the sealed note's limit is spelled out in its message");
+
+Status CheckPadNote(std::string_view note, const EntryKeyValues& key, bool sealed) {
+    if (sealed) {
+        if (TrimView(note).size() <= kMaxSealedPadNote) return Status::Success();
+        return Status::Refusal(
+            PadCode::TooLong,
+            PadMessage(t::kSealedPadTooLong, t::kPadTooLongTitle, platform::Icon::Exclamation));
+    }
     CipherResult enciphered = EntryEncipherText(note, key);
     if (enciphered.ok) {
         if (enciphered.text.size() > static_cast<std::size_t>(kScratchpadChars)) {
@@ -155,7 +163,7 @@ Result<platform::Message> SetDamagedPadAside(Session& session) {
 }
 
 Status WritePadNote(Session& session, std::string_view note) {
-    Status check = CheckPadNote(note, session.state.EntryKeyValues);
+    Status check = CheckPadNote(note, session.state.EntryKeyValues, session.state.Seal != nullptr);
     if (!check.Ok()) return check;
     const FileError e = WriteScratchpad(session, std::string(note));
     if (e != FileError::None) return FileStatus(e, t::kPadWriteFailed, PadCode::WriteFailed);

@@ -52,7 +52,9 @@ void StorePadPlacement(DiaryHeader& header, const PadPlacement& placement);
 // Whether the note can be stored: trimmed it holds at most 2000 characters
 // and the diary's key can encipher every character at its place. A refusal
 // names the first character that cannot be held.
-Status CheckPadNote(std::string_view note, const EntryKeyValues& key);
+// In a sealed diary (`sealed`) every character can be held, and the note
+// holds at most kMaxSealedPadNote characters.
+Status CheckPadNote(std::string_view note, const EntryKeyValues& key, bool sealed = false);
 
 // The note of the open diary, deciphered. A missing file is created (2000
 // blanks) when `create`, else read as the empty note. A file that cannot

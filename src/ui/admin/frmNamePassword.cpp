@@ -125,6 +125,7 @@ void frmNamePassword::Save() {
             case core::NamePasswordCode::EmptyName:
                 txtNewName->setFocus();
                 break;
+            case core::NamePasswordCode::SealedPassword:
             case core::NamePasswordCode::PasswordMismatch:
                 txtNewPassword->clear();
                 txtNewPassword2->clear();

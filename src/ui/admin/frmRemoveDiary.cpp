@@ -102,7 +102,7 @@ void frmRemoveDiary::Remove() {
     }
     std::string typed;
     if (!TypedText(ctx_, txtRemovePassword->text(), typed)) return;
-    const core::Status password = core::CheckRemovePassword(ctx_.session.catalog, slot, typed);
+    const core::Status password = core::CheckRemovePassword(ctx_.session, slot, typed);
     if (!password.Ok()) {
         ctx_.platform.messages.Show(password.message);
         txtRemovePassword->clear();

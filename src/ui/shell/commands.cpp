@@ -173,10 +173,12 @@ void ShowSetDateCommand(UiContext& ctx) {
     // The diary closes with its whole closing work, and opens again on the
     // (possibly new) date whatever the answers were.
     const int slot = state.OpenSlot;
+    std::shared_ptr<const core::seal::SealKeys> keys = state.Seal;
     ctx.entry->CloseDiary();
     if (std::optional<core::Date> picked = PickDate(ctx)) ConfirmDate(ctx, *picked);
     state.ReopenRequested = true;
     state.ReopenSlot = slot;
+    state.ReopenSeal = std::move(keys);
     if (ctx.main != nullptr) ctx.main->RunOpenFlow();
 }
 

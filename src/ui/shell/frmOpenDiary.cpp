@@ -137,13 +137,15 @@ void frmOpenDiary::Open() {
                 BackToList();
                 return;
             }
-            std::string header = ctx_.session.catalog.Slot(slot).header;
-            if (!core::PasswordOpens(core::DiaryHeader(header).Password(), *typed)) {
-                ctx_.platform.messages.Show(
-                    core::shellmsg::Box(core::shellmsg::kIncorrectPassword));
+            // A sealed diary's password opens its seal; the keys go with
+            // the choice to the open flow.
+            auto unlocked = core::UnlockDiary(ctx_.session, slot, *typed);
+            if (!unlocked.Ok()) {
+                ctx_.platform.messages.Show(unlocked.status().message);
                 BackToList();
                 return;
             }
+            keys_ = *unlocked;
             break;
         }
         case core::OpenChoice::Open:
@@ -155,6 +157,7 @@ void frmOpenDiary::Open() {
 
 void frmOpenDiary::Cancel() {
     chosen_.reset();
+    keys_.reset();
     reject();
 }
 

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 #include <optional>
 
 class QLabel;
 class QListWidget;
 class QPushButton;
 class QToolButton;
+
+namespace core::seal {
+struct SealKeys;
+}
 
 namespace ui {
 
@@ -29,6 +34,8 @@ class frmOpenDiary : public QDialog {
     QToolButton* imgCancel;
 
     std::optional<int> ChosenSlot() const { return chosen_; }
+    // The seal's keys of the chosen diary when it is sealed, else empty.
+    std::shared_ptr<const core::seal::SealKeys> Keys() const { return keys_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,6 +49,7 @@ class frmOpenDiary : public QDialog {
     UiContext& ctx_;
     frmPassword* password_;
     std::optional<int> chosen_;
+    std::shared_ptr<const core::seal::SealKeys> keys_;
 };
 
 }  // namespace ui

@@ -184,11 +184,14 @@ void mdiQMMain::FirstActivation() {
     ShowNoDiary();
     if (!startupDiary_.empty()) {
         const int slot = core::FindDiary(ctx_.session.catalog, startupDiary_);
-        if (slot > 0 && core::PasswordOpens(
-                            core::DiaryHeader(ctx_.session.catalog.Slot(slot).header).Password(),
-                            startupPassword_)) {
+        auto unlocked =
+            slot > 0
+                ? core::UnlockDiary(ctx_.session, slot, startupPassword_)
+                : core::Result<std::shared_ptr<const core::seal::SealKeys>>(core::Status::Cancel());
+        if (unlocked.Ok()) {
             state.ReopenRequested = true;
             state.ReopenSlot = slot;
+            state.ReopenSeal = *unlocked;
         }
         // Used once; not kept for the rest of the run.
         startupPassword_.assign(startupPassword_.size(), '\0');
@@ -283,15 +286,19 @@ void mdiQMMain::RunOpenFlow() {
     if (state.ReopenRequested) {
         state.ReopenRequested = false;
         if (state.ReopenSlot > 0) state.OpenSlot = state.ReopenSlot;
+        state.Seal = std::move(state.ReopenSeal);
+        state.ReopenSeal.reset();
     } else {
         std::optional<int> chosen;
         {
             frmOpenDiary dialog(ctx_, this);
             dialog.exec();
             chosen = dialog.ChosenSlot();
+            state.Seal = dialog.Keys();
         }
         state.OpenSlot = chosen.value_or(0);
         if (state.OpenSlot == 0) {
+            state.Seal.reset();
             ShowNoDiary();
             return;
         }
@@ -311,6 +318,7 @@ void mdiQMMain::RunOpenFlow() {
     }
     if (state.OpenSlot < 1 || state.OpenSlot > ctx_.session.catalog.count) {
         state.OpenSlot = 0;
+        state.Seal.reset();
         ShowNoDiary();
         return;
     }
@@ -322,6 +330,7 @@ void mdiQMMain::RunOpenFlow() {
     if (!opened) {
         QApplication::restoreOverrideCursor();
         state.OpenSlot = 0;
+        state.Seal.reset();
         ShowNoDiary();
         return;
     }

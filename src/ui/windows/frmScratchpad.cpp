@@ -161,7 +161,8 @@ void frmScratchpad::TextChanged() {
             // The box holds no more, as a text box with its length limit.
             keep = false;
         } else {
-            const core::Status check = core::CheckPadNote(stored, ctx_.state().EntryKeyValues);
+            const core::Status check = core::CheckPadNote(stored, ctx_.state().EntryKeyValues,
+                                                          ctx_.state().Seal != nullptr);
             if (!check.Ok()) {
                 ctx_.platform.messages.Show(check.message);
                 keep = false;

@@ -409,6 +409,7 @@ void frmTemplate::CloseDiary() {
         saveAsked_ = false;
     }
     s.OpenSlot = 0;
+    s.Seal.reset();  // the keys go with the diary, wiped
     s.Shown = {};
     if (ctx.entry == this) ctx.entry = nullptr;
     if (ctx.main != nullptr) ctx.main->ShowNoDiary();

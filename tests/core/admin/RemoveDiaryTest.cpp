@@ -63,14 +63,19 @@ TEST_F(RemoveDiaryFixture, TheQuestionNamesTheOwner) {
 
 TEST_F(RemoveDiaryFixture, RemovingSlotTwoOfFourDeletesItsFilesAndClosesUpTheCatalogue) {
     Diaries(4);
+    // A seal file, put here after the start-up scan (which drops one beside
+    // a classic diary).
+    Files().Put(std::string(kDir) + "D0000002.qmv", "seal");
+    Files().Put(std::string(kDir) + "D0000001.qmv", "seal");
     ASSERT_TRUE(RemoveDiary(Files(), kDir, catalog, 2).Ok());
-    for (const char* ext : {"qmd", "qmp", "qmk", "qmb"})
+    for (const char* ext : {"qmd", "qmp", "qmk", "qmb", "qmv"})
         EXPECT_FALSE(Has(std::string("D0000002.") + ext)) << ext;
     EXPECT_TRUE(Has("D0000002.dbk"));
     for (const char* ext : {"qmd", "qmp", "qmk", "qmb", "dbk"}) {
         EXPECT_TRUE(Has(std::string("D0000001.") + ext));
         EXPECT_TRUE(Has(std::string("D0000004.") + ext));
     }
+    EXPECT_TRUE(Has("D0000001.qmv"));
     ASSERT_EQ(catalog.count, 3);
     EXPECT_EQ(catalog.Slot(2).fileName, "D0000003.qmd");
     EXPECT_EQ(Owner(2), "Cy");

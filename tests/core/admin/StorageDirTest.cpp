@@ -68,9 +68,10 @@ class MoveFiles : public ::testing::Test {
         return all;
     }
 
-    static constexpr const char* kFamily[] = {"D0000001.dbk", "D0000001.qmb", "D0000001.qmd",
-                                              "D0000001.qmk", "D0000001.qmp", "D0000002.qmd",
-                                              "D0000002.qmp", "D0000003.dbk", "D0000003.qmd"};
+    static constexpr const char* kFamily[] = {"D0000001.dbk", "D0000001.dbv", "D0000001.qmb",
+                                              "D0000001.qmd", "D0000001.qmk", "D0000001.qmp",
+                                              "D0000001.qmv", "D0000002.qmd", "D0000002.qmp",
+                                              "D0000003.dbk", "D0000003.qmd"};
     static constexpr const char* kOthers[] = {"D0000001.txt", "DABCDEFG.dbk", "Dx.qmd", "notes.qmd",
                                               "words.qms"};
     platform::MemoryFileSystem files;
@@ -84,6 +85,7 @@ TEST(DiaryFamily, NamesMatchTheDataFilePatternOrAreBackupCopies) {
     for (const Case& c :
          {Case{"D0000001.qmd", true}, Case{"d0000001.QMP", true}, Case{"DABCDEFG.qxy", true},
           Case{"D0000001.dbk", true}, Case{"D0000001.DBK", true}, Case{"DABCDEFG.dbk", false},
+          Case{"D0000001.qmv", true}, Case{"D0000001.dbv", true}, Case{"DABCDEFG.dbv", false},
           Case{"D000001.qmd", false}, Case{"D00000001.qmd", false}, Case{"X0000001.qmd", false},
           Case{"D0000001.txt", false}, Case{"D0000001qqmd", false}, Case{"D0000001.qm", false}}) {
         EXPECT_EQ(IsDiaryFamilyName(c.name), c.family) << c.name;
@@ -131,7 +133,7 @@ TEST_F(MoveFiles, TheSameDirectoryIsRefusedNamingAFewOfTheFiles) {
     EXPECT_EQ(s.kind, StatusKind::Refused);
     EXPECT_EQ(s.message.text,
               "The new directory already holds diary files of the same names (D0000001.dbk, "
-              "D0000001.qmb, D0000001.qmd, D0000001.qmk, D0000001.qmp and 4 more). Nothing was "
+              "D0000001.dbv, D0000001.qmb, D0000001.qmd, D0000001.qmk and 6 more). Nothing was "
               "moved. Move or rename those files first, or choose another directory.");
     EXPECT_EQ(In(kOld), All());
 }

@@ -498,7 +498,8 @@ TEST_F(SaveEntryOnRealFiles, GrowthReplacesTheDataFile) {
     EXPECT_EQ(fs::file_size(dir / kDataName), 2u * 2093u);
     EXPECT_FALSE(fs::exists(dir / "D0000001.adj"));
     auto read = core::ReadEntry(
-        files, core::DiaryRef{(dir / kDataName).string(), 2093, 2, state.EntryKeyValues}, 2);
+        files, core::DiaryRef{(dir / kDataName).string(), 2093, 2, state.EntryKeyValues, nullptr},
+        2);
     ASSERT_TRUE(read.Ok());
     EXPECT_EQ(read->entry.head.date + "1" + read->entry.text, "08-02-19961" + text);
 }

@@ -158,7 +158,7 @@ class DiaryFixture : public ::testing::Test {
     // gives, the session's last record and key (which a test may change).
     core::DiaryRef Diary() {
         return core::DiaryRef{kDataPath, core::DiaryHeader(Header()).RecordLength(),
-                              state.LastRecord, state.EntryKeyValues};
+                              state.LastRecord, state.EntryKeyValues, state.Seal};
     }
     // Record `record` read as the entry window reads it, date, flag and
     // deciphered text in one; empty after a failed read.

@@ -1,0 +1,324 @@
+#include "core/exchange/seal_diary.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/common/text.h"
+#include "core/exchange/record_io.h"
+#include "core/storage/ciphers.h"
+#include "core/storage/companion_files.h"
+#include "core/storage/diary_file.h"
+#include "core/storage/messages.h"
+#include "core/storage/open_diary.h"
+#include "core/storage/save_entry.h"
+#include "core/storage/seal_store.h"
+
+namespace core {
+
+using platform::FileError;
+namespace msg = storage_messages;
+
+namespace {
+
+platform::Message Box(std::string_view text, platform::Icon icon) {
+    return platform::Message{std::string(text), std::string(msg::kTitleSeal), icon,
+                             platform::Buttons::Ok};
+}
+
+Status Refused(SealCode code, std::string_view text) {
+    return Status::Refusal(code, Box(text, platform::Icon::Exclamation));
+}
+
+Status Failed(FileError e) {
+    return Status::Failure(
+        SealCode::RewriteFailed, e,
+        FileFailureMessage(e, FailureTexts{msg::kOutOfDiskSpace, msg::kTitleCannotAdjustDiary,
+                                           msg::kDiskNotReady, msg::kWriteHeaderUnexpected}));
+}
+
+std::string BasePath(Session& session, int slot) {
+    return session.state.StorageDir + session.catalog.Slot(slot).fileName.substr(0, 8);
+}
+
+DiaryRef RefOfSlot(Session& session, int slot, std::shared_ptr<const seal::SealKeys> keys) {
+    std::string header = session.catalog.Slot(slot).header;
+    DiaryHeader view(header);
+    return DiaryRef{session.state.StorageDir + session.catalog.Slot(slot).fileName,
+                    view.RecordLength(), view.LastRecord(), KeyValuesFromHeader(header),
+                    std::move(keys)};
+}
+
+// Each entry record read in plain text, turned into its new stored text.
+// Failures stop the walk with their status.
+using Transform = std::function<Result<std::string>(const EntryRecord& plain)>;
+
+// Reads every entry of `diary` through `transform` and writes the new data
+// file to `tmpPath` with `header` (its record length raised when a new record
+// needs it). The diary itself is not touched.
+Status WriteRewritten(Session& session, const DiaryRef& diary, std::string& header,
+                      const std::string& tmpPath, const Transform& transform,
+                      platform::Progress& progress) {
+    std::vector<std::string> records;
+    records.reserve(static_cast<std::size_t>(std::max<long>(diary.lastRecord - 1, 0)));
+    EntryScanner scanner(session.platform.files, diary);
+    Status opened = scanner.Open();
+    if (!opened.Ok()) return opened;
+    std::size_t widest = static_cast<std::size_t>(std::max(diary.recordLength - 2, 0));
+    for (;;) {
+        auto next = scanner.Next();
+        if (!next.Ok()) {
+            (void)scanner.Close();
+            return next.status();
+        }
+        if (!next->has_value()) break;
+        Result<std::string> record = transform(**next);
+        if (!record.Ok()) {
+            (void)scanner.Close();
+            return record.status();
+        }
+        widest = std::max(widest, record->size());
+        records.push_back(std::move(*record));
+        progress.Step(static_cast<int>(std::min<long>((**next).record, 0x7FFFFFFF)));
+    }
+    if (Status closed = scanner.Close(); !closed.Ok()) return closed;
+    if (widest > static_cast<std::size_t>(kMaxRecordText)) return Failed(FileError::Damaged);
+
+    const int newLength = static_cast<int>(widest) + 2;
+    DiaryHeader(header).Set(field::RecordLength, std::to_string(newLength));
+    std::optional<std::string> enciphered =
+        HeaderEncipher(Trim(header), HeaderTable(session.platform.settings));
+    if (!enciphered || enciphered->size() > widest) return Failed(FileError::Damaged);
+
+    platform::FileSystem& files = session.platform.files;
+    std::unique_ptr<platform::ByteFile> out;
+    FileError e = files.Open(tmpPath, platform::OpenMode::CreateTruncate, out);
+    if (e == FileError::None) e = WriteRecord(*out, newLength, 1, PadRight(*enciphered, widest));
+    if (e == FileError::None) {
+        RecordWriter writer(*out, newLength, 2);
+        for (const std::string& record : records) {
+            if (e = writer.Append(record); e != FileError::None) break;
+        }
+        if (e == FileError::None) e = writer.Flush();
+    }
+    e = CloseKeepingFirst(out, e);
+    if (e != FileError::None) {
+        if (files.Exists(tmpPath)) (void)files.Remove(tmpPath);
+        return Failed(e);
+    }
+    return Status::Success();
+}
+
+// The session's view of slot `slot` after its data file was replaced.
+void TakeHeader(Session& session, int slot, const std::string& header) {
+    session.catalog.Slot(slot).header = header;
+    if (session.state.OpenSlot == slot)
+        session.state.RecordLength = DiaryHeader(session.catalog.Slot(slot).header).RecordLength();
+}
+
+std::string TooLong(const std::string& date) {
+    return std::string(msg::kSealTooLongStart) + date + std::string(msg::kSealTooLongEnd);
+}
+
+// Seals one plain entry; `items` gets its listing.
+Result<std::string> SealedRecord(const seal::SealKeys& keys, const EntryRecord& entry,
+                                 std::vector<seal::ManifestItem>& items) {
+    const std::string plain = Trim(entry.text);
+    if (plain.empty()) return entry.head.date + "0";
+    if (plain.size() > kMaxSealedEntryText)
+        return Refused(SealCode::TooLong, TooLong(entry.head.date));
+    seal::ManifestItem item{entry.head.date, {}};
+    std::string record = entry.head.date + seal::kSealedFlag +
+                         seal::SealText(keys, entry.head.date, plain, &item.tag);
+    items.push_back(std::move(item));
+    return record;
+}
+
+// Puts the sealed copy and its seal file in place: the seal file first, so
+// that a copy found beside a seal file at the next start is known whole.
+Status PutSealedInPlace(Session& session, int slot, const std::string& tmpPath,
+                        seal::SealFile& file, const seal::SealKeys& keys,
+                        const std::string& header) {
+    platform::FileSystem& files = session.platform.files;
+    const std::string dataPath = session.state.StorageDir + session.catalog.Slot(slot).fileName;
+    file.chain = seal::ChainOf(keys, file);
+    FileError e = WriteSealFile(files, SealPathOf(dataPath), file);
+    if (e == FileError::None) e = files.Rename(tmpPath, dataPath);
+    if (e != FileError::None) {
+        if (files.Exists(tmpPath)) (void)files.Remove(tmpPath);
+        return Failed(e);
+    }
+    TakeHeader(session, slot, header);
+    RememberChain(session.platform.settings, file);
+    return Status::Success();
+}
+
+std::string PadPathOf(Session& session, int slot) {
+    return session.state.StorageDir + CompanionName(session.catalog.Slot(slot).fileName, "qmp");
+}
+
+// The diary's note as it is stored now, when it has one that reads.
+std::optional<std::string> PresentNote(Session& session, int slot, const DiaryRef& diary) {
+    const std::string path = PadPathOf(session, slot);
+    if (!session.platform.files.Exists(path)) return std::nullopt;
+    std::string note;
+    bool ok = false;
+    if (ReadScratchpadAt(session.platform.files, path, diary.key, diary.seal.get(), note, ok) !=
+            FileError::None ||
+        !ok) {
+        return std::nullopt;  // damaged: left for the scratchpad to report
+    }
+    return note;
+}
+
+}  // namespace
+
+Status SealDiary(Session& session, int slot, const seal::KdfLimits& limits,
+                 seal::RandomBytes random, platform::Progress& progress) {
+    std::string header = session.catalog.Slot(slot).header;
+    if (IsSealedHeader(header)) return Refused(SealCode::AlreadySealed, msg::kAlreadySealed);
+    const std::string password = DiaryHeader(header).Password();
+    if (password.empty()) return Refused(SealCode::NotProtected, msg::kSealNeedsPassword);
+
+    seal::SealFile file;
+    std::shared_ptr<seal::SealKeys> keys = seal::NewSeal(password, limits, std::move(random), file);
+    if (!keys) {
+        return Status::Failure(SealCode::OutOfMemory, FileError::None,
+                               Box(msg::kSealOutOfMemory, platform::Icon::Critical));
+    }
+    const DiaryRef diary = RefOfSlot(session, slot, nullptr);
+    const std::optional<std::string> note = PresentNote(session, slot, diary);
+    if (note && Trim(*note).size() > kMaxSealedPadNote)
+        return Refused(SealCode::TooLong, msg::kSealPadTooLong);
+    progress.Start(0, static_cast<int>(std::clamp<long>(diary.lastRecord, 0, 0x7FFFFFFF)), 0);
+    DiaryHeader(header).Set(field::Password, seal::kPasswordMarker);
+    const std::string tmpPath = BasePath(session, slot) + std::string(kSealingCopy);
+    Status written = WriteRewritten(
+        session, diary, header, tmpPath,
+        [&](const EntryRecord& entry) { return SealedRecord(*keys, entry, file.items); }, progress);
+    Status done =
+        written.Ok() ? PutSealedInPlace(session, slot, tmpPath, file, *keys, header) : written;
+    progress.Finish();
+    if (!done.Ok()) return done;
+    if (session.state.OpenSlot == slot) session.state.Seal = keys;
+    // The note follows the entries; should this write fail, the note reads
+    // as damaged and is set aside, never lost.
+    if (note) {
+        const FileError e = WriteScratchpadAt(session.platform.files, PadPathOf(session, slot),
+                                              diary.key, keys.get(), *note);
+        if (e != FileError::None) return Failed(e);
+    }
+    return done;
+}
+
+Status UnsealDiary(Session& session, int slot, std::string_view password,
+                   platform::Progress& progress) {
+    std::string header = session.catalog.Slot(slot).header;
+    if (!IsSealedHeader(header)) return Refused(SealCode::NotSealed, msg::kNotSealed);
+    platform::FileSystem& files = session.platform.files;
+    const std::string dataPath = session.state.StorageDir + session.catalog.Slot(slot).fileName;
+    auto keys = UnlockSeal(files, dataPath, password);
+    if (!keys.Ok()) return keys.status();
+
+    const DiaryRef diary = RefOfSlot(session, slot, *keys);
+    const std::optional<std::string> note = PresentNote(session, slot, diary);
+    // A note the classic key cannot hold would be lost: it is refused first.
+    if (note) {
+        CipherResult classic = EntryEncipherText(*note, diary.key);
+        if (!classic.ok || classic.text.size() > static_cast<std::size_t>(kScratchpadChars))
+            return Refused(SealCode::TooLong, msg::kUnsealPadCannotBeHeld);
+    }
+    const bool encipher = DiaryHeader(header).Flag(field::EncryptEntries);
+    DiaryHeader(header).Set(field::Password, Trim(password));
+    progress.Start(0, static_cast<int>(std::clamp<long>(diary.lastRecord, 0, 0x7FFFFFFF)), 0);
+    const std::string tmpPath = BasePath(session, slot) + std::string(kUnsealingCopy);
+    Status done = WriteRewritten(
+        session, diary, header, tmpPath,
+        [&](const EntryRecord& entry) -> Result<std::string> {
+            const std::string plain = Trim(entry.text);
+            if (encipher && !plain.empty()) {
+                CipherResult c = EntryEncipherText(plain, diary.key);
+                if (c.ok) return entry.head.date + "1" + c.text;
+            }
+            return entry.head.date + "0" + plain;
+        },
+        progress);
+    if (done.Ok()) {
+        // One step puts the classic diary in place; the seal file left beside
+        // it then means nothing and goes (or goes at the next start).
+        if (FileError e = files.Rename(tmpPath, dataPath); e != FileError::None) {
+            if (files.Exists(tmpPath)) (void)files.Remove(tmpPath);
+            done = Failed(e);
+        } else {
+            if (note) {
+                const FileError padWritten =
+                    WriteScratchpadAt(files, PadPathOf(session, slot), diary.key, nullptr, *note);
+                if (padWritten != FileError::None) done = Failed(padWritten);
+            }
+            (void)files.Remove(SealPathOf(dataPath));
+            TakeHeader(session, slot, header);
+            if (session.state.OpenSlot == slot) session.state.Seal.reset();
+        }
+    }
+    progress.Finish();
+    return done;
+}
+
+Status ChangeSealedPassword(Session& session, int slot, std::string_view oldPassword,
+                            std::string_view newPassword, const seal::KdfLimits& limits) {
+    if (!IsSealedHeader(session.catalog.Slot(slot).header))
+        return Refused(SealCode::NotSealed, msg::kNotSealed);
+    platform::FileSystem& files = session.platform.files;
+    const std::string sealPath =
+        SealPathOf(session.state.StorageDir + session.catalog.Slot(slot).fileName);
+    seal::SealFile file;
+    if (ReadSealFile(files, sealPath, file) != FileError::None) {
+        return Status::Failure(SealCode::SealDamaged, FileError::Damaged,
+                               Box(msg::kSealFileDamaged, platform::Icon::Critical));
+    }
+    std::shared_ptr<const seal::SealKeys> keys =
+        seal::OpenSeal(file, oldPassword, seal::SystemRandom());
+    if (!keys) {
+        return Status::Refusal(SealCode::WrongPassword,
+                               platform::Message{std::string(msg::kSealWrongPassword),
+                                                 std::string(msg::kTitleSealWrongPassword),
+                                                 platform::Icon::Critical, platform::Buttons::Ok});
+    }
+    if (!seal::Rewrap(file, *keys, newPassword, limits)) {
+        return Status::Failure(SealCode::OutOfMemory, FileError::None,
+                               Box(msg::kSealOutOfMemory, platform::Icon::Critical));
+    }
+    if (FileError e = WriteSealFile(files, sealPath, file); e != FileError::None) return Failed(e);
+    RememberChain(session.platform.settings, file);
+    return Status::Success();
+}
+
+Status ResealOpenDiary(Session& session, platform::Progress& progress) {
+    const int slot = session.state.OpenSlot;
+    std::shared_ptr<const seal::SealKeys> keys = session.state.Seal;
+    if (!keys || slot <= 0) return Status::Success();
+    platform::FileSystem& files = session.platform.files;
+    seal::SealFile file;
+    const std::string dataPath = session.DataPath();
+    if (ReadSealFile(files, SealPathOf(dataPath), file) != FileError::None ||
+        seal::ChainOf(*keys, file) != file.chain) {
+        return Status::Failure(SealCode::SealDamaged, FileError::Damaged,
+                               Box(msg::kSealFileDamaged, platform::Icon::Critical));
+    }
+    file.items.clear();
+    const DiaryRef diary = RefOfSlot(session, slot, keys);
+    std::string header = session.catalog.Slot(slot).header;
+    progress.Start(0, static_cast<int>(std::clamp<long>(diary.lastRecord, 0, 0x7FFFFFFF)), 0);
+    const std::string tmpPath = BasePath(session, slot) + std::string(kSealingCopy);
+    Status written = WriteRewritten(
+        session, diary, header, tmpPath,
+        [&](const EntryRecord& entry) { return SealedRecord(*keys, entry, file.items); }, progress);
+    Status done =
+        written.Ok() ? PutSealedInPlace(session, slot, tmpPath, file, *keys, header) : written;
+    progress.Finish();
+    return done;
+}
+
+}  // namespace core

@@ -1,0 +1,194 @@
+#include "core/storage/seal_store.h"
+
+#include <algorithm>
+
+#include "core/common/date.h"
+#include "core/common/text.h"
+#include "core/storage/diary_file.h"
+#include "core/storage/leftovers.h"
+#include "core/storage/messages.h"
+
+namespace core {
+
+using platform::FileError;
+namespace msg = storage_messages;
+
+namespace {
+
+constexpr const char* kSettingsSection = "SealedDiaries";
+
+platform::Message SealMessage(std::string_view text) {
+    return platform::Message{std::string(text), std::string(msg::kTitleSeal),
+                             platform::Icon::Critical, platform::Buttons::Ok};
+}
+
+Status SealDamaged() {
+    return Status::Failure(SealCode::SealDamaged, FileError::Damaged,
+                           SealMessage(msg::kSealFileDamaged));
+}
+
+bool Earlier(const std::string& a, const std::string& b) {
+    const std::optional<Date> da = Date::Parse(a);
+    const std::optional<Date> db = Date::Parse(b);
+    if (da && db) return *da < *db;
+    return a < b;
+}
+
+}  // namespace
+
+std::string SealPathOf(const std::string& dataPath) {
+    const std::size_t dot = dataPath.rfind('.');
+    const std::size_t slash = dataPath.rfind('/');
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? dataPath.substr(0, dot) : dataPath) + std::string(seal::kSealExtension);
+}
+
+FileError CopySealForBackup(platform::FileSystem& files, const std::string& dataPath,
+                            const std::string& backupPath) {
+    const std::string seal = SealPathOf(dataPath);
+    const std::size_t dot = backupPath.rfind('.');
+    const std::string target = backupPath.substr(0, dot) + std::string(kSealBackupExtension);
+    if (!files.Exists(seal)) return files.Exists(target) ? files.Remove(target) : FileError::None;
+    return CopyWhole(files, seal, target);
+}
+
+bool IsSealedHeader(std::string_view header) {
+    std::string text(header);
+    return DiaryHeader(text).Raw(field::Password) == seal::kPasswordMarker;
+}
+
+FileError ReadSealFile(platform::FileSystem& files, const std::string& path, seal::SealFile& file,
+                       std::string* problem) {
+    if (!files.Exists(path)) return FileError::FileNotFound;
+    std::unique_ptr<platform::ByteFile> in;
+    FileError e = files.Open(path, platform::OpenMode::Read, in);
+    std::uint64_t size = 0;
+    if (e == FileError::None) e = in->Size(size);
+    // A seal file lists at most one item per record a data file can hold.
+    if (e == FileError::None &&
+        size > seal::kFixedBytes + seal::kChainBytes + 99999 * seal::kItemBytes)
+        e = FileError::Damaged;
+    std::string bytes;
+    if (e == FileError::None) {
+        bytes.resize(static_cast<std::size_t>(size));
+        std::size_t got = 0;
+        e = in->ReadAt(0, bytes.data(), bytes.size(), got);
+        if (e == FileError::None && got != bytes.size()) e = FileError::Damaged;
+    }
+    e = CloseKeepingFirst(in, e);
+    if (e != FileError::None) return e;
+    std::string why;
+    std::optional<seal::SealFile> parsed = seal::ParseSealFile(bytes, why);
+    if (!parsed) {
+        if (problem != nullptr) *problem = why;
+        return FileError::Damaged;
+    }
+    file = std::move(*parsed);
+    return FileError::None;
+}
+
+FileError WriteSealFile(platform::FileSystem& files, const std::string& path,
+                        const seal::SealFile& file) {
+    const std::string partial = path + "~";
+    const std::string bytes = seal::EncodeSealFile(file);
+    std::unique_ptr<platform::ByteFile> out;
+    FileError e = files.Open(partial, platform::OpenMode::CreateTruncate, out);
+    if (e == FileError::None) e = out->WriteAt(0, bytes.data(), bytes.size());
+    e = CloseKeepingFirst(out, e);
+    if (e == FileError::None) e = files.Rename(partial, path);
+    if (e != FileError::None && files.Exists(partial)) (void)files.Remove(partial);
+    return e;
+}
+
+Result<std::shared_ptr<const seal::SealKeys>> UnlockSeal(platform::FileSystem& files,
+                                                         const std::string& dataPath,
+                                                         std::string_view password) {
+    seal::SealFile file;
+    if (ReadSealFile(files, SealPathOf(dataPath), file) != FileError::None) return SealDamaged();
+    std::shared_ptr<const seal::SealKeys> keys =
+        seal::OpenSeal(file, password, seal::SystemRandom());
+    if (!keys) {
+        return Status::Refusal(SealCode::WrongPassword,
+                               platform::Message{std::string(msg::kSealWrongPassword),
+                                                 std::string(msg::kTitleSealWrongPassword),
+                                                 platform::Icon::Critical, platform::Buttons::Ok});
+    }
+    return keys;
+}
+
+void RememberChain(platform::SettingsStore& settings, const seal::SealFile& file) {
+    (void)settings.Set(kSettingsSection, seal::Hex(file.identity.data(), seal::kIdBytes),
+                       seal::Hex(file.chain.data(), seal::kChainBytes));
+}
+
+bool OlderThanRemembered(const platform::SettingsStore& settings, const seal::SealFile& file) {
+    const std::string remembered =
+        settings.Get(kSettingsSection, seal::Hex(file.identity.data(), seal::kIdBytes), "");
+    return !remembered.empty() && remembered != seal::Hex(file.chain.data(), seal::kChainBytes);
+}
+
+Status CheckSealBeforeWrite(platform::FileSystem& files, const std::string& dataPath,
+                            const seal::SealKeys& keys) {
+    seal::SealFile file;
+    if (ReadSealFile(files, SealPathOf(dataPath), file) != FileError::None) return SealDamaged();
+    if (seal::ChainOf(keys, file) != file.chain) return SealDamaged();
+    return Status::Success();
+}
+
+Status UpdateSeal(platform::FileSystem& files, platform::SettingsStore& settings,
+                  const std::string& dataPath, const seal::SealKeys& keys, std::string_view date,
+                  const std::optional<seal::Tag>& tag) {
+    const std::string path = SealPathOf(dataPath);
+    seal::SealFile file;
+    if (ReadSealFile(files, path, file) != FileError::None) return SealDamaged();
+    if (seal::ChainOf(keys, file) != file.chain) return SealDamaged();
+    const std::string day(date);
+    auto at =
+        std::find_if(file.items.begin(), file.items.end(),
+                     [&](const seal::ManifestItem& item) { return !Earlier(item.date, day); });
+    const bool present = at != file.items.end() && at->date == day;
+    if (tag) {
+        if (present) {
+            at->tag = *tag;
+        } else {
+            file.items.insert(at, seal::ManifestItem{day, *tag});
+        }
+    } else if (present) {
+        file.items.erase(at);
+    }
+    file.chain = seal::ChainOf(keys, file);
+    if (FileError e = WriteSealFile(files, path, file); e != FileError::None) {
+        return Status::Failure(SealCode::SealWriteFailed, e,
+                               NumberedError(msg::kSealWriteFailed, platform::ErrorNumber(e)));
+    }
+    RememberChain(settings, file);
+    return Status::Success();
+}
+
+void RepairSealLeftovers(platform::FileSystem& files, const std::string& dir,
+                         std::string_view table) {
+    for (const std::string& name : files.List(dir, std::string(kSealingCopy))) {
+        const std::string base = dir + name.substr(0, name.size() - kSealingCopy.size());
+        if (files.Exists(base + std::string(seal::kSealExtension))) {
+            (void)files.Rename(dir + name, base + ".qmd");
+        } else {
+            (void)files.Remove(dir + name);
+        }
+    }
+    for (const std::string& name : files.List(dir, std::string(kUnsealingCopy)))
+        (void)files.Remove(dir + name);
+    for (const std::string& name : files.List(dir, std::string(seal::kSealExtension) + "~"))
+        (void)files.Remove(dir + name);
+    for (const std::string& name : files.List(dir, std::string(seal::kSealExtension))) {
+        const std::string base = dir + name.substr(0, name.size() - seal::kSealExtension.size());
+        std::string deciphered;
+        if (files.Exists(base + ".qmd") &&
+            ReadHeaderFile(files, base + ".qmd", table, deciphered) == FileError::None &&
+            IsValidHeader(deciphered) && !IsSealedHeader(deciphered)) {
+            (void)files.Remove(dir + name);
+        }
+    }
+}
+
+}  // namespace core

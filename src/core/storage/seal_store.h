@@ -1,0 +1,91 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/common/status.h"
+#include "core/storage/seal.h"
+#include "platform/files.h"
+#include "platform/settings_store.h"
+
+namespace core {
+
+// What went wrong with a seal, for callers that branch on it.
+enum class SealCode {
+    WrongPassword = 1,
+    SealDamaged,
+    SealWriteFailed,
+    NotProtected,
+    AlreadySealed,
+    NotSealed,
+    TooLong,
+    OutOfMemory,
+    RewriteFailed
+};
+
+// The unfinished copies of a sealing and an unsealing: base name + these.
+inline constexpr std::string_view kSealingCopy = ".sl~";
+inline constexpr std::string_view kUnsealingCopy = ".us~";
+
+// The seal file of the diary whose data file is `dataPath`: its base name
+// and ".qmv".
+std::string SealPathOf(const std::string& dataPath);
+
+// The seal's backup copy beside a data file's backup copy "D0000001.dbk":
+// "D0000001.dbv". Restoring a sealed diary takes both.
+inline constexpr std::string_view kSealBackupExtension = ".dbv";
+// Copies the seal file of the diary at `dataPath`, when it has one, whole to
+// the backup copy `backupPath` ("….dbk") with the backup extension. A diary
+// without a seal file removes a stale seal copy there, so that a classic
+// backup is never paired with an old seal.
+platform::FileError CopySealForBackup(platform::FileSystem& files, const std::string& dataPath,
+                                      const std::string& backupPath);
+
+// Whether a (deciphered) header is a sealed diary's: its password field holds
+// the marker instead of a password.
+bool IsSealedHeader(std::string_view header);
+
+// Reads and parses a seal file. Failures: the file error (FileNotFound when
+// there is none), Damaged with `problem` set when it is no seal file.
+platform::FileError ReadSealFile(platform::FileSystem& files, const std::string& path,
+                                 seal::SealFile& file, std::string* problem = nullptr);
+// Writes the seal file whole: beside it as path + "~", then renamed over it.
+platform::FileError WriteSealFile(platform::FileSystem& files, const std::string& path,
+                                  const seal::SealFile& file);
+
+// The keys of the sealed diary at `dataPath` for `password` (Windows-1252,
+// as typed). Refused with the wrong-password message; Failed when the seal
+// file is missing or damaged.
+Result<std::shared_ptr<const seal::SealKeys>> UnlockSeal(platform::FileSystem& files,
+                                                         const std::string& dataPath,
+                                                         std::string_view password);
+
+// The chain head last written here for the diary of `identity`, kept in the
+// settings store so that an older copy put back is noticed.
+void RememberChain(platform::SettingsStore& settings, const seal::SealFile& file);
+// True when the settings store knows a later chain head for this diary than
+// `file` has.
+bool OlderThanRemembered(const platform::SettingsStore& settings, const seal::SealFile& file);
+
+// Records in the seal file that the entry of `date` now has the sealed text
+// of `tag` (nothing: the entry is empty and out of the list). The chain of
+// the file as found must hold, so that an altered list is never signed
+// anew. Failed with the seal's message otherwise.
+Status UpdateSeal(platform::FileSystem& files, platform::SettingsStore& settings,
+                  const std::string& dataPath, const seal::SealKeys& keys, std::string_view date,
+                  const std::optional<seal::Tag>& tag);
+
+// Checks, before anything is written, that the seal file is there and whole.
+Status CheckSealBeforeWrite(platform::FileSystem& files, const std::string& dataPath,
+                            const seal::SealKeys& keys);
+
+// Puts right what an interrupted sealing or unsealing left in `dir`: a
+// sealed copy whose seal file is in place is renamed over its data file, any
+// other unfinished copy is deleted, and a seal file beside a diary whose
+// header is not sealed (an unsealing stopped after its rename) is removed.
+void RepairSealLeftovers(platform::FileSystem& files, const std::string& dir,
+                         std::string_view table);
+
+}  // namespace core

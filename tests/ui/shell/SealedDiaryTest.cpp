@@ -1,0 +1,241 @@
+// A sealed diary, made as the tool makes it, in the windows: opened with its
+// password through the open list, written, closed and opened again; its
+// password checks elsewhere, and the name and password dialog's paths that
+// must leave the seal whole.
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QtTest>
+#include <optional>
+#include <string>
+
+#include "core/admin/name_password.h"
+#include "core/admin/remove_diary.h"
+#include "core/common/text.h"
+#include "core/exchange/seal_diary.h"
+#include "core/prefs/preferences.h"
+#include "core/shell/close_diary.h"
+#include "core/shell/entry_controller.h"
+#include "core/shell/open_diary.h"
+#include "core/storage/seal.h"
+#include "core/storage/seal_check.h"
+#include "core/storage/seal_store.h"
+#include "platform/progress.h"
+#include "ui/shell/mdiQMMain.h"
+#include "ui/shell/shell_world.h"
+#include "ui/support/modal_forms.h"
+#include "ui/windows/frmTemplate.h"
+
+using testsupport::ModalForms;
+
+namespace {
+
+QString Joined(const QStringList& problems) { return problems.join("; "); }
+
+// "Mary Jones" (password "Secret") with today's entry `text`, sealed by an
+// earlier run as `quillmark-cli seal` seals it.
+bool SealedMary(ShellWorld& w, const std::string& text) {
+    if (!w.MakeDiaries({{"Mary Jones", "Secret"}})) return false;
+    if (!w.SetHeaderField("Mary Jones", core::field::PromptBeforeSave, "0")) return false;
+    ShellWorld::EarlierRun earlier(w);
+    earlier.state.OpenSlot = 1;
+    if (!core::OpenDiaryFiles(earlier.session)) return false;
+    platform::NoProgress progress;
+    if (!core::SaveShownEntry(earlier.session, text, progress).Ok()) return false;
+    if (!core::CloseDiaryFiles(earlier.session, nullptr).Ok()) return false;
+    return core::SealDiary(earlier.session, 1, core::seal::TestLimits(), core::seal::SystemRandom(),
+                           progress)
+        .Ok();
+}
+
+// The newest entry's text as a later run opens it with `password`; nothing
+// when the password does not open the seal.
+std::optional<std::string> TextOnReopening(ShellWorld& w, const std::string& password) {
+    ShellWorld::EarlierRun later(w);
+    auto keys = core::UnlockDiary(later.session, 1, password);
+    if (!keys.Ok()) return std::nullopt;
+    later.state.Seal = *keys;
+    later.state.OpenSlot = 1;
+    const std::optional<core::EntryRecord> entry = core::OpenDiaryFiles(later.session);
+    if (!entry) return std::nullopt;
+    (void)core::CloseDiaryFiles(later.session, nullptr);
+    return core::Trim(entry->text);
+}
+
+// The open list's Open, then the password typed into the prompt.
+void OpenWith(ui::mdiQMMain& main, const QString& typed, bool opens) {
+    ModalForms forms;
+    forms.Expect("frmOpenDiary", [](QWidget* f) { QVERIFY(ModalForms::Click(f, "cmdOpen")); });
+    forms.Expect("frmPassword", [typed](QWidget* f) {
+        QVERIFY(ModalForms::Type(f, "txtPassword", typed));
+        QVERIFY(ModalForms::Click(f, "cmdOK"));
+    });
+    // A refusal leaves the open list up for another choice.
+    if (!opens)
+        forms.Expect("frmOpenDiary",
+                     [](QWidget* f) { QVERIFY(ModalForms::Click(f, "cmdCancel")); });
+    main.FirstActivation();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+}
+
+}  // namespace
+
+class SealedDiaryTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void openWithThePassword_data();
+    void openWithThePassword();
+    void writeCloseAndReopenKeepsTheTextSealed();
+    void startupDiaryOpensWithItsPassword_data();
+    void startupDiaryOpensWithItsPassword();
+    void removeChecksTheSealsPassword_data();
+    void removeChecksTheSealsPassword();
+    void nameAndPreferencesLeaveTheSealWhole();
+};
+
+void SealedDiaryTest::openWithThePassword_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("the password, other capitals") << "sEcReT" << true;
+    QTest::newRow("a wrong password") << "secrets" << false;
+}
+
+void SealedDiaryTest::openWithThePassword() {
+    QFETCH(QString, typed);
+    QFETCH(bool, opens);
+    ShellWorld w;
+    QVERIFY(SealedMary(w, "Sealed words"));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    if (!opens) w.fake.messages.WillAnswer(platform::Answer::Ok);
+    OpenWith(main, typed, opens);
+    if (QTest::currentTestFailed()) return;
+
+    QCOMPARE(w.ctx.entry != nullptr, opens);
+    QCOMPARE(w.state.OpenSlot, opens ? 1 : 0);
+    // The keys live while the diary is open, and only then.
+    QCOMPARE(w.state.Seal != nullptr, opens);
+    if (opens) {
+        QCOMPARE(w.ctx.entry->txtEntry->toPlainText(), QString("Sealed words"));
+        QVERIFY(w.fake.messages.Shown().empty());
+        w.ctx.entry->CloseDiary();
+        QVERIFY(w.state.Seal == nullptr);
+    } else {
+        QCOMPARE(w.fake.messages.Shown().size(), std::size_t{1});
+        QCOMPARE(w.fake.messages.Shown()[0].text,
+                 std::string("Incorrect Password. Access Denied."));
+    }
+}
+
+void SealedDiaryTest::writeCloseAndReopenKeepsTheTextSealed() {
+    ShellWorld w;
+    QVERIFY(SealedMary(w, "Sealed words"));
+    {
+        ui::mdiQMMain main(w.ctx);
+        QVERIFY(main.Load());
+        OpenWith(main, "Secret", true);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(w.ctx.entry != nullptr);
+        QPlainTextEdit* edit = w.ctx.entry->txtEntry;
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(edit, " and more");
+        w.ctx.entry->CloseDiary();
+        QVERIFY(w.fake.messages.Shown().empty());
+        QVERIFY(w.state.Seal == nullptr);
+    }
+    const std::string bytes = w.Bytes("D0000001.qmd");
+    QVERIFY(bytes.find("more") == std::string::npos);
+    QVERIFY(bytes.find("Sealed") == std::string::npos);
+    QCOMPARE(TextOnReopening(w, "secret"), std::optional<std::string>("Sealed words and more"));
+    QCOMPARE(TextOnReopening(w, "Secrets"), std::optional<std::string>());
+    // The seal file lists the new text: a check with the keys finds nothing.
+    ShellWorld::EarlierRun check(w);
+    auto keys = core::UnlockDiary(check.session, 1, "secret");
+    QVERIFY(keys.Ok());
+    core::DiaryRef diary{w.state.StorageDir + "D0000001.qmd", 1000, 2, {}, *keys};
+    QVERIFY(core::CheckSeal(w.platform.files, diary, keys->get(), nullptr).empty());
+}
+
+void SealedDiaryTest::startupDiaryOpensWithItsPassword_data() {
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("the password opens it at once") << "SECRET" << true;
+    QTest::newRow("a wrong one leaves the open list") << "secrets" << false;
+}
+
+void SealedDiaryTest::startupDiaryOpensWithItsPassword() {
+    QFETCH(QString, given);
+    QFETCH(bool, opens);
+    ShellWorld w;
+    QVERIFY(SealedMary(w, "Sealed words"));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    main.SetStartupDiary("Mary Jones", given.toStdString(), false, 0);
+    ModalForms forms;
+    if (!opens)
+        forms.Expect("frmOpenDiary",
+                     [](QWidget* f) { QVERIFY(ModalForms::Click(f, "cmdCancel")); });
+    main.FirstActivation();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    QCOMPARE(w.ctx.entry != nullptr, opens);
+    QCOMPARE(w.state.Seal != nullptr, opens);
+    QVERIFY(w.state.ReopenSeal == nullptr);  // used once, not kept
+    if (!opens) return;
+    QCOMPARE(w.ctx.entry->txtEntry->toPlainText(), QString("Sealed words"));
+    w.ctx.entry->CloseDiary();
+    QVERIFY(w.state.Seal == nullptr);
+}
+
+void SealedDiaryTest::removeChecksTheSealsPassword_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("the password") << "Secret" << true;
+    QTest::newRow("other capitals open the seal") << "SECRET" << true;
+    QTest::newRow("a wrong password") << "Secrets" << false;
+    QTest::newRow("the marker the header holds") << "***************" << false;
+    QTest::newRow("nothing") << "" << false;
+}
+
+void SealedDiaryTest::removeChecksTheSealsPassword() {
+    QFETCH(QString, typed);
+    QFETCH(bool, passes);
+    ShellWorld w;
+    QVERIFY(SealedMary(w, "Sealed words"));
+    ShellWorld::EarlierRun run(w);
+    const core::Status s = core::CheckRemovePassword(run.session, 1, typed.toStdString());
+    QCOMPARE(s.Ok(), passes);
+    if (!passes) QCOMPARE(s.message.text, std::string("Invalid Password. Cannot Remove Diary."));
+}
+
+void SealedDiaryTest::nameAndPreferencesLeaveTheSealWhole() {
+    ShellWorld w;
+    QVERIFY(SealedMary(w, "Sealed words"));
+    ShellWorld::EarlierRun run(w);
+    run.state.OpenSlot = 1;
+
+    // A new password typed for a sealed diary is refused; empty boxes keep
+    // the seal's password and change the name.
+    auto refused = core::CheckNameAndPassword(run.session, 1, "Mary Smith", "Other", "Other");
+    QVERIFY(!refused.Ok());
+    QCOMPARE(refused.status().code, static_cast<int>(core::NamePasswordCode::SealedPassword));
+    auto kept = core::CheckNameAndPassword(run.session, 1, "Mary Smith", "", "");
+    QVERIFY(kept.Ok());
+    QVERIFY(core::ChangeNameAndPassword(run.session, *kept).Ok());
+    QVERIFY(core::IsSealedHeader(run.catalog.Slot(1).header));
+
+    // Preferences saved with the password they were shown keep the marker,
+    // whatever their password field says.
+    std::string header = run.catalog.Slot(1).header;
+    core::DiaryHeader view(header);
+    core::Preferences prefs = core::LoadPreferences(view);
+    prefs.password.clear();
+    core::SavePreferences(prefs, view);
+    QVERIFY(core::IsSealedHeader(header));
+
+    QCOMPARE(TextOnReopening(w, "secret"), std::optional<std::string>("Sealed words"));
+}
+
+QTEST_MAIN(SealedDiaryTest)
+#include "SealedDiaryTest.moc"
