@@ -4,7 +4,7 @@ BUILD_DEV  := build/dev
 BUILD_ASAN := build/asan
 JOBS       ?= 2
 
-.PHONY: deps test run build format-check seam-check asan clean bench fuzz install soak crash interop
+.PHONY: deps test run build format-check seam-check asan clean bench fuzz install soak crash interop deb
 
 deps:
 	@bash tools/install-deps.sh
@@ -50,6 +50,15 @@ install: deps
 	cmake --preset release
 	cmake --build --preset release -j$(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+# make deb: the release build as a Debian package, build/release/quillmark_*.deb,
+# its metainfo checked first as software centres will read it.
+deb: deps
+	@bash tools/install-deps.sh dpkg-dev appstream
+	appstreamcli validate --no-net resources/metainfo/org.quillmark.Quillmark.metainfo.xml
+	cmake --preset release
+	cmake --build --preset release -j$(JOBS)
+	cd build/release && cpack -G DEB
 
 fuzz: deps
 	@bash tools/fuzz.sh

@@ -58,3 +58,6 @@ fi
 
 echo "== The command-line tool"
 BUILD="$build" bash "$root/bench/cli.sh"
+
+echo "== The open formats"
+BUILD="$build" bash "$root/bench/formats.sh"

@@ -1,7 +1,8 @@
 # cmake -DBUILD_DIR=dir -DSTAGE=dir -DWITH_UI=ON|OFF -P CheckInstall.cmake
 # Installs the build into STAGE (as DESTDIR with prefix /usr) and checks that
-# both programs, the program directory, the menu entry, the icon and the
-# manual page are where a desktop looks for them.
+# both programs, the program directory, the menu entry, the icon, the
+# software centre's metainfo and the manual page are where a desktop looks
+# for them.
 file(REMOVE_RECURSE "${STAGE}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env "DESTDIR=${STAGE}"
                         ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix /usr
@@ -12,7 +13,8 @@ endif()
 set(expected bin/quillmark-cli share/man/man1/quillmark-cli.1 share/quillmark/QMarker2.hlp)
 if(WITH_UI)
   list(APPEND expected bin/quillmark share/quillmark/Backgrnd.dbp
-       share/applications/quillmark.desktop share/icons/hicolor/scalable/apps/quillmark.svg)
+       share/applications/quillmark.desktop share/icons/hicolor/scalable/apps/quillmark.svg
+       share/metainfo/org.quillmark.Quillmark.metainfo.xml)
 endif()
 foreach(path IN LISTS expected)
   if(NOT EXISTS "${STAGE}/usr/${path}")

@@ -33,15 +33,22 @@ std::string Keywords(const OpenEntry& e) {
     return all;
 }
 
+// Appended piece by piece into room reserved once: a document of thousands
+// of entries grown by doubling, through temporaries, spent most of the
+// export copying.
 std::string Markdown(const OpenDiary& diary, const std::vector<OpenEntry>& entries) {
-    std::string out = "# " + Title(diary) + "\n";
+    std::size_t size = 64;
+    for (const OpenEntry& e : entries) size += e.text.size() + e.bookmark.size() + 200;
+    std::string out;
+    out.reserve(size);
+    out.append("# ").append(Title(diary)).append("\n");
     for (const OpenEntry& e : entries) {
-        out += "\n## " + Heading(diary, e) + "\n\n";
-        if (!e.bookmark.empty()) out += "**Bookmark:** " + Out(e.bookmark) + "\n";
-        if (!e.keywords.empty()) out += "**Keywords:** " + Keywords(e) + "\n";
-        if (!e.bookmark.empty() || !e.keywords.empty()) out += "\n";
+        out.append("\n## ").append(Heading(diary, e)).append("\n\n");
+        if (!e.bookmark.empty()) out.append("**Bookmark:** ").append(Out(e.bookmark)).append("\n");
+        if (!e.keywords.empty()) out.append("**Keywords:** ").append(Keywords(e)).append("\n");
+        if (!e.bookmark.empty() || !e.keywords.empty()) out += '\n';
         const std::string text = Out(e.text);
-        if (!text.empty()) out += text + "\n";
+        if (!text.empty()) out.append(text).append("\n");
     }
     return out;
 }
@@ -172,6 +179,7 @@ Result<std::vector<OpenEntry>> ReadEntriesForExport(platform::FileSystem& files,
     // An export without the bookmarks or keywords it should hold would lose
     // them without a word: a damaged list stops it, as it stops the details.
     if (lists.damage) return Status::Failure(0, platform::FileError::Damaged, *lists.damage);
+    const std::map<Date, EntryDetails> byDate = DetailsByDate(lists);
     std::vector<OpenEntry> entries;
     EntryScanner scanner(files, diary);
     Status opened = scanner.Open();
@@ -192,9 +200,11 @@ Result<std::vector<OpenEntry>> ReadEntriesForExport(platform::FileSystem& files,
         // A sealed entry counts as enciphered: an import elsewhere keeps it
         // hidden rather than plain.
         e.enciphered = record.head.enciphered || record.head.sealed;
-        EntryDetails d = DetailsOf(lists, record.head.date);
-        e.bookmark = std::move(d.bookmark);
-        e.keywords = std::move(d.keywords);
+        auto d = byDate.find(*date);
+        if (d != byDate.end()) {
+            e.bookmark = d->second.bookmark;
+            e.keywords = d->second.keywords;
+        }
         entries.push_back(std::move(e));
     }
     Status closed = scanner.Close();
@@ -204,15 +214,22 @@ Result<std::vector<OpenEntry>> ReadEntriesForExport(platform::FileSystem& files,
 
 std::vector<std::pair<std::string, std::string>> RenderOpenExport(
     OpenFormat format, const OpenDiary& diary, const std::vector<OpenEntry>& entries) {
+    // Moved in, not listed in braces: a braced list would copy each whole
+    // document once more.
+    std::vector<std::pair<std::string, std::string>> one(1);
     switch (format) {
         case OpenFormat::Markdown:
-            return {{"", Markdown(diary, entries)}};
+            one[0].second = Markdown(diary, entries);
+            return one;
         case OpenFormat::Json:
-            return {{"", Json(diary, entries)}};
+            one[0].second = Json(diary, entries);
+            return one;
         case OpenFormat::Html:
-            return {{"", Html(diary, entries)}};
+            one[0].second = Html(diary, entries);
+            return one;
         case OpenFormat::Text:
-            return {{"", Text(diary, entries)}};
+            one[0].second = Text(diary, entries);
+            return one;
         case OpenFormat::RedNotebook:
             return RedNotebook(entries);
         case OpenFormat::Jrnl:

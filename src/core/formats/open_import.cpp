@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 
 #include "core/common/cp1252.h"
@@ -734,11 +735,15 @@ Result<ImportDone> ImportOpenSource(platform::FileSystem& files, const DiaryRef&
 
     // The lists as they will be, decided before anything is written.
     const std::set<std::string> same(measure->sameDates.begin(), measure->sameDates.end());
-    bool detailsChanged = false;
+    // Looked up and stored by date in maps, once: a pass over the lists per
+    // entry made a large import slow in the square of its size.
+    std::map<Date, EntryDetails> current = DetailsByDate(lists);
+    std::map<Date, EntryDetails> changes;
     for (const OpenEntry& e : source.entries) {
         const std::string date = e.date.ToStored();
         if (!merge && same.count(date) != 0) continue;
-        EntryDetails now = DetailsOf(lists, date);
+        const auto found = current.find(e.date);
+        const EntryDetails now = found == current.end() ? EntryDetails{} : found->second;
         EntryDetails next = now;
         if (next.bookmark.empty()) next.bookmark = e.bookmark;
         for (const std::string& k : e.keywords) {
@@ -751,10 +756,12 @@ Result<ImportDone> ImportOpenSource(platform::FileSystem& files, const DiaryRef&
             return Status::Refusal(0, text::Refusal(text::TooManyKeywords(date)));
         }
         if (next.bookmark != now.bookmark || next.keywords != now.keywords) {
-            StoreDetails(lists, date, next.bookmark, next.keywords);
-            detailsChanged = true;
+            current[e.date] = StoredDetails(e.date, next);
+            changes[e.date] = std::move(next);
         }
     }
+    const bool detailsChanged = !changes.empty();
+    StoreManyDetails(lists, changes);
 
     auto done = RebuildWithImport(files, diary, header, table, storageDir, plain, options, *measure,
                                   progress);

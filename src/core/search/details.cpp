@@ -154,13 +154,33 @@ EntryDetails DetailsOf(const DetailLists& lists, std::string_view date) {
     return details;
 }
 
-void StoreDetails(DetailLists& lists, std::string_view entryDate, std::string_view bookmark,
-                  const std::vector<std::string>& keywords) {
-    const std::string date = StoredDate(entryDate);
+std::map<Date, EntryDetails> DetailsByDate(const DetailLists& lists) {
+    std::map<Date, EntryDetails> byDate;
+    // The first item of a date is the one ItemIndexOf finds; a later one of
+    // the same date (a damaged list) is not.
+    std::map<Date, bool> seen;
+    for (const std::string& item : lists.bookmarks) {
+        const std::optional<Date> d = Date::Parse(ItemDateText(item));
+        if (d && seen.emplace(*d, true).second) byDate[*d].bookmark = BookmarkOfItem(item);
+    }
+    seen.clear();
+    for (const std::string& item : lists.keywords) {
+        const std::optional<Date> d = Date::Parse(ItemDateText(item));
+        if (d && seen.emplace(*d, true).second) byDate[*d].keywords = KeywordsOfItem(item);
+    }
+    return byDate;
+}
+
+namespace {
+
+// The items StoreDetails puts for a date ("mm-dd-yyyy"), empty for none.
+std::string BookmarkItem(const std::string& date, std::string_view bookmark) {
     const std::string mark =
         Trim(bookmark).substr(0, std::min(Trim(bookmark).size(), kMaxBookmarkChars));
-    PutItem(lists.bookmarks, date, mark.empty() ? std::string() : date + mark);
+    return mark.empty() ? std::string() : date + mark;
+}
 
+std::string KeywordsItem(const std::string& date, const std::vector<std::string>& keywords) {
     std::string slots(kKeywordSlotChars, ' ');
     std::size_t used = 0;
     for (const std::string& word : keywords) {
@@ -170,7 +190,53 @@ void StoreDetails(DetailLists& lists, std::string_view entryDate, std::string_vi
                       kMaxKeywordChars);
         ++used;
     }
-    PutItem(lists.keywords, date, used == 0 ? std::string() : date + slots);
+    return used == 0 ? std::string() : date + slots;
+}
+
+// Puts the items of many dates into an ordered list in one pass.
+template <typename ItemOf>
+void PutItems(std::vector<std::string>& list, const std::map<Date, EntryDetails>& changes,
+              ItemOf itemOf) {
+    std::map<Date, std::string> byDate;
+    for (std::string& item : list) {
+        const std::optional<Date> d = Date::Parse(ItemDateText(item));
+        if (d) byDate.emplace(*d, std::move(item));
+    }
+    for (const auto& [date, details] : changes) {
+        std::string item = itemOf(date.ToStored(), details);
+        if (item.empty()) {
+            byDate.erase(date);
+        } else {
+            byDate[date] = std::move(item);
+        }
+    }
+    list.clear();
+    list.reserve(byDate.size());
+    for (auto& entry : byDate) list.push_back(std::move(entry.second));
+}
+
+}  // namespace
+
+void StoreDetails(DetailLists& lists, std::string_view entryDate, std::string_view bookmark,
+                  const std::vector<std::string>& keywords) {
+    const std::string date = StoredDate(entryDate);
+    PutItem(lists.bookmarks, date, BookmarkItem(date, bookmark));
+    PutItem(lists.keywords, date, KeywordsItem(date, keywords));
+}
+
+EntryDetails StoredDetails(const Date& date, const EntryDetails& details) {
+    const std::string stored = date.ToStored();
+    return EntryDetails{BookmarkOfItem(BookmarkItem(stored, details.bookmark)),
+                        KeywordsOfItem(KeywordsItem(stored, details.keywords))};
+}
+
+void StoreManyDetails(DetailLists& lists, const std::map<Date, EntryDetails>& changes) {
+    PutItems(lists.bookmarks, changes, [](const std::string& date, const EntryDetails& d) {
+        return BookmarkItem(date, d.bookmark);
+    });
+    PutItems(lists.keywords, changes, [](const std::string& date, const EntryDetails& d) {
+        return KeywordsItem(date, d.keywords);
+    });
 }
 
 bool IsKeywordKey(int code) { return code == 8 || (code >= 33 && code <= 126); }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/common/date.h"
 #include "core/common/shared_state.h"
 #include "core/common/status.h"
 #include "core/storage/ciphers.h"
@@ -49,6 +51,10 @@ struct EntryDetails {
     std::vector<std::string> keywords;  // in slot order
 };
 EntryDetails DetailsOf(const DetailLists& lists, std::string_view date);
+// What DetailsOf gives for every date that has an item, in one pass: a
+// reader of many entries that asked DetailsOf for each would go through the
+// lists once per entry.
+std::map<Date, EntryDetails> DetailsByDate(const DetailLists& lists);
 
 // The dialog's Save on the lists: a blank bookmark removes the entry's
 // item, any other replaces it or is inserted before the first later-dated
@@ -56,6 +62,13 @@ EntryDetails DetailsOf(const DetailLists& lists, std::string_view date);
 // are cut to what their boxes hold.
 void StoreDetails(DetailLists& lists, std::string_view entryDate, std::string_view bookmark,
                   const std::vector<std::string>& keywords);
+// What DetailsOf reads back after StoreDetails of `details`: the texts cut
+// to what the items hold.
+EntryDetails StoredDetails(const Date& date, const EntryDetails& details);
+// StoreDetails of many dates in one pass, for lists in ascending date order
+// with one item of a date at most (any undamaged pair): a bulk import that
+// stored date by date would go through the lists once per date.
+void StoreManyDetails(DetailLists& lists, const std::map<Date, EntryDetails>& changes);
 
 // ---- the dialog's keyword list
 

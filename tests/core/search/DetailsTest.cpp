@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "../storage/storage_fixture.h"
 #include "core/search/details.h"
 #include "core/storage/companion_files.h"
@@ -107,6 +109,60 @@ TEST(DetailsOf, FindsTheEntrysItemsByDate) {
     d = core::DetailsOf(lists, "03-05-1997");
     EXPECT_EQ(d.bookmark, "");
     EXPECT_TRUE(d.keywords.empty());
+}
+
+// The one-pass readers and writers of many dates must agree with the
+// date-by-date ones on every date, the first item of a date winning.
+TEST(DetailsByDate, GivesWhatDetailsOfGivesForEveryDate) {
+    core::DetailLists lists;
+    lists.bookmarks = {"01-05-1997First", "02-05-1997  Second", "02-05-1997Later twin",
+                       "not a date"};
+    lists.keywords = {core::Trim(KeywordItem("02-05-1997", {"one", "two"})),
+                      core::Trim(KeywordItem("03-05-1997", {"three"})),
+                      core::Trim(KeywordItem("03-05-1997", {"twin"}))};
+    const std::map<core::Date, core::EntryDetails> all = core::DetailsByDate(lists);
+    ASSERT_EQ(all.size(), 3u);
+    for (const char* date : {"01-05-1997", "02-05-1997", "03-05-1997"}) {
+        SCOPED_TRACE(date);
+        const auto found = all.find(*core::Date::Parse(date));
+        ASSERT_NE(found, all.end());
+        const core::EntryDetails one = core::DetailsOf(lists, date);
+        EXPECT_EQ(found->second.bookmark, one.bookmark);
+        EXPECT_EQ(found->second.keywords, one.keywords);
+    }
+    EXPECT_EQ(all.at(*core::Date::Parse("02-05-1997")).bookmark, "Second");
+}
+
+TEST(StoreManyDetails, LeavesTheListsStoreDetailsDateByDateLeaves) {
+    core::DetailLists start;
+    start.bookmarks = {"01-05-1997First", "03-05-1997Third", "05-05-1997Fifth"};
+    start.keywords = {KeywordItem("03-05-1997", {"old"}), KeywordItem("05-05-1997", {"gone"})};
+    const std::string long_mark = "  " + std::string(40, 'b') + "  ";
+    const std::vector<std::string> eleven(11, "abcdefghijklmnopqrstuvw");
+    const std::map<core::Date, core::EntryDetails> changes = {
+        {*core::Date::Parse("04-05-1997"), {"Fourth", {"new", "  spaced  "}}},
+        {*core::Date::Parse("01-05-1997"), {"", {}}},
+        {*core::Date::Parse("05-05-1997"), {"Fifth again", {}}},
+        {*core::Date::Parse("06-05-1997"), {long_mark, eleven}},
+        {*core::Date::Parse("12-31-1996"), {"Before all", {"first"}}},
+    };
+    core::DetailLists oneByOne = start;
+    for (const auto& [date, d] : changes) {
+        core::StoreDetails(oneByOne, date.ToStored(), d.bookmark, d.keywords);
+    }
+    core::DetailLists many = start;
+    core::StoreManyDetails(many, changes);
+    EXPECT_EQ(many.bookmarks, oneByOne.bookmarks);
+    EXPECT_EQ(many.keywords, oneByOne.keywords);
+    // And what StoredDetails says is kept is what DetailsOf then reads.
+    for (const auto& [date, d] : changes) {
+        SCOPED_TRACE(date.ToStored());
+        const core::EntryDetails kept = core::StoredDetails(date, d);
+        const core::EntryDetails read = core::DetailsOf(many, date.ToStored());
+        EXPECT_EQ(kept.bookmark, read.bookmark);
+        EXPECT_EQ(kept.keywords, read.keywords);
+    }
+    EXPECT_EQ(core::DetailsOf(many, "06-05-1997").bookmark.size(), core::kMaxBookmarkChars);
 }
 
 struct AddCase {
