@@ -172,7 +172,7 @@ void SealedDiaryTest::startupDiaryOpensWithItsPassword() {
     QVERIFY(SealedMary(w, "Sealed words"));
     ui::mdiQMMain main(w.ctx);
     QVERIFY(main.Load());
-    main.SetStartupDiary("Mary Jones", given.toStdString(), false, 0);
+    main.SetStartupDiary("Mary Jones", given.toStdString());
     ModalForms forms;
     if (!opens)
         forms.Expect("frmOpenDiary",
