@@ -8,6 +8,7 @@
 #include "cli/binary_support.h"
 #include "cli/cli.h"
 #include "cli/cli_context.h"
+#include "cli/memory_cli.h"
 #include "core/storage/messages.h"
 #include "core/storage/save_entry.h"
 #include "core/storage/seal.h"
@@ -20,32 +21,17 @@ namespace {
 constexpr const char* kDir = "/diaries/";
 namespace msg = core::storage_messages;
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using Result = CliResult;
 
 // Runs commands in-process on an in-memory storage directory, the seal's
 // derivation at its cheapest.
-class CliSeal : public ::testing::Test {
+class CliSeal : public MemoryCli {
   protected:
-    CliSeal() { fakes.memoryFiles.AddDirectory(kDir); }
+    CliSeal() { env.sealLimits = core::seal::TestLimits(); }
 
     Result Run(std::vector<std::string> args, const std::string& input = "",
                std::optional<std::string> password = "Secret") {
-        args.insert(args.begin(), {"--storage", kDir});
-        std::istringstream in(input);
-        std::ostringstream out, err;
-        Environment env;
-        env.password = std::move(password);
-        env.sealLimits = core::seal::TestLimits();
-        platform::Platform p = fakes.Get();
-        Result r;
-        r.code = cli::Run(args, in, out, err, p, env);
-        r.out = out.str();
-        r.err = err.str();
-        return r;
+        return MemoryCli::Run(std::move(args), input, std::move(password));
     }
     std::string Data() { return fakes.memoryFiles.Get(std::string(kDir) + "D0000001.qmd"); }
     // A protected diary "Ann" with an entry on each of `days` (mm-dd-yyyy).
@@ -54,8 +40,6 @@ class CliSeal : public ::testing::Test {
         for (const auto& [day, text] : days)
             ASSERT_EQ(Run({"--today", day, "write", "--diary", "Ann"}, text).code, 0) << day;
     }
-
-    platform::FakePlatform fakes;
 };
 
 const std::string kAllThree =
@@ -286,6 +270,19 @@ TEST_F(CliSeal, VerifyNamesTheDateOfAnAlteredEntry) {
 }
 
 // The real tool, with the real derivation, on real files.
+// A backup copy made at a closing while the diary was classic would keep its
+// entries readable beside the sealed diary.
+TEST_F(CliSeal, SealingLeavesNoClassicBackupCopyBehind) {
+    MakeAnn({{"03-01-2026", "First day"}});
+    const std::string backup = std::string(kDir) + "D0000001.dbk";
+    const std::string classic = Data();
+    fakes.memoryFiles.Put(backup, classic);
+    ASSERT_EQ(Run({"seal", "--diary", "Ann"}).code, 0);
+    EXPECT_NE(File(backup), classic);
+    EXPECT_EQ(File(backup), Data());
+    EXPECT_EQ(File(std::string(kDir) + "D0000001.dbv"), File(std::string(kDir) + "D0000001.qmv"));
+}
+
 class CliSealBinary : public clitest::BinaryFixture {
   protected:
     clitest::Outcome Cli(const std::string& args, const std::string& input = "") {

@@ -11,6 +11,7 @@
 #include "core/storage/ciphers.h"
 #include "core/storage/companion_files.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/leftovers.h"
 #include "core/storage/messages.h"
 #include "core/storage/open_diary.h"
 #include "core/storage/save_entry.h"
@@ -208,6 +209,17 @@ Status SealDiary(Session& session, int slot, const seal::KdfLimits& limits,
     if (note) {
         const FileError e = WriteScratchpadAt(session.platform.files, PadPathOf(session, slot),
                                               diary.key, keys.get(), *note);
+        if (e != FileError::None) return Failed(e);
+    }
+    // A backup copy made at a closing while the diary was classic would keep
+    // every entry readable beside the sealed diary: it becomes a copy of the
+    // sealed one.
+    const std::string backup = BasePath(session, slot) + ".dbk";
+    platform::FileSystem& files = session.platform.files;
+    if (files.Exists(backup)) {
+        const std::string dataPath = diary.path;
+        FileError e = CopySealForBackup(files, dataPath, backup);
+        if (e == FileError::None) e = CopyWhole(files, dataPath, backup);
         if (e != FileError::None) return Failed(e);
     }
     return done;
