@@ -17,6 +17,7 @@
 #include "core/shell/catalogue.h"
 #include "core/shell/close_diary.h"
 #include "core/shell/create_diary.h"
+#include "core/storage/entry_walk.h"
 #include "core/shell/diary_check.h"
 #include "core/shell/diary_ref.h"
 #include "core/shell/entry_controller.h"
@@ -102,32 +103,25 @@ namespace {
 
 // Records first..last as one JSON document.
 int ShowJson(Context& c, long first, long last) {
-    core::EntryScanner scanner(c.platform.files, core::DiaryRefOf(c.session));
-    core::Status opened = scanner.Open(first, last);
-    if (!opened.Ok()) return c.Report(opened);
     core::json::Writer w;
     w.BeginObject().Key("entries").BeginArray();
-    for (;;) {
-        auto next = scanner.Next();
-        if (!next.Ok()) {
-            (void)scanner.Close();
-            return c.Report(next.status());
-        }
-        if (!next->has_value()) break;
-        const core::EntryRecord& entry = **next;
-        w.BeginObject()
-            .Key("date")
-            .String(JsonDate(entry.head.date))
-            .Key("record")
-            .Number(entry.record)
-            .Key("text")
-            .String(Utf8(core::ToLf(core::Trim(entry.text))))
-            .Key("enciphered")
-            .Bool(entry.head.enciphered)
-            .EndObject();
-    }
-    const int closed = c.Report(scanner.Close());
-    if (closed != kDone) return closed;
+    const core::Status walked = core::ForEachEntry(
+        c.platform.files, core::DiaryRefOf(c.session),
+        [&](const core::EntryRecord& entry) -> core::Status {
+            w.BeginObject()
+                .Key("date")
+                .String(JsonDate(entry.head.date))
+                .Key("record")
+                .Number(entry.record)
+                .Key("text")
+                .String(Utf8(core::ToLf(core::Trim(entry.text))))
+                .Key("enciphered")
+                .Bool(entry.head.enciphered)
+                .EndObject();
+            return core::Status::Success();
+        },
+        first, last);
+    if (!walked.Ok()) return c.Report(walked);
     w.EndArray().EndObject();
     c.out << w.Finish();
     return kDone;
@@ -135,30 +129,24 @@ int ShowJson(Context& c, long first, long last) {
 
 // Every entry, read in order with one open of the data file.
 int ShowAll(Context& c) {
-    core::EntryScanner scanner(c.platform.files, core::DiaryRefOf(c.session));
-    core::Status opened = scanner.Open();
-    if (!opened.Ok()) return c.Report(opened);
     std::string chunk;
-    for (;;) {
-        auto next = scanner.Next();
-        if (!next.Ok()) {
-            c.out << chunk;
-            return c.Report(next.status());
-        }
-        if (!next->has_value()) break;
-        const core::EntryRecord& entry = **next;
-        chunk += entry.head.date;
-        chunk += '\n';
-        core::AppendUtf8Lf(chunk, core::TrimView(entry.text));
-        chunk += "\n\n";
-        // Written in pieces of some size: few writes, little memory.
-        if (chunk.size() >= 64 * 1024) {
-            c.out << chunk;
-            chunk.clear();
-        }
-    }
+    const core::Status walked = core::ForEachEntry(
+        c.platform.files, core::DiaryRefOf(c.session),
+        [&](const core::EntryRecord& entry) -> core::Status {
+            chunk += entry.head.date;
+            chunk += '\n';
+            core::AppendUtf8Lf(chunk, core::TrimView(entry.text));
+            chunk += "\n\n";
+            // Written in pieces of some size: few writes, little memory.
+            if (chunk.size() >= 64 * 1024) {
+                c.out << chunk;
+                chunk.clear();
+            }
+            return core::Status::Success();
+        });
+    // What was read before a failure is still shown.
     c.out << chunk;
-    return c.Report(scanner.Close());
+    return c.Report(walked);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/storage/ciphers.h"
 #include "core/storage/companion_files.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/entry_walk.h"
 #include "core/storage/leftovers.h"
 #include "core/storage/messages.h"
 #include "core/storage/open_diary.h"
@@ -64,27 +65,16 @@ Status WriteRewritten(Session& session, const DiaryRef& diary, std::string& head
                       platform::Progress& progress) {
     std::vector<std::string> records;
     records.reserve(static_cast<std::size_t>(std::max<long>(diary.lastRecord - 1, 0)));
-    EntryScanner scanner(session.platform.files, diary);
-    Status opened = scanner.Open();
-    if (!opened.Ok()) return opened;
     std::size_t widest = static_cast<std::size_t>(std::max(diary.recordLength - 2, 0));
-    for (;;) {
-        auto next = scanner.Next();
-        if (!next.Ok()) {
-            (void)scanner.Close();
-            return next.status();
-        }
-        if (!next->has_value()) break;
-        Result<std::string> record = transform(**next);
-        if (!record.Ok()) {
-            (void)scanner.Close();
-            return record.status();
-        }
+    Status walked = ForEachEntry(session.platform.files, diary, [&](EntryRecord& plain) -> Status {
+        Result<std::string> record = transform(plain);
+        if (!record.Ok()) return record.status();
         widest = std::max(widest, record->size());
         records.push_back(std::move(*record));
-        progress.Step(static_cast<int>(std::min<long>((**next).record, 0x7FFFFFFF)));
-    }
-    if (Status closed = scanner.Close(); !closed.Ok()) return closed;
+        progress.Step(static_cast<int>(std::min<long>(plain.record, 0x7FFFFFFF)));
+        return Status::Success();
+    });
+    if (!walked.Ok()) return walked;
     if (widest > static_cast<std::size_t>(kMaxRecordText)) return Failed(FileError::Damaged);
 
     const int newLength = static_cast<int>(widest) + 2;

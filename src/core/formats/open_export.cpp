@@ -9,6 +9,7 @@
 #include "core/formats/notation.h"
 #include "core/formats/yaml_text.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/entry_walk.h"
 
 namespace core {
 
@@ -181,19 +182,9 @@ Result<std::vector<OpenEntry>> ReadEntriesForExport(platform::FileSystem& files,
     if (lists.damage) return Status::Failure(0, platform::FileError::Damaged, *lists.damage);
     const std::map<Date, EntryDetails> byDate = DetailsByDate(lists);
     std::vector<OpenEntry> entries;
-    EntryScanner scanner(files, diary);
-    Status opened = scanner.Open();
-    if (!opened.Ok()) return opened;
-    for (;;) {
-        auto next = scanner.Next();
-        if (!next.Ok()) {
-            (void)scanner.Close();
-            return next.status();
-        }
-        if (!next->has_value()) break;
-        EntryRecord& record = **next;
+    Status walked = ForEachEntry(files, diary, [&](EntryRecord& record) -> Status {
         std::optional<Date> date = Date::Parse(record.head.date);
-        if (!date || *date < from || to < *date) continue;
+        if (!date || *date < from || to < *date) return Status::Success();
         OpenEntry e;
         e.date = *date;
         e.text = Trim(record.text);
@@ -206,9 +197,9 @@ Result<std::vector<OpenEntry>> ReadEntriesForExport(platform::FileSystem& files,
             e.keywords = d->second.keywords;
         }
         entries.push_back(std::move(e));
-    }
-    Status closed = scanner.Close();
-    if (!closed.Ok()) return closed;
+        return Status::Success();
+    });
+    if (!walked.Ok()) return walked;
     return entries;
 }
 

@@ -1,6 +1,7 @@
 #include "core/search/diary_stats.h"
 
 #include "core/common/text.h"
+#include "core/storage/entry_walk.h"
 
 namespace core {
 
@@ -21,25 +22,17 @@ long CountWords(std::string_view text) {
 
 Result<DiaryStats> GatherStats(platform::FileSystem& files, const DiaryRef& diary) {
     DiaryStats stats;
-    EntryScanner scanner(files, diary);
-    Status opened = scanner.Open();
-    if (!opened.Ok()) return opened;
     long run = 0;
     Date runStart;
     std::optional<Date> previous;
-    for (;;) {
-        auto next = scanner.Next();
-        if (!next.Ok()) {
-            (void)scanner.Close();
-            return next.status();
-        }
-        if (!next->has_value()) break;
-        const EntryRecord& entry = **next;
+    Status walked = ForEachEntry(files, diary, [&](const EntryRecord& entry) -> Status {
         ++stats.entries;
         const std::string_view text = TrimView(entry.text);
         stats.words += CountWords(text);
         std::optional<Date> date = Date::Parse(entry.head.date);
-        if (!date || text.find_first_not_of(" \t\r\n") == std::string_view::npos) continue;
+        if (!date || text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+            return Status::Success();
+        }
         if (stats.months.empty() || stats.months.back().year != date->Year() ||
             stats.months.back().month != date->Month()) {
             stats.months.push_back({date->Year(), date->Month(), 0});
@@ -57,9 +50,9 @@ Result<DiaryStats> GatherStats(platform::FileSystem& files, const DiaryRef& diar
             stats.runTo = *date;
         }
         previous = date;
-    }
-    Status closed = scanner.Close();
-    if (!closed.Ok()) return closed;
+        return Status::Success();
+    });
+    if (!walked.Ok()) return walked;
     return stats;
 }
 
