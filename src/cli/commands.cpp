@@ -17,7 +17,6 @@
 #include "core/shell/catalogue.h"
 #include "core/shell/close_diary.h"
 #include "core/shell/create_diary.h"
-#include "core/storage/entry_walk.h"
 #include "core/shell/diary_check.h"
 #include "core/shell/diary_ref.h"
 #include "core/shell/entry_controller.h"
@@ -26,6 +25,7 @@
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/entry_access.h"
+#include "core/storage/entry_walk.h"
 #include "core/storage/messages.h"
 #include "core/storage/open_diary.h"
 #include "core/storage/save_entry.h"
@@ -130,20 +130,20 @@ int ShowJson(Context& c, long first, long last) {
 // Every entry, read in order with one open of the data file.
 int ShowAll(Context& c) {
     std::string chunk;
-    const core::Status walked = core::ForEachEntry(
-        c.platform.files, core::DiaryRefOf(c.session),
-        [&](const core::EntryRecord& entry) -> core::Status {
-            chunk += entry.head.date;
-            chunk += '\n';
-            core::AppendUtf8Lf(chunk, core::TrimView(entry.text));
-            chunk += "\n\n";
-            // Written in pieces of some size: few writes, little memory.
-            if (chunk.size() >= 64 * 1024) {
-                c.out << chunk;
-                chunk.clear();
-            }
-            return core::Status::Success();
-        });
+    const core::Status walked =
+        core::ForEachEntry(c.platform.files, core::DiaryRefOf(c.session),
+                           [&](const core::EntryRecord& entry) -> core::Status {
+                               chunk += entry.head.date;
+                               chunk += '\n';
+                               core::AppendUtf8Lf(chunk, core::TrimView(entry.text));
+                               chunk += "\n\n";
+                               // Written in pieces of some size: few writes, little memory.
+                               if (chunk.size() >= 64 * 1024) {
+                                   c.out << chunk;
+                                   chunk.clear();
+                               }
+                               return core::Status::Success();
+                           });
     // What was read before a failure is still shown.
     c.out << chunk;
     return c.Report(walked);
