@@ -105,14 +105,10 @@ bool ScanDiaries(Session& session) {
     return true;
 }
 
-std::string OpenListItem(const DiaryCatalog& catalog, int slot) {
+OpenListRow OpenListRowOf(const DiaryCatalog& catalog, int slot) {
     std::string header = catalog.Slot(slot).header;
     DiaryHeader h(header);
-    std::string item = FitRight(h.Raw(field::OwnerName), 55);
-    item.append(200, ' ');
-    item += ZeroPad(slot, 5);
-    item += FitRight(h.Raw(field::LastUsedMark), 1);
-    return item;
+    return OpenListRow{TrimRight(h.Raw(field::OwnerName)), slot, h.Raw(field::LastUsedMark) == "1"};
 }
 
 std::string DiaryListItem(const DiaryCatalog& catalog, int slot) {

@@ -24,9 +24,14 @@ std::string StorageDirFromSettings(platform::SettingsStore& settings,
 // directory (the caller shows the fatal start-up message).
 bool ScanDiaries(Session& session);
 
-// The open list item of a slot: OwnerName as stored (55), 200 blanks, the
-// slot "0000#", the LastUsedMark.
-std::string OpenListItem(const DiaryCatalog& catalog, int slot);
+// One row of the open list: the owner's name as stored, the catalogue slot
+// it opens and whether it carries the last-used mark.
+struct OpenListRow {
+    std::string owner;
+    int slot = 0;
+    bool lastUsed = false;
+};
+OpenListRow OpenListRowOf(const DiaryCatalog& catalog, int slot);
 // The diary list item: file name, "   -   ", entries "0000#", "   -   ", owner.
 std::string DiaryListItem(const DiaryCatalog& catalog, int slot);
 

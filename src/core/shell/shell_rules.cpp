@@ -88,26 +88,22 @@ std::vector<std::string> ListGraphics(const platform::FileSystem& files,
     return files.List(programDir, ".bmp");
 }
 
-std::vector<std::string> SortedOpenListItems(const core::DiaryCatalog& catalog) {
-    std::vector<std::string> items;
-    for (int slot = 1; slot <= catalog.count; ++slot)
-        items.push_back(core::OpenListItem(catalog, slot));
-    // The list box sorts without regard to case.
-    std::stable_sort(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
-        return core::LowerCase(a) < core::LowerCase(b);
+std::vector<OpenListRow> SortedOpenList(const core::DiaryCatalog& catalog) {
+    std::vector<OpenListRow> rows;
+    for (int slot = 1; slot <= catalog.count; ++slot) rows.push_back(OpenListRowOf(catalog, slot));
+    // Names compare as the list box saw them, padded to the field's width.
+    std::stable_sort(rows.begin(), rows.end(), [](const OpenListRow& a, const OpenListRow& b) {
+        return core::LowerCase(core::PadRight(a.owner, 55)) <
+               core::LowerCase(core::PadRight(b.owner, 55));
     });
-    return items;
+    return rows;
 }
 
-int PreselectedRow(const std::vector<std::string>& sortedItems) {
-    for (std::size_t i = 1; i < sortedItems.size(); ++i) {
-        if (!sortedItems[i].empty() && sortedItems[i].back() == '1') return static_cast<int>(i);
+int PreselectedRow(const std::vector<OpenListRow>& sortedRows) {
+    for (std::size_t i = 1; i < sortedRows.size(); ++i) {
+        if (sortedRows[i].lastUsed) return static_cast<int>(i);
     }
-    return sortedItems.empty() ? -1 : 0;
-}
-
-int SlotOfOpenListItem(const std::string& item) {
-    return static_cast<int>(core::NumberValue(core::Mid(item, 256, 5)));
+    return sortedRows.empty() ? -1 : 0;
 }
 
 std::string PasswordCaption(const core::DiaryCatalog& catalog, PasswordFor subject, int slot) {

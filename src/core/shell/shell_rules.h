@@ -33,13 +33,11 @@ std::string PlacementText(long value);
 std::vector<std::string> ListGraphics(const platform::FileSystem& files,
                                       const std::string& programDir);
 
-// The open list's items (one per slot, sorted as the list box sorts) and the
-// row to preselect: the first item, unless a later one carries the last-used
-// mark.
-std::vector<std::string> SortedOpenListItems(const DiaryCatalog& catalog);
-int PreselectedRow(const std::vector<std::string>& sortedItems);
-// The slot number in characters 256-260 of an open list item; 0 when none.
-int SlotOfOpenListItem(const std::string& item);
+// The open list's rows (one per slot, sorted by name without regard to
+// case, as the list box sorts; same names in slot order) and the row to
+// preselect: the first, unless a later one carries the last-used mark.
+std::vector<OpenListRow> SortedOpenList(const DiaryCatalog& catalog);
+int PreselectedRow(const std::vector<OpenListRow>& sortedRows);
 
 // Whose password the prompt asks for: a diary's, or an exported entries file's.
 enum class PasswordFor { Diary, ExportedFile };

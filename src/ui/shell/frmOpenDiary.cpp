@@ -30,7 +30,7 @@ namespace ui {
 namespace {
 // The whole item is kept as data; the list shows only the name, as the old
 // list box did with the rest beyond its right edge.
-constexpr int kItemRole = Qt::UserRole;
+constexpr int kSlotRole = Qt::UserRole;
 }  // namespace
 
 frmOpenDiary::frmOpenDiary(UiContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
@@ -77,12 +77,11 @@ frmOpenDiary::frmOpenDiary(UiContext& ctx, QWidget* parent) : QDialog(parent), c
 
     // On loading: the prompt is made ready but not shown.
     password_ = new frmPassword(ctx_, this);
-    const std::vector<std::string> items = core::SortedOpenListItems(ctx_.session.catalog);
-    for (const std::string& item : items) {
-        auto* row =
-            new QListWidgetItem(platform::ToQString(core::TrimRight(core::Mid(item, 1, 55))));
-        row->setData(kItemRole, QByteArray::fromStdString(item));
-        lstOpenDiary->addItem(row);
+    const std::vector<core::OpenListRow> rows = core::SortedOpenList(ctx_.session.catalog);
+    for (const core::OpenListRow& row : rows) {
+        auto* item = new QListWidgetItem(platform::ToQString(row.owner));
+        item->setData(kSlotRole, row.slot);
+        lstOpenDiary->addItem(item);
     }
     // The names are shown whole, up to the longest a diary can have.
     int widest = 0;
@@ -97,7 +96,7 @@ frmOpenDiary::frmOpenDiary(UiContext& ctx, QWidget* parent) : QDialog(parent), c
     const int most = screen != nullptr ? screen->availableGeometry().width() - 240 : 800;
     lstOpenDiary->setMinimumWidth(
         std::max(lstOpenDiary->minimumWidth(), std::min(widest + chrome, most)));
-    const int preselected = core::PreselectedRow(items);
+    const int preselected = core::PreselectedRow(rows);
     if (preselected >= 0) lstOpenDiary->setCurrentRow(preselected);
     lstOpenDiary->setFocus();
     PrepareDialog(this, ctx_.state().ProgramDir);
@@ -121,7 +120,7 @@ void frmOpenDiary::BackToList() { lstOpenDiary->setFocus(); }
 void frmOpenDiary::Open() {
     QListWidgetItem* current = lstOpenDiary->currentItem();
     if (current == nullptr) return;
-    const int slot = core::SlotOfOpenListItem(current->data(kItemRole).toByteArray().toStdString());
+    const int slot = current->data(kSlotRole).toInt();
     if (slot < 1 || slot > ctx_.session.catalog.count) return;
 
     switch (core::ChooseOpen(ctx_.session.catalog, ctx_.state().OpenSlot, slot)) {

@@ -3,6 +3,7 @@
 #include "core/shell/catalogue.h"
 #include "core/shell/create_diary.h"
 #include "core/shell/shell_fixture.h"
+#include "core/shell/shell_rules.h"
 
 namespace core::testing {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(Catalogue, ScanFailsOnlyWithoutAStorageDirectory) {
     EXPECT_EQ(catalog.count, 0);
 }
 
-TEST_F(Catalogue, ListItemsHaveTheirFixedLayout) {
+TEST_F(Catalogue, ListRowsCarryOwnerSlotAndMarks) {
     std::string header = NewHeader("Mary Jones");
     DiaryHeader(header).Set(field::LastUsedMark, "1");
     PutDiary("D0000002.qmd", header,
@@ -112,13 +113,32 @@ TEST_F(Catalogue, ListItemsHaveTheirFixedLayout) {
     ASSERT_TRUE(ScanDiaries(session));
     ASSERT_EQ(catalog.count, 1);
 
-    const std::string open = OpenListItem(catalog, 1);
-    ASSERT_EQ(open.size(), 261u);
-    EXPECT_EQ(open.substr(0, 55), PadRight("Mary Jones", 55));
-    EXPECT_EQ(open.substr(55, 200), std::string(200, ' '));
-    EXPECT_EQ(open.substr(255), "000011");
+    const OpenListRow open = OpenListRowOf(catalog, 1);
+    EXPECT_EQ(open.owner, "Mary Jones");
+    EXPECT_EQ(open.slot, 1);
+    EXPECT_TRUE(open.lastUsed);
 
     EXPECT_EQ(DiaryListItem(catalog, 1), "D0000002.qmd   -   00041   -   Mary Jones");
+}
+
+TEST_F(Catalogue, OpenListSortsWithoutCaseAndPreselectsTheLastUsed) {
+    std::string annHeader = NewHeader("Ann");
+    DiaryHeader(annHeader).Set(field::LastUsedMark, "1");
+    PutDiary("D0000001.qmd", NewHeader("bea"));
+    PutDiary("D0000002.qmd", NewHeader("ann"));
+    PutDiary("D0000003.qmd", annHeader);
+    ASSERT_TRUE(ScanDiaries(session));
+    const std::vector<OpenListRow> rows = SortedOpenList(catalog);
+    ASSERT_EQ(rows.size(), 3u);
+    // Same names keep the catalogue's order; the slot travels with the row.
+    EXPECT_LT(rows[0].slot, rows[1].slot);
+    EXPECT_EQ(rows[2].owner, "bea");
+    const int marked = rows[0].lastUsed ? 0 : 1;
+    EXPECT_EQ(rows[marked].slot, FindDiary(catalog, "D0000003.qmd"));
+    EXPECT_EQ(PreselectedRow(rows), marked);
+    // The first row is preselected anyway.
+    EXPECT_EQ(PreselectedRow({rows[marked], rows[2]}), 0);
+    EXPECT_EQ(PreselectedRow({}), -1);
 }
 
 TEST_F(Catalogue, FindDiaryByOwnerIgnoringCaseAndBlanksOrByFileName) {
