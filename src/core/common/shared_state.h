@@ -65,12 +65,7 @@ struct SessionState {
     // The open diary's seal, once its password opened it; empty for a
     // classic diary. Freed (and its keys wiped) with the last holder.
     std::shared_ptr<const seal::SealKeys> Seal;
-    // The keys a reopening of the same diary takes over (the closing before
-    // it lets go of Seal); used once.
-    std::shared_ptr<const seal::SealKeys> ReopenSeal;
     std::string NewestEntryDate;
-    bool ReopenRequested = false;
-    int ReopenSlot = 0;
 };
 
 // What a core routine acts on: the shared record, the catalogue and the

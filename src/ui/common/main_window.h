@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,11 @@ class MainWindow : public QMainWindow {
     virtual void RepaintBars() = 0;
     virtual QMdiArea* Workspace() = 0;
     virtual void ShowMenus(const QList<QMenu*>& menus) = 0;
+    // Asks which diary to open (the open list) and opens it.
     virtual void RunOpenFlow() = 0;
+    // Opens diary `slot` again without asking, with the keys its seal was
+    // opened with before (none for a classic diary).
+    virtual void ReopenDiary(int slot, std::shared_ptr<const core::seal::SealKeys> keys) = 0;
     virtual void RunNewDiaryFlow() = 0;
     virtual void CloseMainWindow() = 0;
     // The focus goes to txtEntry, then to the scroll bar, which keeps it.

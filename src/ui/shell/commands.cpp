@@ -176,10 +176,7 @@ void ShowSetDateCommand(UiContext& ctx) {
     std::shared_ptr<const core::seal::SealKeys> keys = state.Seal;
     ctx.entry->CloseDiary();
     if (std::optional<core::Date> picked = PickDate(ctx)) ConfirmDate(ctx, *picked);
-    state.ReopenRequested = true;
-    state.ReopenSlot = slot;
-    state.ReopenSeal = std::move(keys);
-    if (ctx.main != nullptr) ctx.main->RunOpenFlow();
+    if (ctx.main != nullptr) ctx.main->ReopenDiary(slot, std::move(keys));
 }
 
 void ShowBackupDialog(UiContext& ctx) {

@@ -147,12 +147,6 @@ void mdiQMMain::FatalStart() {
     ctx_.platform.messages.Show(core::shellmsg::Box(core::shellmsg::kFatalStartUp));
 }
 
-bool mdiQMMain::event(QEvent* event) {
-    // Every activation forgets a slot that was to be opened again.
-    if (event->type() == QEvent::WindowActivate) ctx_.state().ReopenSlot = 0;
-    return QMainWindow::event(event);
-}
-
 void mdiQMMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!firstShown_) {
@@ -165,8 +159,6 @@ void mdiQMMain::showEvent(QShowEvent* event) {
 void mdiQMMain::FirstActivation() {
     if (firstActivationDone_) return;
     firstActivationDone_ = true;
-    core::SessionState& state = ctx_.state();
-    state.ReopenSlot = 0;
     if (ctx_.session.catalog.count == 0) {
         WelcomeChoice choice = WelcomeChoice::Cancel;
         {
@@ -182,22 +174,24 @@ void mdiQMMain::FirstActivation() {
         return;
     }
     ShowNoDiary();
+    int startSlot = 0;
+    std::shared_ptr<const core::seal::SealKeys> startKeys;
     if (!startupDiary_.empty()) {
         const int slot = core::FindDiary(ctx_.session.catalog, startupDiary_);
         auto unlocked =
             slot > 0
                 ? core::UnlockDiary(ctx_.session, slot, startupPassword_)
                 : core::Result<std::shared_ptr<const core::seal::SealKeys>>(core::Status::Cancel());
-        if (unlocked.Ok()) {
-            state.ReopenRequested = true;
-            state.ReopenSlot = slot;
-            state.ReopenSeal = *unlocked;
-        }
         // Used once; not kept for the rest of the run.
         startupPassword_.assign(startupPassword_.size(), '\0');
         startupPassword_.clear();
+        if (unlocked.Ok()) {
+            startSlot = slot;
+            startKeys = *unlocked;
+        }
     }
-    RunOpenFlow();
+    // Without a diary named at start (or one it could not open), the list asks.
+    OpenFlow(startSlot, std::move(startKeys));
     emit StartupDone();
 }
 
@@ -280,14 +274,18 @@ void mdiQMMain::ShowMenus(const QList<QMenu*>& menus) {
 
 void mdiQMMain::ShowMainMenus() { ShowMenus({mnuMDIFile, mnuMDIHelp}); }
 
-void mdiQMMain::RunOpenFlow() {
+void mdiQMMain::RunOpenFlow() { OpenFlow(0, nullptr); }
+
+void mdiQMMain::ReopenDiary(int slot, std::shared_ptr<const core::seal::SealKeys> keys) {
+    OpenFlow(slot, std::move(keys));
+}
+
+void mdiQMMain::OpenFlow(int slot, std::shared_ptr<const core::seal::SealKeys> keys) {
     core::SessionState& state = ctx_.state();
     // Choose the diary.
-    if (state.ReopenRequested) {
-        state.ReopenRequested = false;
-        if (state.ReopenSlot > 0) state.OpenSlot = state.ReopenSlot;
-        state.Seal = std::move(state.ReopenSeal);
-        state.ReopenSeal.reset();
+    if (slot > 0) {
+        state.OpenSlot = slot;
+        state.Seal = std::move(keys);
     } else {
         std::optional<int> chosen;
         {
@@ -349,7 +347,6 @@ void mdiQMMain::RunOpenFlow() {
 
     // Done: the pointer back, and New off when the catalogue is full.
     QApplication::restoreOverrideCursor();
-    state.ReopenSlot = 0;
     if (ctx_.session.catalog.count > core::kMaxDiaries - 1 && ctx_.entry != nullptr)
         ctx_.entry->SetNewDiaryEnabled(false);
 }
@@ -361,8 +358,7 @@ void mdiQMMain::RunNewDiaryFlow() {
         dialog.exec();
     }
     if (state.OpenSlot != 0) {
-        state.ReopenRequested = true;
-        RunOpenFlow();
+        ReopenDiary(state.OpenSlot, nullptr);
         return;
     }
     ShowNoDiary();

@@ -69,6 +69,7 @@ class mdiQMMain : public MainWindow {
     void ShowMainMenus();
 
     void RunOpenFlow() override;
+    void ReopenDiary(int slot, std::shared_ptr<const core::seal::SealKeys> keys) override;
     void RunNewDiaryFlow() override;
     void CloseMainWindow() override;
     void ToolbarClick(ToolbarKey button);
@@ -116,12 +117,13 @@ class mdiQMMain : public MainWindow {
 
   protected:
     void changeEvent(QEvent* event) override;
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The open flow; `slot` set opens that diary without the open list.
+    void OpenFlow(int slot, std::shared_ptr<const core::seal::SealKeys> keys);
     // The normal place asked for while the window is maximised.
     std::optional<core::Placement> pendingNormal_;
     void BuildToolbar();

@@ -181,7 +181,6 @@ void SealedDiaryTest::startupDiaryOpensWithItsPassword() {
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
     QCOMPARE(w.ctx.entry != nullptr, opens);
     QCOMPARE(w.state.Seal != nullptr, opens);
-    QVERIFY(w.state.ReopenSeal == nullptr);  // used once, not kept
     if (!opens) return;
     QCOMPARE(w.ctx.entry->txtEntry->toPlainText(), QString("Sealed words"));
     w.ctx.entry->CloseDiary();

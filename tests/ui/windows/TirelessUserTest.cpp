@@ -321,9 +321,7 @@ class Run {
         }
         if (!CheckDisk()) return;
         if (days > 0) h_.fake.clock.Advance(days);
-        h_.state.ReopenRequested = true;
-        h_.state.ReopenSlot = 1;
-        h_.main->RunOpenFlow();
+        h_.main->ReopenDiary(1, nullptr);
         if (W() == nullptr) {
             problem_ = "the diary did not open again";
             return;

@@ -92,9 +92,7 @@ class EntryWindowHarness : public testsupport::FakeSession {
         main = std::make_unique<ui::mdiQMMain>(ctx);
         ctx.main = main.get();
         if (!main->Load()) return false;
-        state.ReopenRequested = true;
-        state.ReopenSlot = slot;
-        main->RunOpenFlow();
+        main->ReopenDiary(slot, nullptr);
         return ctx.entry != nullptr;
     }
 
