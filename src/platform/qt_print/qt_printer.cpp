@@ -38,14 +38,20 @@ class PrinterSurface final : public QtPageSurface {
 
 }  // namespace
 
-QtPrinter::QtPrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    printer_->setPageLayout(PrintPageLayout(printer_->pageLayout().pageSize()));
-}
+QtPrinter::QtPrinter() = default;
 
 QtPrinter::~QtPrinter() = default;
 
+QPrinter& QtPrinter::Device() {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setPageLayout(PrintPageLayout(printer_->pageLayout().pageSize()));
+    }
+    return *printer_;
+}
+
 void QtPrinter::Setup() {
-    QPrintDialog dialog(printer_.get(), QApplication::activeWindow());
+    QPrintDialog dialog(&Device(), QApplication::activeWindow());
     dialog.setWindowTitle(QStringLiteral("Printer Setup"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     // A set-up only chooses; nothing is printed when it closes.
@@ -57,9 +63,10 @@ void QtPrinter::Setup() {
 
 std::unique_ptr<core::PageSurface> QtPrinter::StartJob(bool& declined) {
     declined = false;
-    const bool pdf = printer_->outputFormat() == QPrinter::PdfFormat;
+    QPrinter& printer = Device();
+    const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;
     if (pdf || QPrinterInfo::availablePrinters().isEmpty()) {
-        QString path = printer_->outputFileName();
+        QString path = printer.outputFileName();
         if (path.isEmpty()) {
             // No printer to print on: a PDF file instead, where the user says.
             path = QFileDialog::getSaveFileName(QApplication::activeWindow(),
@@ -74,10 +81,9 @@ std::unique_ptr<core::PageSurface> QtPrinter::StartJob(bool& declined) {
             }
         }
         QString error;
-        return PdfFileSurface::Open(path, PrintPageLayout(printer_->pageLayout().pageSize()),
-                                    &error);
+        return PdfFileSurface::Open(path, PrintPageLayout(printer.pageLayout().pageSize()), &error);
     }
-    return std::make_unique<PrinterSurface>(*printer_);
+    return std::make_unique<PrinterSurface>(printer);
 }
 
 }  // namespace platform

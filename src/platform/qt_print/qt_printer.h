@@ -19,9 +19,11 @@ class QtPrinter final : public Printer {
     void Setup() override;
     std::unique_ptr<core::PageSurface> StartJob(bool& declined) override;
 
-    QPrinter& Device() { return *printer_; }
+    QPrinter& Device();
 
   private:
+    // Made at the first use: a QPrinter loads the print system's plugin and
+    // the libraries it pulls in, which a run that prints nothing never needs.
     std::unique_ptr<QPrinter> printer_;
 };
 
