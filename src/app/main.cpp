@@ -12,11 +12,14 @@
 #include "core/common/date.h"
 #include "core/common/shared_state.h"
 #include "core/common/text.h"
+#include "core/shell/messages.h"
 #include "platform/os/directories.h"
 #include "platform/os/process_setup.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt_print/qt_printer.h"
+#include "ui/common/guarded_application.h"
 #include "ui/common/help_key.h"
+#include "ui/common/program_style.h"
 #include "ui/common/ui_context.h"
 #include "ui/shell/frmHello.h"
 #include "ui/shell/mdiQMMain.h"
@@ -64,8 +67,10 @@ int main(int argc, char* argv[]) {
     if (OnlyAsksForHelpOrVersion(argc, argv)) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     } else {
-        app = std::make_unique<QApplication>(argc, argv);
+        app = std::make_unique<ui::GuardedApplication>(argc, argv);
     }
+    if (qobject_cast<QApplication*>(app.get()) != nullptr)
+        QApplication::setStyle(new ui::ProgramStyle);
     QCoreApplication::setApplicationName("quillmark");
     QCoreApplication::setApplicationVersion(QM_VERSION);
     QCoreApplication::setOrganizationName("LarkspireQuillmark");
@@ -113,6 +118,11 @@ int main(int argc, char* argv[]) {
     core::DiaryCatalog catalog;
     core::Session session{state, catalog, qtPlatform.Get()};
     ui::UiContext ctx{session, qtPlatform.Get()};
+    if (auto* guarded = dynamic_cast<ui::GuardedApplication*>(app.get())) {
+        guarded->SetReport([&ctx](const std::string&) {
+            ctx.platform.messages.Show(core::shellmsg::Box(core::shellmsg::kCommandStopped));
+        });
+    }
     // One printer for the run, so the choice of Printer Setup holds.
     platform::QtPrinter printer;
     ctx.printer = &printer;
@@ -148,5 +158,7 @@ int main(int argc, char* argv[]) {
     });
     hello.show();
     const int code = QApplication::exec();
+    // The windows and their context go before the application object does.
+    if (auto* guarded = dynamic_cast<ui::GuardedApplication*>(app.get())) guarded->SetReport({});
     return failed != 0 ? 1 : code;
 }

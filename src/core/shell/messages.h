@@ -48,6 +48,11 @@ inline constexpr Text kFatalStartUp{
     "problem then restart Quillmark.",
     "Fatal Disk/File Access Error", platform::Icon::Critical};
 
+// A command stopped by an error nobody foresaw (an exception out of a window).
+inline constexpr Text kCommandStopped{
+    "An unexpected error has occured. The command you chose was stopped before it was done.",
+    "Unexpected Error", platform::Icon::Critical};
+
 // Open dialog and password prompt.
 inline constexpr Text kAlreadyOpen{"That diary is already open, please choose another.",
                                    "Already Open", platform::Icon::Information};

@@ -1,6 +1,7 @@
 #include "ui/common/look.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <memory>
 
 #include "core/common/cp1252.h"
@@ -12,7 +13,45 @@ namespace ui {
 namespace {
 // A margin picture larger than this is not a margin picture.
 constexpr std::uint64_t kMaxPictureBytes = 16u * 1024u * 1024u;
+
+std::uint32_t Le(const QByteArray& b, qsizetype at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+
 }  // namespace
+
+QImage DecodePlainBitmap(const QByteArray& bytes) {
+    // File header (14) and an info header of at least 40 bytes.
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return QImage();
+    const std::uint32_t offset = Le(bytes, 10, 4);
+    const std::uint32_t infoSize = Le(bytes, 14, 4);
+    const auto width = static_cast<std::int32_t>(Le(bytes, 18, 4));
+    const auto height = static_cast<std::int32_t>(Le(bytes, 22, 4));
+    const std::uint32_t planes = Le(bytes, 26, 2);
+    const std::uint32_t bits = Le(bytes, 28, 2);
+    const std::uint32_t compression = Le(bytes, 30, 4);
+    if (infoSize < 40 || planes != 1 || (bits != 24 && bits != 32) || compression != 0)
+        return QImage();
+    if (width <= 0 || width > 16384 || height == 0 || height < -16384 || height > 16384)
+        return QImage();
+    const int rows = height < 0 ? -height : height;
+    const qsizetype stride = ((static_cast<qsizetype>(width) * bits / 8) + 3) & ~qsizetype{3};
+    if (offset < 54 || static_cast<qsizetype>(offset) + stride * rows > bytes.size())
+        return QImage();
+    QImage image(width, rows, QImage::Format_RGB32);
+    const int step = static_cast<int>(bits / 8);
+    for (int y = 0; y < rows; ++y) {
+        // Rows are stored bottom up unless the height is negative.
+        const int source = height < 0 ? y : rows - 1 - y;
+        const auto* in =
+            reinterpret_cast<const unsigned char*>(bytes.constData()) + offset + stride * source;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, in += step) out[x] = qRgb(in[2], in[1], in[0]);
+    }
+    return image;
+}
 
 QColor FromWindowsColor(std::uint32_t value, const QPalette& palette) {
     if (value & 0x80000000u) {
@@ -68,7 +107,13 @@ QPixmap LoadProgramPicture(platform::FileSystem& files, const std::string& progr
                       got == size;
     (void)file->Close();
     QPixmap picture;
-    if (!read || !picture.loadFromData(bytes)) return QPixmap();
+    if (!read) return QPixmap();
+    // The program's pictures are plain bitmaps, read here: Qt's reader would
+    // load every image plugin it has (and their libraries) to look at them.
+    // Anything else still goes to Qt.
+    if (const QImage plain = DecodePlainBitmap(bytes); !plain.isNull())
+        return QPixmap::fromImage(plain);
+    if (!picture.loadFromData(bytes)) return QPixmap();
     return picture;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPalette>
 #include <QPixmap>
 #include <cstdint>
@@ -18,6 +19,10 @@ QColor FromWindowsColor(std::uint32_t value, const QPalette& palette);
 std::uint32_t ToWindowsColor(const QColor& colour);
 
 QFont ToQFont(const core::FontLook& look, const QFont& base);
+
+// A bitmap file of 24 or 32 bits a pixel, uncompressed, as an image; a null
+// image for any other file.
+QImage DecodePlainBitmap(const QByteArray& bytes);
 
 // A picture of the program directory by its plain file name, read through
 // the platform's files. A null pixmap when the name is not a plain file

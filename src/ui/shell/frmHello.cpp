@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/dialog_background.h"
+#include "ui/common/look.h"
 #include "ui/common/ui_context.h"
 #include "ui/shell/mdiQMMain.h"
 
@@ -26,7 +27,7 @@ frmHello::frmHello(UiContext& ctx, mdiQMMain* mainWindow)
     // The main window has not read ProgramDir yet: a directory given on the
     // command line is already there, otherwise it is the current directory.
     std::string programDir = ctx_.state().ProgramDir;
-    QPixmap picture(QString::fromStdString(programDir + kSplashFile));
+    const QPixmap picture = LoadProgramPicture(ctx_.platform.files, programDir, kSplashFile);
     if (picture.isNull()) {
         picHello->setText(QStringLiteral("Quillmark 2.0"));
         QFont big = picHello->font();

@@ -3,6 +3,7 @@
 // diary list of the About box.
 
 #include <QAction>
+#include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QtTest>
 #include <functional>
+#include <stdexcept>
 
 #include "core/common/date.h"
 #include "core/common/text.h"
@@ -20,6 +22,8 @@
 #include "core/storage/ciphers.h"
 #include "core/storage/entry_access.h"
 #include "platform/qtcore/qstring_convert.h"
+#include "ui/common/guarded_application.h"
+#include "ui/common/look.h"
 #include "ui/shell/frmCreateNewDiary.h"
 #include "ui/shell/frmHello.h"
 #include "ui/shell/frmOpenDiary.h"
@@ -88,6 +92,8 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void anExceptionOutOfAnEventIsStoppedAndTold();
+    void programBitmapsAreReadAsQtReadsThem();
     void splashLoadsMainWindowAndGoes_data();
     void splashLoadsMainWindowAndGoes();
     void firstRunWelcomesCreatesAndWritesTodaysEntry();
@@ -118,6 +124,58 @@ class MainWindowTest : public QObject {
     void verifyDateAtStartSetsTheClock();
     void fatalStartUp();
 };
+
+void MainWindowTest::anExceptionOutOfAnEventIsStoppedAndTold() {
+    std::vector<std::string> told;
+    const ui::ExceptionReport report = [&told](const std::string& what) { told.push_back(what); };
+    QVERIFY(ui::DeliverGuarded([] { return true; }, report));
+    QVERIFY(told.empty());
+    QVERIFY(!ui::DeliverGuarded([]() -> bool { throw std::out_of_range("position 7"); }, report));
+    QVERIFY(!ui::DeliverGuarded([]() -> bool { throw 42; }, report));
+    QCOMPARE(told.size(), std::size_t{2});
+    QCOMPARE(QString::fromStdString(told[0]), QString("position 7"));
+    QCOMPARE(QString::fromStdString(told[1]), QString("an exception of unknown type"));
+}
+
+void MainWindowTest::programBitmapsAreReadAsQtReadsThem() {
+    // Odd width: rows are padded to four bytes in the file.
+    QImage original(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) original.setPixel(x, y, qRgb(x * 30, y * 50, (x + y) * 20));
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(original.save(&buffer, "BMP"));
+    const QImage ours = ui::DecodePlainBitmap(file);
+    QCOMPARE(ours.size(), original.size());
+    QCOMPARE(ours.convertToFormat(QImage::Format_RGB32),
+             QImage::fromData(file, "BMP").convertToFormat(QImage::Format_RGB32));
+
+    // 32 bits a pixel, stored top down (a negative height).
+    QByteArray topDown = file.left(54);
+    auto put = [&topDown](int at, std::int32_t v) {
+        for (int i = 0; i < 4; ++i) topDown[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(22, -2);
+    topDown[28] = 32;
+    put(18, 2);
+    put(10, 54);
+    for (QRgb c : {qRgb(1, 2, 3), qRgb(4, 5, 6), qRgb(7, 8, 9), qRgb(10, 11, 12)}) {
+        topDown.append(static_cast<char>(qBlue(c))).append(static_cast<char>(qGreen(c)));
+        topDown.append(static_cast<char>(qRed(c))).append('\0');
+    }
+    const QImage small = ui::DecodePlainBitmap(topDown);
+    QCOMPARE(small.size(), QSize(2, 2));
+    QCOMPARE(small.pixel(0, 0), qRgb(1, 2, 3));
+    QCOMPARE(small.pixel(1, 1), qRgb(10, 11, 12));
+
+    // What this reader does not take is left to Qt: cut short, compressed.
+    QVERIFY(ui::DecodePlainBitmap(file.left(file.size() - 1)).isNull());
+    QByteArray compressed = file;
+    compressed[30] = 1;
+    QVERIFY(ui::DecodePlainBitmap(compressed).isNull());
+    QVERIFY(ui::DecodePlainBitmap(QByteArray("GIF89a")).isNull());
+}
 
 void MainWindowTest::splashLoadsMainWindowAndGoes_data() {
     QTest::addColumn<bool>("storageThere");
