@@ -1,5 +1,6 @@
 #include "core/formats/open_export.h"
 
+#include <algorithm>
 #include <map>
 
 #include "core/common/cp1252.h"
@@ -175,6 +176,14 @@ Result<std::vector<OpenEntry>> ReadEntriesForExport(platform::FileSystem& files,
                                                     const DiaryRef& diary,
                                                     const DetailFiles& details, const Date& from,
                                                     const Date& to) {
+    platform::NoProgress none;
+    return ReadEntriesForExport(files, diary, details, from, to, none);
+}
+
+Result<std::vector<OpenEntry>> ReadEntriesForExport(platform::FileSystem& files,
+                                                    const DiaryRef& diary,
+                                                    const DetailFiles& details, const Date& from,
+                                                    const Date& to, platform::Progress& progress) {
     const DetailLists lists = ReadDetailFiles(files, details);
     // An export without the bookmarks or keywords it should hold would lose
     // them without a word: a damaged list stops it, as it stops the details.
@@ -184,6 +193,7 @@ Result<std::vector<OpenEntry>> ReadEntriesForExport(platform::FileSystem& files,
     EntryScanner scanner(files, diary);
     Status opened = scanner.Open();
     if (!opened.Ok()) return opened;
+    progress.Start(2, static_cast<int>(std::clamp<long>(diary.lastRecord, 2, 0x7FFFFFFF)), 2);
     for (;;) {
         auto next = scanner.Next();
         if (!next.Ok()) {
@@ -192,6 +202,11 @@ Result<std::vector<OpenEntry>> ReadEntriesForExport(platform::FileSystem& files,
         }
         if (!next->has_value()) break;
         EntryRecord& record = **next;
+        progress.Step(static_cast<int>(record.record));
+        if (progress.CancelRequested()) {
+            (void)scanner.Close();
+            return Status::Cancel();
+        }
         std::optional<Date> date = Date::Parse(record.head.date);
         if (!date || *date < from || to < *date) continue;
         OpenEntry e;
