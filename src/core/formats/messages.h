@@ -81,8 +81,7 @@ inline constexpr std::string_view kToLabel = "To:";
 inline constexpr std::string_view kExportToLabel = "Export to:";
 inline constexpr std::string_view kImportFromLabel = "Import from:";
 inline constexpr std::string_view kBrowseButton = "...";
-inline constexpr std::string_view kMergeLabel =
-    "&Merge entries of dates the diary already has";
+inline constexpr std::string_view kMergeLabel = "&Merge entries of dates the diary already has";
 inline constexpr std::string_view kOkButton = "&OK";
 inline constexpr std::string_view kCancelButton = "&Cancel";
 inline constexpr std::string_view kWorkingCancel = "Cance&l";
@@ -125,9 +124,11 @@ inline platform::Message SealedExportQuestion() {
         "by anyone who has the file.\r\n\r\nExport all the same?",
         std::string(kExportTitle), platform::Icon::Question, platform::Buttons::YesNo};
 }
+// The tool's words, but for one entry: a window reads as a sentence.
 inline platform::Message ExportedBox(std::size_t count) {
-    return platform::Message{Exported(count), std::string(kExportTitle),
-                             platform::Icon::Information, platform::Buttons::Ok};
+    return platform::Message{count == 1 ? std::string("Exported 1 entry.") : Exported(count),
+                             std::string(kExportTitle), platform::Icon::Information,
+                             platform::Buttons::Ok};
 }
 inline platform::Message ExportCanceledBox() {
     return platform::Message{"Export canceled at your request. Nothing was written.",

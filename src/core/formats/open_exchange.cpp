@@ -25,9 +25,9 @@ const std::vector<OpenFormat>& ExportChoices() {
 }
 
 const std::vector<OpenFormat>& ImportChoices() {
-    static const std::vector<OpenFormat> kChoices{OpenFormat::Json,        OpenFormat::Markdown,
-                                                  OpenFormat::Text,        OpenFormat::RedNotebook,
-                                                  OpenFormat::Jrnl,        OpenFormat::DayOne};
+    static const std::vector<OpenFormat> kChoices{OpenFormat::Json, OpenFormat::Markdown,
+                                                  OpenFormat::Text, OpenFormat::RedNotebook,
+                                                  OpenFormat::Jrnl, OpenFormat::DayOne};
     return kChoices;
 }
 
@@ -99,8 +99,8 @@ std::string ProposedOpenTarget(const std::string& current, const std::string& fa
     std::string path = current;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     const std::size_t cut = path.find_last_of('/');
-    const std::string folder = cut == std::string::npos ? WithSlash(fallbackDir)
-                                                        : path.substr(0, cut + 1);
+    const std::string folder =
+        cut == std::string::npos ? WithSlash(fallbackDir) : path.substr(0, cut + 1);
     if (IsFolderFormat(format)) return folder + std::string(text::kDefaultRedNotebookFolder);
     return folder + std::string(text::kDefaultStem) + std::string(ExtensionOf(format));
 }
@@ -129,9 +129,10 @@ Result<std::size_t> ExportOpenDiary(Session& session, OpenFormat format, const O
     std::string header = session.Open().header;
     DiaryHeader h(header);
     const OpenDiary diary{h.OwnerName(), h.Trimmed(field::DateFormat)};
-    auto entries = ReadEntriesForExport(
-        files, DiaryRefOf(session), DetailFilesOf(session.state.StorageDir, session.Open().fileName),
-        range.from, range.to, progress);
+    auto entries =
+        ReadEntriesForExport(files, DiaryRefOf(session),
+                             DetailFilesOf(session.state.StorageDir, session.Open().fileName),
+                             range.from, range.to, progress);
     if (!entries.Ok()) return entries.status();
     const Status written = WriteOpenExport(files, path, RenderOpenExport(format, diary, *entries));
     if (!written.Ok()) return written;
@@ -143,8 +144,7 @@ Result<OpenImportDone> ImportIntoOpenDiary(Session& session, OpenFormat format,
                                            platform::Progress& progress) {
     std::string header = session.Open().header;
     DiaryHeader h(header);
-    auto read =
-        ReadOpenSource(session.platform.files, format, path, h.Trimmed(field::DateFormat));
+    auto read = ReadOpenSource(session.platform.files, format, path, h.Trimmed(field::DateFormat));
     if (!read.Ok()) return read.status();
     if (plain) {
         for (OpenEntry& e : read->entries) {
@@ -152,10 +152,10 @@ Result<OpenImportDone> ImportIntoOpenDiary(Session& session, OpenFormat format,
             e.enciphered = false;
         }
     }
-    auto done = ImportOpenSource(
-        session.platform.files, DiaryRefOf(session), header, HeaderTable(session.platform.settings),
-        session.state.StorageDir, DetailFilesOf(session.state.StorageDir, session.Open().fileName),
-        *read, merge, h.Flag(field::EncryptEntries), progress);
+    auto done = ImportOpenSource(session.platform.files, DiaryRefOf(session), header,
+                                 HeaderTable(session.platform.settings), session.state.StorageDir,
+                                 DetailFilesOf(session.state.StorageDir, session.Open().fileName),
+                                 *read, merge, h.Flag(field::EncryptEntries), progress);
     if (!done.Ok()) return done.status();
     session.Open().header = done->header;
     session.state.RecordLength = done->recordLength;

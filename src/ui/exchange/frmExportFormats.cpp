@@ -64,7 +64,8 @@ frmExportFormats::frmExportFormats(UiContext& ctx, QWidget* parent) : QDialog(pa
     lblExportFormat->setObjectName("lblExportFormat");
     cboExportFormat = new QComboBox(this);
     cboExportFormat->setObjectName("cboExportFormat");
-    for (core::OpenFormat f : core::ExportChoices()) cboExportFormat->addItem(Q(core::CaptionOf(f)));
+    for (core::OpenFormat f : core::ExportChoices())
+        cboExportFormat->addItem(Q(core::CaptionOf(f)));
     lblExportFormat->setBuddy(cboExportFormat);
 
     lblExportEntries = new QLabel(Q(text::kEntriesLabel), this);
@@ -182,9 +183,9 @@ void frmExportFormats::FormatChanged() {
 
 void frmExportFormats::RangeChanged() {
     const bool range = optExportRange->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{lblExportFrom, txtExportFrom, cmdExportFrom,
-                                                      lblExportUntil, txtExportUntil,
-                                                      cmdExportUntil})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lblExportFrom, txtExportFrom, cmdExportFrom,
+                                         lblExportUntil, txtExportUntil, cmdExportUntil})
         w->setEnabled(range);
 }
 
@@ -218,10 +219,9 @@ void frmExportFormats::Export() {
         auto typed = core::TypedRange(from, to);
         if (!typed.Ok()) {
             Show(typed.status().message);
-            QLineEdit* box =
-                typed.status().code == static_cast<int>(core::ExportCode::InvalidTo)
-                    ? txtExportUntil
-                    : txtExportFrom;
+            QLineEdit* box = typed.status().code == static_cast<int>(core::ExportCode::InvalidTo)
+                                 ? txtExportUntil
+                                 : txtExportFrom;
             box->selectAll();
             box->setFocus();
             return;
@@ -244,8 +244,8 @@ void frmExportFormats::Export() {
     }
     const QFileInfo there(lblExportTarget->text().trimmed());
     if (!core::IsFolderFormat(format) && there.exists()) {
-        const platform::Message question = core::ForWindow(
-            core::exchange_text::OverwriteQuestion(there.fileName().toStdString()));
+        const platform::Message question =
+            core::ForWindow(core::exchange_text::OverwriteQuestion(there.fileName().toStdString()));
         if (ctx_.platform.messages.Show(question) != platform::Answer::Yes) {
             cmdExportFormatsCancel->setFocus();
             return;

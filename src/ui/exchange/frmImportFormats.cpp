@@ -43,7 +43,8 @@ frmImportFormats::frmImportFormats(UiContext& ctx, QWidget* parent) : QDialog(pa
     lblImportFormat->setObjectName("lblImportFormat");
     cboImportFormat = new QComboBox(this);
     cboImportFormat->setObjectName("cboImportFormat");
-    for (core::OpenFormat f : core::ImportChoices()) cboImportFormat->addItem(Q(core::CaptionOf(f)));
+    for (core::OpenFormat f : core::ImportChoices())
+        cboImportFormat->addItem(Q(core::CaptionOf(f)));
     lblImportFormat->setBuddy(cboImportFormat);
     lblImportSourceCaption = new QLabel(Q(text::kImportFromLabel), this);
     lblImportSourceCaption->setObjectName("lblImportSourceCaption");

@@ -10,10 +10,10 @@
 
 namespace {
 
+using core::OpenFormat;
 using exchange_test::Entry;
 using exchange_test::ExchangeFixture;
 using exchange_test::Key;
-using core::OpenFormat;
 
 struct Proposal {
     const char* name;
@@ -73,14 +73,12 @@ TEST_P(TypedRange, IsCheckedAsTheExchangeExportChecksIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TypedRange,
-    ::testing::Values(Typed{"InOrder", "12-01-2026", "12-31-2026", true, {}, "12-01-2026",
-                            "12-31-2026"},
-                      Typed{"Reversed", "12-31-2026", "12-01-2026", true, {}, "12-01-2026",
-                            "12-31-2026"},
-                      Typed{"FromNotADate", "soon", "12-31-2026", false,
-                            core::ExportCode::InvalidFrom, "", ""},
-                      Typed{"ToNotADate", "12-01-2026", "02-30-2026", false,
-                            core::ExportCode::InvalidTo, "", ""}),
+    ::testing::Values(
+        Typed{"InOrder", "12-01-2026", "12-31-2026", true, {}, "12-01-2026", "12-31-2026"},
+        Typed{"Reversed", "12-31-2026", "12-01-2026", true, {}, "12-01-2026", "12-31-2026"},
+        Typed{"FromNotADate", "soon", "12-31-2026", false, core::ExportCode::InvalidFrom, "", ""},
+        Typed{"ToNotADate", "12-01-2026", "02-30-2026", false, core::ExportCode::InvalidTo, "",
+              ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(OpenExchange, KeptCharactersAreListedAsTheirNotationsForAWindow) {
@@ -91,8 +89,8 @@ TEST(OpenExchange, KeptCharactersAreListedAsTheirNotationsForAWindow) {
 }
 
 TEST(OpenExchange, AMessageForAWindowIsWindows1252) {
-    const platform::Message utf8{"\"/tmp/caf\xC3\xA9 \xF0\x9F\x98\x80.json\" is not valid", "Import",
-                                 platform::Icon::Exclamation, platform::Buttons::Ok};
+    const platform::Message utf8{"\"/tmp/caf\xC3\xA9 \xF0\x9F\x98\x80.json\" is not valid",
+                                 "Import", platform::Icon::Exclamation, platform::Buttons::Ok};
     EXPECT_EQ(core::ForWindow(utf8).text, "\"/tmp/caf\xE9 \xABU+1F600\xBB.json\" is not valid");
     EXPECT_EQ(core::ForWindow(utf8).title, "Import");
     // Already Windows-1252 (not UTF-8): left as it is.
@@ -145,9 +143,9 @@ TEST_F(OpenExchangeDiary, ExportWritesTheRangeAndChangesNothingInTheDiary) {
 
 TEST_F(OpenExchangeDiary, CancelledExportWritesNothing) {
     StopAfter stop(1);
-    auto done = core::ExportOpenDiary(session, OpenFormat::Markdown, core::WholeDiary(),
-                                      "/out/ann.md", [](const std::string&) { return false; },
-                                      stop);
+    auto done = core::ExportOpenDiary(
+        session, OpenFormat::Markdown, core::WholeDiary(), "/out/ann.md",
+        [](const std::string&) { return false; }, stop);
     ASSERT_FALSE(done.Ok());
     EXPECT_TRUE(done.status().IsCancelled());
     EXPECT_FALSE(Exists("/out/ann.md"));
@@ -157,43 +155,43 @@ TEST_F(OpenExchangeDiary, CancelledExportWritesNothing) {
 TEST_F(OpenExchangeDiary, RedNotebookFolderIsMadeWhenMissingAndRefusedWhenAFile) {
     platform::NoProgress none;
     std::string asked;
-    auto made = core::ExportOpenDiary(session, OpenFormat::RedNotebook, core::WholeDiary(),
-                                      "/out/rn",
-                                      [&](const std::string& dir) {
-                                          asked = dir;
-                                          fake.memoryFiles.AddDirectory(dir);
-                                          return true;
-                                      },
-                                      none);
+    auto made = core::ExportOpenDiary(
+        session, OpenFormat::RedNotebook, core::WholeDiary(), "/out/rn",
+        [&](const std::string& dir) {
+            asked = dir;
+            fake.memoryFiles.AddDirectory(dir);
+            return true;
+        },
+        none);
     ASSERT_TRUE(made.Ok()) << made.status().message.text;
     EXPECT_EQ(asked, "/out/rn");
     EXPECT_TRUE(Exists("/out/rn/2026-12.txt"));
 
     fake.memoryFiles.Put("/out/file", "mine");
-    auto refused = core::ExportOpenDiary(session, OpenFormat::RedNotebook, core::WholeDiary(),
-                                         "/out/file", [](const std::string&) { return true; },
-                                         none);
+    auto refused = core::ExportOpenDiary(
+        session, OpenFormat::RedNotebook, core::WholeDiary(), "/out/file",
+        [](const std::string&) { return true; }, none);
     ASSERT_FALSE(refused.Ok());
     EXPECT_EQ(refused.status().message.text, core::formats_text::kNotADirectory);
     EXPECT_EQ(Bytes("/out/file"), "mine");
 
-    auto unmade = core::ExportOpenDiary(session, OpenFormat::RedNotebook, core::WholeDiary(),
-                                        "/out/none", [](const std::string&) { return false; },
-                                        none);
+    auto unmade = core::ExportOpenDiary(
+        session, OpenFormat::RedNotebook, core::WholeDiary(), "/out/none",
+        [](const std::string&) { return false; }, none);
     ASSERT_FALSE(unmade.Ok());
-    EXPECT_EQ(unmade.status().message.text,
-              core::formats_text::CannotWrite("/out/none"));
+    EXPECT_EQ(unmade.status().message.text, core::formats_text::CannotWrite("/out/none"));
 }
 
 TEST_F(OpenExchangeDiary, ImportMergesAndTheSessionFollowsTheNewFile) {
-    fake.memoryFiles.Put("/out/in.json",
-                         "{\"format\": \"quillmark\", \"version\": 1, \"entries\": ["
-                         "{\"date\": \"2026-12-02\", \"text\": \"more \xF0\x9F\x98\x80\", "
-                         "\"enciphered\": false},"
-                         "{\"date\": \"2026-12-05\", \"text\": \"fifth\", \"enciphered\": false}]}");
+    fake.memoryFiles.Put(
+        "/out/in.json",
+        "{\"format\": \"quillmark\", \"version\": 1, \"entries\": ["
+        "{\"date\": \"2026-12-02\", \"text\": \"more \xF0\x9F\x98\x80\", "
+        "\"enciphered\": false},"
+        "{\"date\": \"2026-12-05\", \"text\": \"fifth\", \"enciphered\": false}]}");
     platform::NoProgress none;
-    auto done = core::ImportIntoOpenDiary(session, OpenFormat::Json, "/out/in.json", true, false,
-                                          none);
+    auto done =
+        core::ImportIntoOpenDiary(session, OpenFormat::Json, "/out/in.json", true, false, none);
     ASSERT_TRUE(done.Ok()) << done.status().message.text;
     EXPECT_EQ(done->kept, std::vector<std::string>{"\xF0\x9F\x98\x80"});
     EXPECT_EQ(state.LastRecord, 5);
@@ -210,12 +208,13 @@ TEST_F(OpenExchangeDiary, RefusedSourceChangesNothing) {
     const std::string before = Bytes(Path(slot_));
     const std::string header = catalog.Slot(slot_).header;
     platform::NoProgress none;
-    auto done = core::ImportIntoOpenDiary(session, OpenFormat::Markdown, "/out/bad.md", true,
-                                          false, none);
+    auto done =
+        core::ImportIntoOpenDiary(session, OpenFormat::Markdown, "/out/bad.md", true, false, none);
     ASSERT_FALSE(done.Ok());
     EXPECT_EQ(done.status().message.title, "Import");
-    EXPECT_NE(done.status().message.text.find("\"/out/bad.md\" is not a valid Markdown file (line 1)"),
-              std::string::npos)
+    EXPECT_NE(
+        done.status().message.text.find("\"/out/bad.md\" is not a valid Markdown file (line 1)"),
+        std::string::npos)
         << done.status().message.text;
     EXPECT_EQ(Bytes(Path(slot_)), before);
     EXPECT_EQ(catalog.Slot(slot_).header, header);

@@ -22,10 +22,10 @@
 #include "core/shell/diary_ref.h"
 #include "core/storage/entry_access.h"
 #include "core/storage/save_entry.h"
+#include "ui/exchange/exchange_world.h"
 #include "ui/exchange/frmTooLong.h"
 #include "ui/shell/mdiQMMain.h"
 #include "ui/shell/shell_world.h"
-#include "ui/exchange/exchange_world.h"
 #include "ui/support/modal_forms.h"
 #include "ui/windows/frmTemplate.h"
 

@@ -2,8 +2,8 @@
 // window's File menu, driven as a user drives them: the format, the range,
 // the target or source, OK, and what the diary holds afterwards.
 
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -92,7 +92,7 @@ class OpenFormatsDialogsTest : public QObject {
 
 void OpenFormatsDialogsTest::exportWritesTheRangeInEachFormat_data() {
     QTest::addColumn<int>("format");
-    QTest::addColumn<QString>("target");  // in the storage directory
+    QTest::addColumn<QString>("target");   // in the storage directory
     QTest::addColumn<QString>("written");  // the file to read back
     QTest::addColumn<QStringList>("holds");
     QTest::newRow("markdown") << 0 << "ann.md"
@@ -101,9 +101,10 @@ void OpenFormatsDialogsTest::exportWritesTheRangeInEachFormat_data() {
                                              "(2026-12-15)\n\nAnn wrote 15\n"};
     QTest::newRow("json") << 1 << "ann.json"
                           << "ann.json"
-                          << QStringList{"\"format\": \"quillmark\"",
-                                         "\"date\": \"2026-12-14\",\n      \"text\": \"Ann wrote 14\"",
-                                         "\"date\": \"2026-12-15\",\n      \"text\": \"Ann wrote 15\""};
+                          << QStringList{
+                                 "\"format\": \"quillmark\"",
+                                 "\"date\": \"2026-12-14\",\n      \"text\": \"Ann wrote 14\"",
+                                 "\"date\": \"2026-12-15\",\n      \"text\": \"Ann wrote 15\""};
     QTest::newRow("html") << 2 << "ann.html"
                           << "ann.html"
                           << QStringList{"<time datetime=\"2026-12-14\">", "Ann wrote 14",
@@ -229,7 +230,8 @@ void OpenFormatsDialogsTest::exportedJsonImportsIntoAnotherDiaryThatKeepsItAfter
     QCOMPARE(Entries(w, "Bob"),
              (QStringList{"12-13-2026|Ann wrote 13", "12-14-2026|Bob wrote 14\r\n\r\nAnn wrote 14",
                           "12-15-2026|Bob wrote 15"}));
-    QCOMPARE(Entries(w, "Ann"), (QStringList{"12-13-2026|Ann wrote 13", "12-14-2026|Ann wrote 14"}));
+    QCOMPARE(Entries(w, "Ann"),
+             (QStringList{"12-13-2026|Ann wrote 13", "12-14-2026|Ann wrote 14"}));
 }
 
 void OpenFormatsDialogsTest::importCancelledChangesNothing() {

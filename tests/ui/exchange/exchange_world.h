@@ -32,7 +32,7 @@ inline std::chrono::year_month_day Day(unsigned d) {
 // A diary whose entries are the days given (December 2026), each holding
 // `text` and its day; the clock is left on the 16th.
 inline bool DiaryOnDays(ShellWorld& w, const std::string& name, const std::string& password,
-                 std::initializer_list<unsigned> days, const std::string& text) {
+                        std::initializer_list<unsigned> days, const std::string& text) {
     if (!w.MakeDiaries({{name, password}})) return false;
     for (unsigned d : days) {
         (void)w.fake.clock.SetToday(Day(d));

@@ -363,8 +363,8 @@ void frmTemplateTest::unchangedTextAsksNoSecondQuestion() {
     QVERIFY(h.MakeDiary("Mary", kThreePast));
     QVERIFY(h.Open());
     ui::frmTemplate* w = h.Entry();
-    // The print, export, import (classic and other formats) and backup dialogs come up after the save
-    // check; they are left with Cancel.
+    // The print, export, import (classic and other formats) and backup dialogs come up after the
+    // save check; they are left with Cancel.
     testsupport::ModalForms forms;
     forms.Expect("frmPrint",
                  [](QWidget* f) { QVERIFY(testsupport::ModalForms::Click(f, "cmdPrintCancel")); });
