@@ -419,6 +419,12 @@ void frmTemplateTest::changeAfterAnsweredQuestionIsAskedAtClosing_data() {
     QTest::newRow("Export") << "mnuExport"
                             << "frmExport"
                             << "cmdExportCancel";
+    QTest::newRow("Export to Other Formats") << "mnuExportFormats"
+                                             << "frmExportFormats"
+                                             << "cmdExportFormatsCancel";
+    QTest::newRow("Import from Other Formats") << "mnuImportFormats"
+                                               << "frmImportFormats"
+                                               << "cmdImportFormatsCancel";
     QTest::newRow("Preferences") << "mnuPrefs"
                                  << "frmPreferences"
                                  << "cmdCancelPrefs";
