@@ -84,6 +84,8 @@ class OpenFormatsDialogsTest : public QObject {
     void exportWritesTheRangeInEachFormat_data();
     void exportWritesTheRangeInEachFormat();
     void exportCancelledOnThePanelWritesNothing();
+    void exportRefusesABadDateAndAsksBeforeReplacingAFile();
+    void importListsTheCharactersKeptInTheNotation();
     void exportedJsonImportsIntoAnotherDiaryThatKeepsItAfterReopening();
     void importCancelledChangesNothing();
     void badSourceIsRefusedAndNothingChanges_data();
@@ -171,6 +173,97 @@ void OpenFormatsDialogsTest::exportCancelledOnThePanelWritesNothing() {
     QCOMPARE(shown[0].text, std::string("Export canceled at your request. Nothing was written."));
     QVERIFY(!QFile::exists(target));
     QVERIFY(!QFile::exists(target + ".part"));
+}
+
+// A date that is none is refused with the exchange export's words and its
+// box selected; a file that is there is replaced only after a Yes.
+void OpenFormatsDialogsTest::exportRefusesABadDateAndAsksBeforeReplacingAFile() {
+    ShellWorld w;
+    QVERIFY(DiaryOnDays(w, "Ann", "", {14}, "Ann wrote"));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    OpenDiary(main, "Ann");
+    if (QTest::currentTestFailed()) return;
+    const QString target = Storage(w, "ann.txt");
+    {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older export");
+    }
+
+    ModalForms forms;
+    forms.Expect("frmExportFormats", [&](QWidget* f) {
+        ModalForms::Child<QComboBox>(f, "cboExportFormat")->setCurrentIndex(3);
+        SetLabel(f, "lblExportTarget", target);
+        QVERIFY(ModalForms::Type(f, "txtExportUntil", "12-32-2026"));
+        QVERIFY(ModalForms::Click(f, "cmdExportFormatsOK"));
+        auto* until = ModalForms::Child<QLineEdit>(f, "txtExportUntil");
+        QCOMPARE(QApplication::focusWidget(), until);
+        QCOMPARE(until->selectedText(), QString("12-32-2026"));
+        QVERIFY(ModalForms::Type(f, "txtExportUntil", "12-31-2026"));
+        QVERIFY(ModalForms::Click(f, "cmdExportFormatsOK"));  // No: kept
+        QCOMPARE(FileText(target), QString("an older export"));
+        QVERIFY(ModalForms::Click(f, "cmdExportFormatsOK"));  // Yes: replaced
+    });
+    for (platform::Answer a :
+         {platform::Answer::Ok, platform::Answer::No, platform::Answer::Yes, platform::Answer::Ok})
+        w.fake.messages.WillAnswer(a);
+    w.ctx.entry->mnuExportFormats->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    const auto& shown = w.fake.messages.Shown();
+    QCOMPARE(shown.size(), std::size_t{4});
+    QCOMPARE(shown[0].text, std::string("Invalid date. Please re-enter."));
+    QCOMPARE(shown[0].title, std::string("Invalid Date"));
+    QCOMPARE(shown[1].text, std::string("ann.txt already exists.  Overwrite?"));
+    QVERIFY(shown[1].buttons == platform::Buttons::YesNo);
+    QCOMPARE(shown[2], shown[1]);
+    QCOMPARE(shown[3].text, std::string("Exported 2 entries."));
+    QVERIFY(FileText(target).contains("(2026-12-14)\nAnn wrote 14\n"));
+}
+
+// Characters a diary cannot hold enter it in the notation; the window then
+// lists the notations it used, once each, in order.
+void OpenFormatsDialogsTest::importListsTheCharactersKeptInTheNotation() {
+    ShellWorld w;
+    QVERIFY(DiaryOnDays(w, "Ann", "", {13}, "Ann wrote"));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    OpenDiary(main, "Ann");
+    if (QTest::currentTestFailed()) return;
+    const QString source = Storage(w, "walks.json");
+    {
+        QFile out(source);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(
+            "{\"entries\": [{\"date\": \"2026-12-13\", \"title\": \"Walk \xF0\x9F\x98\x80\", "
+            "\"body\": \"Park \xE2\x9C\x93 \xF0\x9F\x98\x80\", \"tags\": [\"@walk\"]}]}");
+    }
+    QVERIFY(w.ctx.entry->ShowRecord(2));
+
+    ModalForms forms;
+    forms.Expect("frmImportFormats", [&](QWidget* f) {
+        auto* box = ModalForms::Child<QComboBox>(f, "cboImportFormat");
+        box->setCurrentIndex(box->findText("jrnl JSON export (.json)"));
+        SetLabel(f, "lblImportSource", source);
+        QVERIFY(ModalForms::Click(f, "cmdImportFormatsOK"));
+    });
+    w.fake.messages.WillAnswer(platform::Answer::Ok);
+    w.fake.messages.WillAnswer(platform::Answer::Ok);
+    w.ctx.entry->mnuImportFormats->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    const auto& shown = w.fake.messages.Shown();
+    QCOMPARE(shown.size(), std::size_t{2});
+    QCOMPARE(shown[0].text, std::string("Import successful."));
+    QCOMPARE(shown[1].text,
+             std::string("Some characters of the imported text cannot be held by a diary. They "
+                         "were kept as their code point written between \xAB and \xBB, which "
+                         "every export to other formats turns back into the character:\r\n\r\n"
+                         "\xABU+1F600\xBB\r\n\xABU+2713\xBB"));
+    QCOMPARE(shown[1].title, std::string("Import from Other Formats"));
+    QCOMPARE(w.ctx.entry->txtEntry->toPlainText(),
+             QString::fromUtf8("Ann wrote 13\n\nWalk \u00abU+1F600\u00bb Park \u00abU+2713\u00bb "
+                               "\u00abU+1F600\u00bb"));
+    QCOMPARE(w.ctx.entry->lstKeywords->count(), 1);
 }
 
 // A user's whole way: Ann's diary exported as JSON, closed; Bob's opened
