@@ -14,6 +14,7 @@
 #include "core/exchange/seal_diary.h"
 #include "core/formats/messages.h"
 #include "core/formats/notation.h"
+#include "core/formats/open_exchange.h"
 #include "core/formats/open_export.h"
 #include "core/formats/open_import.h"
 #include "core/formats/utf8.h"
@@ -135,17 +136,13 @@ int ExportOpen(Context& c) {
     const std::string path = ToolPath(c.options.Value("--to"));
     if (*format == core::OpenFormat::RedNotebook && !ReadyDirectory(c, path, code)) return code;
 
-    std::string header = c.session.Open().header;
-    core::DiaryHeader h(header);
-    const core::OpenDiary diary{h.OwnerName(), h.Trimmed(core::field::DateFormat)};
-    auto entries = core::ReadEntriesForExport(
-        c.platform.files, core::DiaryRefOf(c.session),
-        core::DetailFilesOf(c.state.StorageDir, c.session.Open().fileName), from, to);
+    platform::NoProgress progress;
+    // The directory is ready: nothing is left to make.
+    auto entries = core::ExportOpenDiary(
+        c.session, *format, core::OpenRange{from, to}, path,
+        [](const std::string&) { return false; }, progress);
     if (!entries.Ok()) return c.Report(entries.status());
-    const core::Status written = core::WriteOpenExport(
-        c.platform.files, path, core::RenderOpenExport(*format, diary, *entries));
-    if (!written.Ok()) return c.Report(written);
-    c.out << core::formats_text::Exported(entries->size()) << '\n';
+    c.out << core::formats_text::Exported(*entries) << '\n';
     return kDone;
 }
 
@@ -157,35 +154,14 @@ int ImportOpen(Context& c) {
         return c.Usage("--skip-too-long does not go with --format");
     if (!c.options.Has("--from")) return c.Usage("\"import\" needs --from PATH");
     if (DiaryToUse(c, code) == 0) return code;
-    std::string header = c.session.Open().header;
-    core::DiaryHeader h(header);
     const std::string source = ToolPath(c.options.Value("--from"));
-    auto read =
-        core::ReadOpenSource(c.platform.files, *format, source, h.Trimmed(core::field::DateFormat));
-    if (!read.Ok()) return c.Report(read.status());
-    if (c.options.Flag("--plain")) {
-        for (core::OpenEntry& e : read->entries) {
-            e.cipherGiven = true;
-            e.enciphered = false;
-        }
-    }
     platform::NoProgress progress;
-    auto done = core::ImportOpenSource(
-        c.platform.files, core::DiaryRefOf(c.session), header,
-        core::HeaderTable(c.platform.settings), c.state.StorageDir,
-        core::DetailFilesOf(c.state.StorageDir, c.session.Open().fileName), *read,
-        !c.options.Flag("--no-merge"), h.Flag(core::field::EncryptEntries), progress);
+    auto done = core::ImportIntoOpenDiary(c.session, *format, source, !c.options.Flag("--no-merge"),
+                                          c.options.Flag("--plain"), progress);
     if (!done.Ok()) return c.Report(done.status());
-    c.session.Open().header = done->header;
-    // As the exchange import: the classic form is written, and a sealed
-    // diary seals it at once.
-    c.state.RecordLength = core::DiaryHeader(c.session.Open().header).RecordLength();
-    c.state.LastRecord = core::DiaryHeader(c.session.Open().header).LastRecord();
-    if (core::Status resealed = core::ResealOpenDiary(c.session, progress); !resealed.Ok())
-        return c.Report(resealed);
-    if (!c.state.Seal) NoticeStoredPlain(c, done->storedPlain, done->plainCharacters);
+    if (!c.state.Seal) NoticeStoredPlain(c, done->import.storedPlain, done->import.plainCharacters);
     c.out << core::formats_text::kImported << '\n';
-    for (const std::string& kept : read->kept) {
+    for (const std::string& kept : done->kept) {
         std::size_t pos = 0;
         char32_t cp = 0;
         (void)core::utf8::Next(kept, pos, cp);

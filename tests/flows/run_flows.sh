@@ -302,6 +302,47 @@ flow_export() {
   typing_reaches_the_entry "Anne Smith" "Typed after two exports."
 }
 
+# Anne's diary exported as JSON to the proposed file in the home folder,
+# then imported into Bob's: the merged entry is on disk after the program
+# ends, and typing reaches Bob's entry after the dialogs.
+flow_open_formats() {
+  # Anne's made last, so that the open list proposes her diary.
+  qm_cli --today 12-14-2026 create "Bob Jones" >/dev/null &&
+    printf 'Bob on Monday.\n' | qm_cli --today 12-14-2026 write --diary "Bob Jones" || return 1
+  make_diary "Anne Smith" || return 1
+  start_program
+  open_first_diary "Anne Smith" || return 1
+  keys alt+f t
+  expect_active "Export to Other Formats" || return 1
+  # The format list has the keys: "q" is Quillmark JSON.
+  keys q Return
+  expect_active "Export to Other Formats" || return 1
+  keys Return
+  expect_active "Quillmark - \\[Anne Smith's Diary\\]" || return 1
+  grep -q '"text": "Written on Monday."' "$world/home/Exported.json" ||
+    fail "the JSON export lacks Anne's entry" || return 1
+  keys ctrl+o
+  expect_active "Open A Diary" || return 1
+  keys Down Return
+  expect_active "Quillmark - \\[Bob Jones's Diary\\]" || return 1
+  keys alt+f f
+  expect_active "Import from Other Formats" || return 1
+  keys Tab space
+  expect_active "Open" || return 1
+  type_text "Exported.json"
+  keys Return
+  expect_active "Import from Other Formats" || return 1
+  keys Return
+  expect_active "Import from Other Formats" || return 1
+  keys Return
+  expect_active "Quillmark - \\[Bob Jones's Diary\\]" || return 1
+  typing_reaches_the_entry "Bob Jones" "Typed after the import." || return 1
+  local merged
+  merged="$(qm_cli show --diary "Bob Jones" --date 12-14-2026 2>&1)"
+  [[ "$merged" == *"Bob on Monday."*"Written on Monday."* ]] ||
+    fail "Bob's Monday is not merged: $merged"
+}
+
 # Printing a From/To range (to a PDF file: the virtual display has no
 # printer), OK on "Finished printing.".
 flow_print() {
@@ -404,7 +445,8 @@ flow_name_password() {
   qm_cli list | grep -q "Anne Smithson" || fail "the new name is not stored: $(qm_cli list)"
 }
 
-all_flows=(password backup remove export print name_password help_welcome help_spelling help_dialogs)
+all_flows=(password backup remove export open_formats print name_password help_welcome help_spelling
+  help_dialogs)
 flows=("$@")
 [ ${#flows[@]} -eq 0 ] && flows=("${all_flows[@]}")
 

@@ -65,4 +65,89 @@ inline platform::Message Failure(std::string text) {
                              platform::Buttons::Ok};
 }
 
+// ---- The windows "Export to Other Formats" and "Import from Other
+// Formats". Captions and the messages they show are Windows-1252, as every
+// text a window shows; ForWindow turns the UTF-8 texts above into it.
+inline constexpr std::string_view kExportMenu = "Expor&t to Other Formats...";
+inline constexpr std::string_view kImportMenu = "Import &from Other Formats...";
+inline constexpr std::string_view kExportTitle = "Export to Other Formats";
+inline constexpr std::string_view kImportTitle = "Import from Other Formats";
+inline constexpr std::string_view kFormatLabel = "&Format:";
+inline constexpr std::string_view kEntriesLabel = "Entries:";
+inline constexpr std::string_view kAllEntries = "&All entries";
+inline constexpr std::string_view kDateRange = "Entries &dated";
+inline constexpr std::string_view kFromLabel = "From:";
+inline constexpr std::string_view kToLabel = "To:";
+inline constexpr std::string_view kExportToLabel = "Export to:";
+inline constexpr std::string_view kImportFromLabel = "Import from:";
+inline constexpr std::string_view kBrowseButton = "...";
+inline constexpr std::string_view kMergeLabel = "&Merge entries of dates the diary already has";
+inline constexpr std::string_view kOkButton = "&OK";
+inline constexpr std::string_view kCancelButton = "&Cancel";
+inline constexpr std::string_view kWorkingCancel = "Cance&l";
+inline constexpr std::string_view kExportingLabel = "Exporting your entries, please wait...";
+inline constexpr std::string_view kImportingLabel = "Importing your entries, please wait...";
+
+// What each format is called in the windows' lists.
+inline constexpr std::string_view kMarkdownCaption = "Markdown (.md)";
+inline constexpr std::string_view kJsonCaption = "Quillmark JSON (.json)";
+inline constexpr std::string_view kHtmlCaption = "Web page (.html)";
+inline constexpr std::string_view kTextCaption = "Plain text (.txt)";
+inline constexpr std::string_view kRedNotebookCaption = "RedNotebook data folder";
+inline constexpr std::string_view kJrnlCaption = "jrnl JSON export (.json)";
+inline constexpr std::string_view kDayOneCaption = "Day One JSON export (.json)";
+// The file dialogs' filters ("name|pattern|..."), the format's own first.
+inline constexpr std::string_view kMarkdownFilter = "Markdown (*.md)|*.md|All Files (*.*)|*.*";
+inline constexpr std::string_view kJsonFilter = "JSON (*.json)|*.json|All Files (*.*)|*.*";
+inline constexpr std::string_view kHtmlFilter =
+    "Web page (*.html *.htm)|*.html *.htm|All Files (*.*)|*.*";
+inline constexpr std::string_view kTextFilter = "Text (*.txt)|*.txt|All Files (*.*)|*.*";
+// The proposed names: a file "Exported" with the format's extension, or
+// the folder "RedNotebook".
+inline constexpr std::string_view kDefaultStem = "Exported";
+inline constexpr std::string_view kDefaultRedNotebookFolder = "RedNotebook";
+
+inline platform::Message NoTarget() {
+    return platform::Message{"Please choose where the export is to be written.",
+                             std::string(kExportTitle), platform::Icon::Exclamation,
+                             platform::Buttons::Ok};
+}
+inline platform::Message NoSource() {
+    return platform::Message{"Please choose the file or folder to import.",
+                             std::string(kImportTitle), platform::Icon::Exclamation,
+                             platform::Buttons::Ok};
+}
+// A sealed diary: the export goes on only on Yes.
+inline platform::Message SealedExportQuestion() {
+    return platform::Message{
+        "This diary is sealed. The exported file will hold its entries as plain text, readable "
+        "by anyone who has the file.\r\n\r\nExport all the same?",
+        std::string(kExportTitle), platform::Icon::Question, platform::Buttons::YesNo};
+}
+// The tool's words, but for one entry: a window reads as a sentence.
+inline platform::Message ExportedBox(std::size_t count) {
+    return platform::Message{count == 1 ? std::string("Exported 1 entry.") : Exported(count),
+                             std::string(kExportTitle), platform::Icon::Information,
+                             platform::Buttons::Ok};
+}
+inline platform::Message ExportCanceledBox() {
+    return platform::Message{"Export canceled at your request. Nothing was written.",
+                             std::string(kExportTitle), platform::Icon::Exclamation,
+                             platform::Buttons::Ok};
+}
+inline platform::Message ImportedBox() {
+    return platform::Message{std::string(kImported), std::string(kImportTitle),
+                             platform::Icon::Information, platform::Buttons::Ok};
+}
+// The characters that entered the diary in the notation, one line each
+// ("«U+1F600»", Windows-1252).
+inline platform::Message KeptBox(const std::string& notations) {
+    return platform::Message{
+        "Some characters of the imported text cannot be held by a diary. They were kept as "
+        "their code point written between \xAB and \xBB, which every export to other formats "
+        "turns back into the character:\r\n\r\n" +
+            notations,
+        std::string(kImportTitle), platform::Icon::Information, platform::Buttons::Ok};
+}
+
 }  // namespace core::formats_text

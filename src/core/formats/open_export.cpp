@@ -1,5 +1,6 @@
 #include "core/formats/open_export.h"
 
+#include <algorithm>
 #include <map>
 
 #include "core/common/cp1252.h"
@@ -176,13 +177,24 @@ Result<std::vector<OpenEntry>> ReadEntriesForExport(platform::FileSystem& files,
                                                     const DiaryRef& diary,
                                                     const DetailFiles& details, const Date& from,
                                                     const Date& to) {
+    platform::NoProgress none;
+    return ReadEntriesForExport(files, diary, details, from, to, none);
+}
+
+Result<std::vector<OpenEntry>> ReadEntriesForExport(platform::FileSystem& files,
+                                                    const DiaryRef& diary,
+                                                    const DetailFiles& details, const Date& from,
+                                                    const Date& to, platform::Progress& progress) {
     const DetailLists lists = ReadDetailFiles(files, details);
     // An export without the bookmarks or keywords it should hold would lose
     // them without a word: a damaged list stops it, as it stops the details.
     if (lists.damage) return Status::Failure(0, platform::FileError::Damaged, *lists.damage);
     const std::map<Date, EntryDetails> byDate = DetailsByDate(lists);
     std::vector<OpenEntry> entries;
+    progress.Start(2, static_cast<int>(std::clamp<long>(diary.lastRecord, 2, 0x7FFFFFFF)), 2);
     Status walked = ForEachEntry(files, diary, [&](EntryRecord& record) -> Status {
+        progress.Step(static_cast<int>(record.record));
+        if (progress.CancelRequested()) return Status::Cancel();
         std::optional<Date> date = Date::Parse(record.head.date);
         if (!date || *date < from || to < *date) return Status::Success();
         OpenEntry e;

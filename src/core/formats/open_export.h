@@ -9,6 +9,7 @@
 #include "core/search/details.h"
 #include "core/storage/open_diary.h"
 #include "platform/files.h"
+#include "platform/progress.h"
 
 namespace core {
 
@@ -26,6 +27,12 @@ Result<std::vector<OpenEntry>> ReadEntriesForExport(platform::FileSystem& files,
                                                     const DiaryRef& diary,
                                                     const DetailFiles& details, const Date& from,
                                                     const Date& to);
+// The same, stepping `progress` once per record read (records 2 to the
+// last); Cancelled, with nothing read kept, when the user asked to stop.
+Result<std::vector<OpenEntry>> ReadEntriesForExport(platform::FileSystem& files,
+                                                    const DiaryRef& diary,
+                                                    const DetailFiles& details, const Date& from,
+                                                    const Date& to, platform::Progress& progress);
 
 // The documents of one export, UTF-8 (characters kept in the notation given
 // back): one for every format but RedNotebook, whose documents are month

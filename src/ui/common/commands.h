@@ -35,6 +35,12 @@ void ShowScratchpad(UiContext& ctx);
 void CloseScratchpad(UiContext& ctx);
 void ShowExportDialog(UiContext& ctx);
 void ShowImportDialog(UiContext& ctx);
+// Export to Other Formats of the open diary.
+void ShowExportFormatsDialog(UiContext& ctx);
+// Import from Other Formats into the open diary; afterwards the entry
+// window shows the entry of the date it showed, as merged, with the
+// bookmarks and keywords read again.
+void ShowImportFormatsDialog(UiContext& ctx);
 void ShowConvertDialog(UiContext& ctx);
 // Backup To Floppy of the open diary.
 void ShowBackupDialog(UiContext& ctx);

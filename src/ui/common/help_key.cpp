@@ -35,6 +35,8 @@ constexpr HelpTopicRow kTopics[] = {
     {"frmPrint", "printing"},
     {"frmExport", "export-dialog"},
     {"frmImport", "import-dialog"},
+    {"frmExportFormats", "export-formats"},
+    {"frmImportFormats", "import-formats"},
     {"frmTooLong", "too-long"},
     {"frmConvert", "convert-dialog"},
     {"frmBackup", "backup-floppy"},

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QStringList>
 
@@ -67,6 +68,26 @@ QString AskFileName(QWidget* parent, bool save, const std::string& filters, int 
     const int cut = proposed.lastIndexOf('/');
     if (cut >= 0) dialog.setDirectory(proposed.left(cut + 1));
     dialog.selectFile(proposed.mid(cut + 1));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+QString AskFolderName(QWidget* parent, const QString& proposed) {
+    QFileDialog dialog(parent);
+    dialog.setObjectName("CommonDialog1");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    QString path = proposed;
+    while (path.size() > 1 && path.endsWith('/')) path.chop(1);
+    if (QFileInfo(path).isDir()) {
+        dialog.setDirectory(path);
+    } else {
+        const int cut = path.lastIndexOf('/');
+        if (cut >= 0) dialog.setDirectory(path.left(cut + 1));
+        dialog.selectFile(path.mid(cut + 1));
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
 }

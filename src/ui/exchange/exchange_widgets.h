@@ -61,6 +61,11 @@ class PanelProgress final : public platform::Progress {
 QString AskFileName(QWidget* parent, bool save, const std::string& filters, int selected,
                     const QString& proposed);
 
+// The common folder dialog, also named CommonDialog1: the folder chosen,
+// empty when cancelled. `proposed` is shown first (its parent when it is
+// not there yet).
+QString AskFolderName(QWidget* parent, const QString& proposed);
+
 // "A:\Exported.qmx" when drive A: lists a file, else the storage
 // directory's "Exported.qmx": the proposed name of the export and import.
 std::string ProposedExchangeFile(UiContext& ctx);

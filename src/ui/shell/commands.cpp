@@ -8,6 +8,8 @@
 #include "core/admin/remove_diary.h"
 #include "core/common/date.h"
 #include "core/printing/messages.h"
+#include "core/search/details.h"
+#include "core/shell/diary_ref.h"
 #include "core/shell/entry_controller.h"
 #include "core/storage/entry_access.h"
 #include "core/windows/set_date.h"
@@ -19,7 +21,9 @@
 #include "ui/common/ui_context.h"
 #include "ui/exchange/frmConvert.h"
 #include "ui/exchange/frmExport.h"
+#include "ui/exchange/frmExportFormats.h"
 #include "ui/exchange/frmImport.h"
+#include "ui/exchange/frmImportFormats.h"
 #include "ui/prefs/frmPreferences.h"
 #include "ui/printing/frmPrint.h"
 #include "ui/search/frmDetails.h"
@@ -134,6 +138,28 @@ void ShowImportDialog(UiContext& ctx) {
     ctx.entry->ShowEntry();
     ctx.entry->ApplyAppearance();
     ctx.entry->UpdateNavigation();
+}
+void ShowExportFormatsDialog(UiContext& ctx) {
+    if (ctx.state().OpenSlot < 1) return;
+    frmExportFormats dialog(ctx, ctx.main);
+    dialog.exec();
+}
+void ShowImportFormatsDialog(UiContext& ctx) {
+    if (ctx.state().OpenSlot < 1) return;
+    const std::string header = ctx.session.Open().header;
+    const std::string date = ctx.state().Shown.EntryDate;
+    {
+        frmImportFormats dialog(ctx, ctx.main);
+        dialog.exec();
+    }
+    // Record numbers move with a rewrite, even one that failed at its last
+    // step: the entry is found again by its date.
+    if (ctx.session.Open().header == header || ctx.entry == nullptr) return;
+    ctx.entry->details = core::ReadOpenDiaryDetails(ctx.session);
+    ctx.entry->ShowDetailLists();
+    auto found = core::FindRecordByDate(ctx.platform.files, core::DiaryRefOf(ctx.session), date);
+    (void)ctx.entry->ShowRecord(found.Ok() ? *found : ctx.state().LastRecord);
+    ctx.entry->ApplyAppearance();
 }
 void ShowConvertDialog(UiContext& ctx) {
     bool converted = false;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "core/formats/messages.h"
 #include "core/storage/entry_access.h"
 #include "core/windows/messages.h"
 #include "ui/common/commands.h"
@@ -33,7 +34,11 @@ constexpr Row kRows[] = {
     {&W::mnuFile, &W::mnuCloseDiary, "mnuCloseDiary", "C&lose", "Ctrl+U"},
     {&W::mnuFile, nullptr, "", "", ""},
     {&W::mnuFile, &W::mnuExport, "mnuExport", "&Export Entries", ""},
+    {&W::mnuFile, &W::mnuExportFormats, "mnuExportFormats", core::formats_text::kExportMenu.data(),
+     ""},
     {&W::mnuFile, &W::mnuImport, "mnuImport", "&Import Entries", ""},
+    {&W::mnuFile, &W::mnuImportFormats, "mnuImportFormats", core::formats_text::kImportMenu.data(),
+     ""},
     {&W::mnuFile, &W::mnuConvert, "mnuConvert", "Con&vert...", ""},
     {&W::mnuFile, &W::mnuBackUp, "mnuBackUp", "&Backup To Floppy", ""},
     {&W::mnuFile, nullptr, "", "", ""},
@@ -102,6 +107,8 @@ void frmTemplate::BuildMenus() {
     });
     on(mnuExport, [this] { RunCommand(true, ShowExportDialog); });
     on(mnuImport, [this] { RunCommand(true, ShowImportDialog); });
+    on(mnuExportFormats, [this] { RunCommand(true, ShowExportFormatsDialog); });
+    on(mnuImportFormats, [this] { RunCommand(true, ShowImportFormatsDialog); });
     on(mnuConvert, [this] { RunCommand(true, ShowConvertDialog); });
     on(mnuBackUp, [this] { RunCommand(true, ShowBackupDialog); });
     on(mnuPrint, [this] { RunCommand(true, ShowPrintDialog); });

@@ -58,6 +58,8 @@ class frmTemplate : public QWidget {
     QAction* mnuCloseDiary;
     QAction* mnuExport;
     QAction* mnuImport;
+    QAction* mnuExportFormats;
+    QAction* mnuImportFormats;
     QAction* mnuConvert;
     QAction* mnuBackUp;
     QAction* mnuPrint;

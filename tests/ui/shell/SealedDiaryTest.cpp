@@ -3,21 +3,29 @@
 // password checks elsewhere, and the name and password dialog's paths that
 // must leave the seal whole.
 
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTextCursor>
 #include <QtTest>
+#include <fstream>
 #include <optional>
 #include <string>
 
 #include "core/admin/name_password.h"
 #include "core/admin/remove_diary.h"
+#include "core/common/date.h"
 #include "core/common/text.h"
 #include "core/exchange/seal_diary.h"
 #include "core/prefs/preferences.h"
 #include "core/shell/close_diary.h"
+#include "core/shell/diary_ref.h"
 #include "core/shell/entry_controller.h"
 #include "core/shell/open_diary.h"
+#include "core/storage/open_diary.h"
 #include "core/storage/seal.h"
 #include "core/storage/seal_check.h"
 #include "core/storage/seal_store.h"
@@ -93,6 +101,7 @@ class SealedDiaryTest : public QObject {
     void removeChecksTheSealsPassword_data();
     void removeChecksTheSealsPassword();
     void nameAndPreferencesLeaveTheSealWhole();
+    void otherFormatsAskBeforeExportingAndSealWhatTheyImport();
 };
 
 void SealedDiaryTest::openWithThePassword_data() {
@@ -234,6 +243,91 @@ void SealedDiaryTest::nameAndPreferencesLeaveTheSealWhole() {
     QVERIFY(core::IsSealedHeader(header));
 
     QCOMPARE(TextOnReopening(w, "secret"), std::optional<std::string>("Sealed words"));
+}
+
+// The export writes the texts readable by anyone: it goes on only after a
+// Yes. The import writes the classic form, and the diary is sealed again at
+// once, the new entry with it.
+void SealedDiaryTest::otherFormatsAskBeforeExportingAndSealWhatTheyImport() {
+    ShellWorld w;
+    QVERIFY(SealedMary(w, "Sealed words"));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    OpenWith(main, "Secret", true);
+    if (QTest::currentTestFailed()) return;
+
+    const QString target = QString::fromStdString(w.state.StorageDir) + "mary.json";
+    {
+        ModalForms forms;
+        forms.Expect("frmExportFormats", [&](QWidget* f) {
+            ModalForms::Child<QComboBox>(f, "cboExportFormat")->setCurrentIndex(1);
+            ModalForms::Child<QRadioButton>(f, "optExportAll")->setChecked(true);
+            ModalForms::Child<QLabel>(f, "lblExportTarget")->setText(target);
+            QVERIFY(ModalForms::Click(f, "cmdExportFormatsOK"));  // No
+            QVERIFY(!QFile::exists(target));
+            QVERIFY(f->isVisible());
+            QVERIFY(ModalForms::Click(f, "cmdExportFormatsOK"));  // Yes
+        });
+        w.fake.messages.WillAnswer(platform::Answer::No);
+        w.fake.messages.WillAnswer(platform::Answer::Yes);
+        w.fake.messages.WillAnswer(platform::Answer::Ok);
+        w.ctx.entry->mnuExportFormats->trigger();
+        QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    }
+    const auto& asked = w.fake.messages.Shown();
+    QCOMPARE(asked.size(), std::size_t{3});
+    QCOMPARE(asked[0].text, std::string("This diary is sealed. The exported file will hold its "
+                                        "entries as plain text, readable by anyone who has the "
+                                        "file.\r\n\r\nExport all the same?"));
+    QVERIFY(asked[0].buttons == platform::Buttons::YesNo);
+    QCOMPARE(asked[1], asked[0]);
+    QCOMPARE(asked[2].text, std::string("Exported 1 entry."));
+    QFile exported(target);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QVERIFY(exported.readAll().contains("\"text\": \"Sealed words\""));
+
+    const std::string source = w.state.StorageDir + "in.json";
+    std::ofstream(source) << "{\"format\": \"quillmark\", \"version\": 1, \"entries\": "
+                             "[{\"date\": \"2026-12-10\", \"text\": \"Imported words\"}]}";
+    w.fake.messages.Clear();
+    {
+        ModalForms forms;
+        forms.Expect("frmImportFormats", [&](QWidget* f) {
+            ModalForms::Child<QLabel>(f, "lblImportSource")
+                ->setText(QString::fromStdString(source));
+            QVERIFY(ModalForms::Click(f, "cmdImportFormatsOK"));
+        });
+        w.fake.messages.WillAnswer(platform::Answer::Ok);
+        w.ctx.entry->mnuImportFormats->trigger();
+        QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    }
+    QCOMPARE(w.fake.messages.Shown().size(), std::size_t{1});
+    QCOMPARE(w.fake.messages.Shown()[0].text, std::string("Import successful."));
+    w.ctx.entry->CloseDiary();
+
+    QVERIFY(w.Bytes("D0000001.qmd").find("Imported") == std::string::npos);
+    ShellWorld::EarlierRun check(w);
+    auto keys = core::UnlockDiary(check.session, 1, "secret");
+    QVERIFY(keys.Ok());
+    check.state.Seal = *keys;
+    check.state.OpenSlot = 1;
+    const core::DiaryRef diary = core::DiaryRefOf(check.session);
+    QVERIFY(core::CheckSeal(w.platform.files, diary, keys->get(), nullptr).empty());
+    core::EntryScanner scanner(w.platform.files, diary);
+    QVERIFY(scanner.Open().Ok());
+    QStringList entries;
+    for (;;) {
+        auto next = scanner.Next();
+        QVERIFY(next.Ok());
+        if (!next->has_value()) break;
+        QVERIFY((*next)->head.sealed);
+        entries << QString::fromStdString((*next)->head.date + "|" + core::Trim((*next)->text));
+    }
+    (void)scanner.Close();
+    const QString today = QString::fromStdString(core::Date(w.fake.clock.Today()).ToStored());
+    QCOMPARE(entries.size(), 2);
+    QVERIFY2(entries.contains("12-10-2026|Imported words"), qPrintable(entries.join("; ")));
+    QVERIFY2(entries.contains(today + "|Sealed words"), qPrintable(entries.join("; ")));
 }
 
 QTEST_MAIN(SealedDiaryTest)

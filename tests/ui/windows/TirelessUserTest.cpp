@@ -281,8 +281,13 @@ class Run {
         static const Option kOptions[] = {
             {"print", &ui::frmTemplate::mnuPrint, "frmPrint", "cmdPrintCancel"},
             {"export", &ui::frmTemplate::mnuExport, "frmExport", "cmdExportCancel"},
-            {"backup", &ui::frmTemplate::mnuBackUp, "frmBackup", "cmdBackupCancel"}};
-        const Option& o = kOptions[std::uniform_int_distribution<int>(0, 2)(random_)];
+            {"backup", &ui::frmTemplate::mnuBackUp, "frmBackup", "cmdBackupCancel"},
+            {"export formats", &ui::frmTemplate::mnuExportFormats, "frmExportFormats",
+             "cmdExportFormatsCancel"},
+            {"import formats", &ui::frmTemplate::mnuImportFormats, "frmImportFormats",
+             "cmdImportFormatsCancel"}};
+        const Option& o = kOptions[std::uniform_int_distribution<std::size_t>(
+            0, std::size(kOptions) - 1)(random_)];
         log_.push_back(o.name);
         ExpectSaveCheck();
         ModalForms forms;

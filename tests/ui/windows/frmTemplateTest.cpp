@@ -363,8 +363,8 @@ void frmTemplateTest::unchangedTextAsksNoSecondQuestion() {
     QVERIFY(h.MakeDiary("Mary", kThreePast));
     QVERIFY(h.Open());
     ui::frmTemplate* w = h.Entry();
-    // The print, export, import and backup dialogs come up after the save
-    // check; they are left with Cancel.
+    // The print, export, import (classic and other formats) and backup dialogs come up after the
+    // save check; they are left with Cancel.
     testsupport::ModalForms forms;
     forms.Expect("frmPrint",
                  [](QWidget* f) { QVERIFY(testsupport::ModalForms::Click(f, "cmdPrintCancel")); });
@@ -372,6 +372,12 @@ void frmTemplateTest::unchangedTextAsksNoSecondQuestion() {
                  [](QWidget* f) { QVERIFY(testsupport::ModalForms::Click(f, "cmdExportCancel")); });
     forms.Expect("frmImport",
                  [](QWidget* f) { QVERIFY(testsupport::ModalForms::Click(f, "cmdImportCancel")); });
+    forms.Expect("frmExportFormats", [](QWidget* f) {
+        QVERIFY(testsupport::ModalForms::Click(f, "cmdExportFormatsCancel"));
+    });
+    forms.Expect("frmImportFormats", [](QWidget* f) {
+        QVERIFY(testsupport::ModalForms::Click(f, "cmdImportFormatsCancel"));
+    });
     forms.Expect("frmBackup",
                  [](QWidget* f) { QVERIFY(testsupport::ModalForms::Click(f, "cmdBackupCancel")); });
     QTest::keyClicks(w->txtEntry, "Hello");
@@ -386,6 +392,8 @@ void frmTemplateTest::unchangedTextAsksNoSecondQuestion() {
     PutCaret(w->txtEntry, 0);
     QTest::keyClicks(w->txtEntry, "  ");
     w->mnuImport->trigger();
+    w->mnuExportFormats->trigger();
+    w->mnuImportFormats->trigger();
     w->mnuBackUp->trigger();
     w->mnuCloseDiary->trigger();
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(forms.Problems().join("; ")));
@@ -411,6 +419,12 @@ void frmTemplateTest::changeAfterAnsweredQuestionIsAskedAtClosing_data() {
     QTest::newRow("Export") << "mnuExport"
                             << "frmExport"
                             << "cmdExportCancel";
+    QTest::newRow("Export to Other Formats") << "mnuExportFormats"
+                                             << "frmExportFormats"
+                                             << "cmdExportFormatsCancel";
+    QTest::newRow("Import from Other Formats") << "mnuImportFormats"
+                                               << "frmImportFormats"
+                                               << "cmdImportFormatsCancel";
     QTest::newRow("Preferences") << "mnuPrefs"
                                  << "frmPreferences"
                                  << "cmdCancelPrefs";
@@ -1041,6 +1055,15 @@ void frmTemplateTest::menuCaptionsAndShortcuts_data() {
                                    << "mnuCloseDiary"
                                    << "C&lose"
                                    << "Ctrl+U";
+    // The other formats' items stand each after its classic one.
+    QTest::newRow("mnuExportFormats") << "mnuFile"
+                                      << "mnuExportFormats"
+                                      << "Expor&t to Other Formats..."
+                                      << "";
+    QTest::newRow("mnuImportFormats") << "mnuFile"
+                                      << "mnuImportFormats"
+                                      << "Import &from Other Formats..."
+                                      << "";
     QTest::newRow("mnuSetDate") << "mnuFile"
                                 << "mnuSetDate"
                                 << "Change Comp&uter's Date"
@@ -1082,15 +1105,20 @@ void frmTemplateTest::menuCaptionsAndShortcuts() {
     }
     QVERIFY(found != nullptr);
     QCOMPARE(found->text(), caption);
+    if (item.endsWith("Formats")) {
+        const QList<QAction*> items = m->actions();
+        const QString classic = item == "mnuExportFormats" ? "mnuExport" : "mnuImport";
+        QCOMPARE(items.at(items.indexOf(found) - 1)->objectName(), classic);
+    }
     QCOMPARE(found->shortcut(), QKeySequence(shortcut));
     QStringList titles;
     for (QMenu* shown : window.Menus()) titles << shown->title();
     QCOMPARE(titles, QStringList({"&File", "&Edit", "&Move", "&Tools", "&Help"}));
     // Separators stand where the menus group their items.
-    QCOMPARE(window.mnuFile->actions().size(), 16);
+    QCOMPARE(window.mnuFile->actions().size(), 18);
     QVERIFY(window.mnuFile->actions().at(3)->isSeparator());
-    QVERIFY(window.mnuFile->actions().at(8)->isSeparator());
-    QVERIFY(window.mnuFile->actions().at(14)->isSeparator());
+    QVERIFY(window.mnuFile->actions().at(10)->isSeparator());
+    QVERIFY(window.mnuFile->actions().at(16)->isSeparator());
     QVERIFY(window.mnuMove->actions().at(4)->isSeparator());
     QVERIFY(window.mnuMove->actions().at(7)->isSeparator());
     QVERIFY(window.mnuTools->actions().at(4)->isSeparator());
