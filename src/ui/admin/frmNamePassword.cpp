@@ -125,6 +125,17 @@ frmNamePassword::frmNamePassword(UiContext& ctx, QWidget* parent, bool offerSeal
         progress_ = std::make_unique<PanelProgress>(pnlSealing, prgSealing);
     }
     layout->addLayout(PictureButtonRow(imgNewOK, cmdNewOK, imgNewCancel, cmdNewCancel));
+    // Tab follows the boxes as they stand, the seal box before Save: the
+    // controls were made in another order.
+    QWidget* previous = txtNewName;
+    for (QWidget* next : {static_cast<QWidget*>(txtCurrentPassword),
+                          static_cast<QWidget*>(txtNewPassword),
+                          static_cast<QWidget*>(txtNewPassword2), static_cast<QWidget*>(chkSeal),
+                          static_cast<QWidget*>(cmdNewOK), static_cast<QWidget*>(cmdNewCancel)}) {
+        if (next == nullptr) continue;
+        setTabOrder(previous, next);
+        previous = next;
+    }
 
     connect(cmdNewOK, &QPushButton::clicked, this, &frmNamePassword::Save);
     connect(imgNewOK, &QToolButton::clicked, this, &frmNamePassword::Save);

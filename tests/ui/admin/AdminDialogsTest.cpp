@@ -101,6 +101,19 @@ void SealThroughDialog(AnnToSeal& h) {
     });
 }
 
+// The controls Tab reaches from `from`, in order, `n` of them.
+QStringList TabChain(QWidget* from, int n) {
+    QStringList names;
+    QWidget* w = from;
+    for (int guard = 0; names.size() < n && guard < 200; ++guard) {
+        w = w->nextInFocusChain();
+        if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->isVisibleTo(from->window()) &&
+            w->isEnabled())
+            names << w->objectName();
+    }
+    return names;
+}
+
 // Opens Ann's diary through the open list and the password prompt with
 // `typed`; a refusal leaves the open list, which is cancelled. Whether it
 // went so.
@@ -748,6 +761,10 @@ void AdminDialogsTest::sealedDiaryChanges() {
         auto* dialog = static_cast<ui::frmNamePassword*>(f);
         QVERIFY(dialog->chkSeal->isChecked());
         QVERIFY(dialog->txtCurrentPassword != nullptr);
+        // Tab goes down the boxes to the seal box before it reaches Save.
+        QCOMPARE(TabChain(dialog->txtNewName, 5),
+                 (QStringList{"txtCurrentPassword", "txtNewPassword", "txtNewPassword2", "chkSeal",
+                              "cmdNewOK"}));
         dialog->chkSeal->setChecked(keepSealed);
         QVERIFY(ModalForms::Type(f, "txtCurrentPassword", current));
         QVERIFY(ModalForms::Type(f, "txtNewPassword", password));
