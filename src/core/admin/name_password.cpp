@@ -94,11 +94,11 @@ Result<NameAndPassword> Check(const Session& session, int ownSlot, std::string_v
     if (value.seal == SealStep::Unseal)
         view.Set(field::Password, FitRight(value.password, kPasswordWidth));
     if (auto bad = FirstUncipherable(Trim(header), HeaderTable(session.platform.settings))) {
-        return Status(Refuse(NamePasswordCode::CannotStore,
-                             platform::Message{adminmsg::CannotStoreCharacterText(*bad),
-                                               std::string(adminmsg::kCannotStoreCharacterTitle),
-                                               platform::Icon::Exclamation,
-                                               platform::Buttons::Ok}));
+        return Status(
+            Refuse(NamePasswordCode::CannotStore,
+                   platform::Message{adminmsg::CannotStoreCharacterText(*bad),
+                                     std::string(adminmsg::kCannotStoreCharacterTitle),
+                                     platform::Icon::Exclamation, platform::Buttons::Ok}));
     }
     return value;
 }
@@ -196,8 +196,8 @@ Status StoreNameAndPassword(Session& session, const NameAndPassword& value,
         case SealStep::NewSealPassword:
             // The key is wrapped first: a wrong current password leaves
             // even the name as it was.
-            done = ChangeSealedPassword(session, slot, value.currentPassword, value.password,
-                                        limits);
+            done =
+                ChangeSealedPassword(session, slot, value.currentPassword, value.password, limits);
             if (done.Ok()) done = ChangeNameAndPassword(session, value);
             break;
     }

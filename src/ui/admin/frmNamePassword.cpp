@@ -128,10 +128,10 @@ frmNamePassword::frmNamePassword(UiContext& ctx, QWidget* parent, bool offerSeal
     // Tab follows the boxes as they stand, the seal box before Save: the
     // controls were made in another order.
     QWidget* previous = txtNewName;
-    for (QWidget* next : {static_cast<QWidget*>(txtCurrentPassword),
-                          static_cast<QWidget*>(txtNewPassword),
-                          static_cast<QWidget*>(txtNewPassword2), static_cast<QWidget*>(chkSeal),
-                          static_cast<QWidget*>(cmdNewOK), static_cast<QWidget*>(cmdNewCancel)}) {
+    for (QWidget* next :
+         {static_cast<QWidget*>(txtCurrentPassword), static_cast<QWidget*>(txtNewPassword),
+          static_cast<QWidget*>(txtNewPassword2), static_cast<QWidget*>(chkSeal),
+          static_cast<QWidget*>(cmdNewOK), static_cast<QWidget*>(cmdNewCancel)}) {
         if (next == nullptr) continue;
         setTabOrder(previous, next);
         previous = next;

@@ -142,7 +142,6 @@ TEST_F(NamePassword, AHeaderThatCannotBeWrittenKeepsTheOldValues) {
     EXPECT_EQ(Files().Get(std::string(kDir) + "D0000001.qmd"), file);
 }
 
-
 // ---- The seal box of Change Password
 
 // Ann (slot 1, password "secret"), Bob (slot 2, none) and Cy (slot 3),
@@ -194,22 +193,62 @@ INSTANTIATE_TEST_SUITE_P(
         // boxes take the password away.
         SealBoxCase{"ClassicStaysClassic", 1, "", false, "", {"", "", SealStep::None, ""}, ""},
         SealBoxCase{"ClassicSealsUnderItsOwnPassword",
-                    1, "", true, "", {"", "secret", SealStep::Seal, ""}, ""},
+                    1,
+                    "",
+                    true,
+                    "",
+                    {"", "secret", SealStep::Seal, ""},
+                    ""},
         SealBoxCase{"ClassicSealsUnderANewPassword",
-                    1, " new ", true, "", {"", "new", SealStep::Seal, ""}, ""},
+                    1,
+                    " new ",
+                    true,
+                    "",
+                    {"", "new", SealStep::Seal, ""},
+                    ""},
         SealBoxCase{"NoPasswordCannotBeSealed", 2, "", true, "", {}, "Password Needed"},
         SealBoxCase{"NoPasswordSealsUnderTheTypedOne",
-                    2, "pw", true, "", {"", "pw", SealStep::Seal, ""}, ""},
+                    2,
+                    "pw",
+                    true,
+                    "",
+                    {"", "pw", SealStep::Seal, ""},
+                    ""},
         SealBoxCase{"SealedKeepsItsPasswordWhenBoxesAreEmpty",
-                    3, "", true, "", {"", "", SealStep::None, ""}, ""},
+                    3,
+                    "",
+                    true,
+                    "",
+                    {"", "", SealStep::None, ""},
+                    ""},
         SealBoxCase{"SealedTakesANewPassword",
-                    3, "new", true, " old ", {"", "new", SealStep::NewSealPassword, "old"}, ""},
+                    3,
+                    "new",
+                    true,
+                    " old ",
+                    {"", "new", SealStep::NewSealPassword, "old"},
+                    ""},
         SealBoxCase{"ANewSealedPasswordNeedsTheCurrent",
-                    3, "new", true, "  ", {}, "Current Password Needed"},
+                    3,
+                    "new",
+                    true,
+                    "  ",
+                    {},
+                    "Current Password Needed"},
         SealBoxCase{"UnsealingWithEmptyBoxesLeavesNoPassword",
-                    3, "", false, "old", {"", "", SealStep::Unseal, "old"}, ""},
+                    3,
+                    "",
+                    false,
+                    "old",
+                    {"", "", SealStep::Unseal, "old"},
+                    ""},
         SealBoxCase{"UnsealingTakesTheTypedPassword",
-                    3, "new", false, "old", {"", "new", SealStep::Unseal, "old"}, ""},
+                    3,
+                    "new",
+                    false,
+                    "old",
+                    {"", "new", SealStep::Unseal, "old"},
+                    ""},
         SealBoxCase{"UnsealingNeedsTheCurrent", 3, "", false, "", {}, "Current Password Needed"}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -274,8 +313,8 @@ class StoreWithSeal : public ShellFixture {
         st.Seal = *keys;
         st.OpenSlot = 1;
         if (!OpenDiaryFiles(later)) return std::nullopt;
-        Found found{DiaryHeader(cat.Slot(1).header).OwnerName(), IsSealedHeader(cat.Slot(1).header),
-                    {}};
+        Found found{
+            DiaryHeader(cat.Slot(1).header).OwnerName(), IsSealedHeader(cat.Slot(1).header), {}};
         for (long r = 2; r <= st.LastRecord; ++r) {
             auto read = ReadEntry(platform.files, DiaryRefOf(later), r);
             std::string text =
@@ -331,7 +370,10 @@ TEST_F(StoreWithSeal, SealNewPasswordAndUnsealRoundTrip) {
 }
 
 TEST_F(StoreWithSeal, UnsealingGivesTheTypedPasswordOrRefusesAWrongCurrentOne) {
-    ASSERT_TRUE(Store({"Ann", "", SealStep::Seal, ""}).Ok() == false);  // no password: refused
+    // Sealing without a password is refused, and the header keeps the one
+    // it had.
+    EXPECT_EQ(Store({"Ann", "", SealStep::Seal, ""}).kind, StatusKind::Refused);
+    EXPECT_EQ(DiaryHeader(catalog.Slot(1).header).Password(), "secret");
     ASSERT_TRUE(Store({"Ann", "secret", SealStep::Seal, ""}).Ok());
     const std::string sealed = File();
     Status wrong = Store({"Ann B", "plain", SealStep::Unseal, "secrets"});

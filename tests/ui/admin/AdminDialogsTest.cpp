@@ -788,7 +788,8 @@ void AdminDialogsTest::sealedDiaryChanges() {
     h.Entry()->CloseDiary();
     h.fake.messages.WillAnswer(platform::Answer::Ok);
     QVERIFY(OpenThroughList(h, refusedWith, false));
-    QCOMPARE(h.fake.messages.Shown().back().text, std::string("Incorrect Password. Access Denied."));
+    QCOMPARE(h.fake.messages.Shown().back().text,
+             std::string("Incorrect Password. Access Denied."));
     QVERIFY(OpenThroughList(h, opensWith, true));
     QCOMPARE(h.Entry()->txtEntry->toPlainText(), QString("More"));
     QCOMPARE(h.File().find("More") == std::string::npos, sealedAfter);
