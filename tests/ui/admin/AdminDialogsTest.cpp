@@ -18,6 +18,8 @@
 #include <QtTest>
 
 #include "core/admin/storage_dir.h"
+#include "core/shell/diary_ref.h"
+#include "core/storage/entry_access.h"
 #include "core/storage/seal_store.h"
 #include "platform/os/directories.h"
 #include "ui/admin/frmBackup.h"
@@ -686,9 +688,11 @@ void AdminDialogsTest::sealThroughTheDialogThenWriteCloseAndReopen() {
     AnnToSeal h;
     QVERIFY(h.ok);
     QVERIFY(h.File().find("first") != std::string::npos);
+    // Today's entry, typed before Change Password, is saved before the seal.
+    QTest::keyClicks(h.Entry()->txtEntry, "Before");
     SealThroughDialog(h);
     if (QTest::currentTestFailed()) return;
-    QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
+    QCOMPARE(TitlesSince(h.fake.messages, 0), (QStringList{"Seal Diary?"}));
     const platform::Message& question = h.fake.messages.Shown()[0];
     QCOMPARE(question.title, std::string("Seal Diary?"));
     QCOMPARE(question.text,
@@ -701,20 +705,26 @@ void AdminDialogsTest::sealThroughTheDialogThenWriteCloseAndReopen() {
     QVERIFY(h.File().find("first") == std::string::npos);
     QVERIFY(h.fake.memoryFiles.Exists("/diaries/D0000001.qmv"));
 
+    QVERIFY(h.File().find("Before") == std::string::npos);
+    auto today = core::ReadEntry(h.platform.files, core::DiaryRefOf(h.session), 3);
+    QVERIFY(today.Ok() && today->decipher.Ok());
+    QCOMPARE(today->entry.text, std::string("Before"));
     // The open diary goes on: today's entry is written, sealed at closing.
     QPlainTextEdit* edit = h.Entry()->txtEntry;
     edit->moveCursor(QTextCursor::End);
-    QTest::keyClicks(edit, "Written after sealing");
+    QTest::keyClicks(edit, " written after sealing");
+    // The closing asks about the change to the saved text, and saves it.
+    h.fake.messages.WillAnswer(platform::Answer::Yes);
     h.Entry()->CloseDiary();
     QVERIFY(h.state.Seal == nullptr);
     QVERIFY(OpenThroughList(h, "secret", true));
-    QVERIFY(h.File().find("Written") == std::string::npos);
+    QVERIFY(h.File().find("written") == std::string::npos);
     QVERIFY(h.File().find("Secret") == std::string::npos);
     QVERIFY(h.state.Seal != nullptr);
-    QCOMPARE(h.Entry()->txtEntry->toPlainText(), QString("Written after sealing"));
+    QCOMPARE(h.Entry()->txtEntry->toPlainText(), QString("Before written after sealing"));
     h.Entry()->ShowRecord(2);
     QCOMPARE(h.Entry()->txtEntry->toPlainText(), QString("first"));
-    QCOMPARE(h.fake.messages.Shown().size(), std::size_t{1});
+    QCOMPARE(TitlesSince(h.fake.messages, 1), QStringList{"Save?"});
 }
 
 void AdminDialogsTest::sealedDiaryChanges_data() {
