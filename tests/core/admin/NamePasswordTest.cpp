@@ -277,6 +277,8 @@ class StoreWithSeal : public ShellFixture {
             (void)Files().Remove(std::string(kDir) + name);
         PutDiary("D0000001.qmd", NewHeader("Ann", "secret"),
                  {"03-01-20260first day", "03-02-20260second day"});
+        // A closing's backup copy, which sealing replaces after its rename.
+        Files().Put(std::string(kDir) + "D0000001.dbk", File());
         state = SessionState{};
         state.StorageDir = kDir;
         EXPECT_TRUE(ScanDiaries(session));
@@ -396,12 +398,14 @@ TEST_F(StoreWithSeal, AFailedOperationLeavesTheDiaryAsItWasOrSealedWhole) {
     ASSERT_TRUE(Store(value).Ok());
     const long count = Files().Operations() - before;
     ASSERT_GT(count, 3);
+    int kept = 0, sealedWhole = 0;
     for (long k = 1; k <= count; ++k) {
         SCOPED_TRACE("operation " + std::to_string(k));
         Reset();
         Files().FailOperation(k, FileError::DiskFull);
         const Status s = Store(value);
         const bool sealedNow = IsSealedSlot(session, 1);
+        ++(sealedNow ? sealedWhole : kept);
         EXPECT_EQ(state.Seal != nullptr, sealedNow);
         EXPECT_EQ(DiaryHeader(catalog.Slot(1).header).OwnerName(), sealedNow ? "Ann Smith" : "Ann");
         if (!s.Ok()) {
@@ -415,6 +419,50 @@ TEST_F(StoreWithSeal, AFailedOperationLeavesTheDiaryAsItWasOrSealedWhole) {
         const std::optional<Found> found = Reopened("secret");
         ASSERT_TRUE(found.has_value());
         EXPECT_EQ(*found, (Found{sealedNow ? "Ann Smith" : "Ann", sealedNow, kTwoDays}));
+    }
+    // The walk met failures on both sides of the rename.
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(sealedWhole, 0);
+}
+
+// Every file operation of an unsealing with a new name and password,
+// failed in turn: the open session's catalogue has the name and the form
+// the file has, and the diary opens with the old password (still sealed, or
+// unsealed before the new password's write failed) or the new one.
+TEST_F(StoreWithSeal, AFailedUnsealingLeavesTheCatalogueAsTheFile) {
+    const NameAndPassword value{"Ann B", "plain", SealStep::Unseal, "secret"};
+    auto sealFirst = [this] {
+        Reset();
+        ASSERT_TRUE(Store({"Ann", "secret", SealStep::Seal, ""}).Ok());
+    };
+    sealFirst();
+    const long before = Files().Operations();
+    ASSERT_TRUE(Store(value).Ok());
+    const long count = Files().Operations() - before;
+    for (long k = 1; k <= count; ++k) {
+        SCOPED_TRACE("operation " + std::to_string(k));
+        sealFirst();
+        Files().FailOperation(k, FileError::DiskFull);
+        const Status s = Store(value);
+        // The password field is left out: a header write whose close fails
+        // after its bytes went out leaves the catalogue behind the file, as
+        // any failed header write does.
+        std::string onDisk = StoredHeader("D0000001.qmd");
+        std::string inCatalogue = catalog.Slot(1).header;
+        EXPECT_EQ(DiaryHeader(inCatalogue).OwnerName(), DiaryHeader(onDisk).OwnerName());
+        EXPECT_EQ(IsSealedHeader(inCatalogue), IsSealedHeader(onDisk));
+        const bool sealedNow = IsSealedSlot(session, 1);
+        EXPECT_EQ(state.Seal != nullptr, sealedNow);
+        if (sealedNow) {
+            EXPECT_FALSE(s.Ok());
+        }
+        const std::optional<Found> found = Reopened(s.Ok() ? "plain" : "secret");
+        const std::optional<Found> other = Reopened(s.Ok() ? "secret" : "plain");
+        ASSERT_TRUE(found.has_value() || other.has_value());
+        const Found& f = found ? *found : *other;
+        EXPECT_EQ(f.sealed, sealedNow);
+        EXPECT_EQ(f.texts, kTwoDays);
+        EXPECT_EQ(f.name, sealedNow ? "Ann" : "Ann B");
     }
 }
 }  // namespace
