@@ -445,7 +445,32 @@ flow_name_password() {
   qm_cli list | grep -q "Anne Smithson" || fail "the new name is not stored: $(qm_cli list)"
 }
 
-all_flows=(password backup remove export open_formats print name_password help_welcome help_spelling
+# Change Password seals the diary: Tab reaches "Seal this diary" after the
+# password boxes, Yes to the question, the keys come back to the entry
+# window after the work; the diary then opens with its password in any
+# capitals, and its file holds no text.
+flow_seal() {
+  make_diary "Anne Smith" "Secret" || return 1
+  start_program
+  expect_active "Open A Diary" || return 1
+  keys Return
+  expect_active "Password Protected" || return 1
+  type_text "Secret"
+  keys Return
+  expect_active "Quillmark - \\[Anne Smith's Diary\\]" || return 1
+  keys alt+f c
+  expect_active "Change Name/Password" || return 1
+  keys Tab Tab Tab space Tab Return
+  expect_active "Seal Diary\\?" || return 1
+  keys Return
+  expect_active "Quillmark - \\[Anne Smith's Diary\\]" || return 1
+  [ -f "$world/storage/D0000001.qmv" ] || fail "no seal file after sealing" || return 1
+  typing_reaches_the_entry "Anne Smith" "Typed after sealing." "sECRET" || return 1
+  ! grep -q -e "Monday" -e "Typed after" "$world/storage/D0000001.qmd" ||
+    fail "the sealed data file holds an entry's text"
+}
+
+all_flows=(password backup remove export open_formats print name_password seal help_welcome help_spelling
   help_dialogs)
 flows=("$@")
 [ ${#flows[@]} -eq 0 ] && flows=("${all_flows[@]}")

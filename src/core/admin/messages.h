@@ -33,10 +33,36 @@ inline constexpr std::string_view kNewPassword = "New Password:";
 inline constexpr std::string_view kNewPasswordAgain = "New Password Again:";
 inline constexpr std::string_view kSaveButton = "Save";
 inline constexpr std::string_view kCancelButton = "Cancel";
+// From the preferences, which store their values only when saved, a sealed
+// diary's password is not changed: the File menu's Change Password does it.
 inline constexpr Text kSealedPasswordKept{
-    "This diary is sealed: its password cannot be changed in this window. Leave both password "
-    "boxes empty to keep it.",
+    "This diary is sealed: its password is changed with Change Password on the File menu. "
+    "Leave both password boxes empty to keep it.",
     "Sealed Diary", platform::Icon::Exclamation};
+
+// The seal box of Change Password, and what sealing asks and shows.
+inline constexpr std::string_view kSealThisDiary = "Seal this diary";
+inline constexpr std::string_view kSealWarning =
+    "A sealed diary opens only with its password: if you forget it, nobody can recover it. "
+    "Earlier versions of the program cannot open a sealed diary. Capitals in the password do "
+    "not matter.";
+inline constexpr std::string_view kCurrentPassword = "Current Password:";
+inline constexpr Text kCurrentPasswordNeeded{
+    "Please type the diary's current password in Current Password: unsealing the diary or "
+    "giving it a new password needs it.",
+    "Current Password Needed", platform::Icon::Exclamation};
+inline constexpr Text kSealNeedsPassword{
+    "A sealed diary needs a password. Please type one in New Password and New Password Again.",
+    "Password Needed", platform::Icon::Exclamation};
+inline constexpr Text kSealQuestion{
+    "Seal this diary now?\n\nIf you forget the password, nobody can open the diary again: a "
+    "forgotten password cannot be recovered.\n\nEarlier versions of the program cannot open a "
+    "sealed diary.",
+    "Seal Diary?", platform::Icon::Question, platform::Buttons::YesNo};
+inline constexpr std::string_view kSealingCaption = "Sealing your diary... Please wait.";
+inline constexpr std::string_view kUnsealingCaption = "Unsealing your diary... Please wait.";
+inline constexpr std::string_view kNewSealPasswordCaption =
+    "Changing the password of your sealed diary... Please wait.";
 
 inline constexpr Text kInvalidName{"Please enter a valid name.", "Invalid Name",
                                    platform::Icon::Exclamation};

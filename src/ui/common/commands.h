@@ -59,8 +59,11 @@ void ShowDirectoryDialog(UiContext& ctx);
 bool ShowRemoveDialog(UiContext& ctx);
 void ShowSetDateCommand(UiContext& ctx);
 // The open diary's new name and password, checked; nothing when cancelled.
-// The caller stores them (core::ChangeNameAndPassword, or the preferences).
-std::optional<core::NameAndPassword> ShowNameAndPasswordDialog(UiContext& ctx);
+// Without the seal box the caller stores them (the preferences); with it
+// (the entry window's Change Password) the dialog has stored them and taken
+// the seal's step.
+std::optional<core::NameAndPassword> ShowNameAndPasswordDialog(UiContext& ctx,
+                                                               bool offerSeal = false);
 void ShowAboutDialog(UiContext& ctx);
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/shared_state.h"
+#include "core/storage/seal.h"
 
 namespace platform {
 class Printer;
@@ -25,6 +26,9 @@ struct UiContext {
     // when none is given (the choice of Printer Setup then lasts one dialog).
     platform::Printer* printer = nullptr;
     frmScratchpad* scratchpad = nullptr;  // while it is open
+    // The cost of the password's derivation for a new seal or a new
+    // password; tests take the cheapest.
+    core::seal::KdfLimits sealLimits = core::seal::DefaultLimits();
 
     core::SessionState& state() { return session.state; }
 };

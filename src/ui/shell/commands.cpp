@@ -244,9 +244,9 @@ bool ShowRemoveDialog(UiContext& ctx) {
     return removed.Ok();
 }
 
-std::optional<core::NameAndPassword> ShowNameAndPasswordDialog(UiContext& ctx) {
+std::optional<core::NameAndPassword> ShowNameAndPasswordDialog(UiContext& ctx, bool offerSeal) {
     if (ctx.state().OpenSlot < 1) return std::nullopt;
-    frmNamePassword dialog(ctx, ctx.main);
+    frmNamePassword dialog(ctx, ctx.main, offerSeal);
     dialog.exec();
     return dialog.Result();
 }

@@ -299,13 +299,10 @@ bool frmTemplate::SpellCheck(bool saveCheckFirst) {
 
 void frmTemplate::ChangePassword() {
     SaveIfChanged();
-    const std::optional<core::NameAndPassword> value = ShowNameAndPasswordDialog(ctx_);
-    if (!value || !DiaryOpen()) return;
-    const core::Status changed = core::ChangeNameAndPassword(ctx_.session, *value);
-    if (!changed.Ok()) {
-        core::ShowIfAny(ctx_.platform.messages, changed);
-        return;
-    }
+    // The dialog stores the name and password and seals or unseals; a
+    // failed step may still have changed the name.
+    (void)ShowNameAndPasswordDialog(ctx_, true);
+    if (!DiaryOpen()) return;
     core::DiaryHeader header(ctx_.session.Open().header);
     ShowCaption(header);
 }

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "core/admin/name_password.h"
+#include "core/shell/catalogue.h"
+#include "core/shell/close_diary.h"
+#include "core/shell/diary_ref.h"
+#include "core/shell/entry_controller.h"
+#include "core/shell/open_diary.h"
 #include "core/shell/shell_fixture.h"
+#include "core/storage/entry_access.h"
+#include "core/storage/seal_store.h"
 
 namespace core::testing {
 namespace {
@@ -135,5 +142,328 @@ TEST_F(NamePassword, AHeaderThatCannotBeWrittenKeepsTheOldValues) {
     EXPECT_EQ(Files().Get(std::string(kDir) + "D0000001.qmd"), file);
 }
 
+// ---- The seal box of Change Password
+
+// Ann (slot 1, password "secret"), Bob (slot 2, none) and Cy (slot 3),
+// whose header holds the seal's marker: the checks read only the header.
+class SealBoxChecks : public ShellFixture {
+  protected:
+    SealBoxChecks() {
+        PutDiary("D0000001.qmd", NewHeader("Ann", "secret"));
+        PutDiary("D0000002.qmd", NewHeader("Bob"));
+        PutDiary("D0000003.qmd", NewHeader("Cy", std::string(seal::kPasswordMarker)));
+        EXPECT_TRUE(ScanDiaries(session));
+    }
+};
+
+struct SealBoxCase {
+    const char* name;
+    int slot;
+    const char* password;  // typed in both boxes
+    bool checked;
+    const char* current;
+    // Accepted: the values handed over; refused: the message's title.
+    NameAndPassword value;
+    const char* refusedTitle;
+};
+
+class SealBoxDecides : public SealBoxChecks, public ::testing::WithParamInterface<SealBoxCase> {};
+
+TEST_P(SealBoxDecides, TheStepAndPasswordOrTheRefusal) {
+    const SealBoxCase& c = GetParam();
+    const std::string owner = c.slot == 1 ? "Ann" : c.slot == 2 ? "Bob" : "Cy";
+    Result<NameAndPassword> r =
+        CheckNameAndPassword(session, c.slot, owner, c.password, c.password, c.checked, c.current);
+    if (c.refusedTitle[0] != '\0') {
+        ASSERT_FALSE(r.Ok());
+        EXPECT_EQ(r.status().kind, StatusKind::Refused);
+        EXPECT_EQ(r.status().message.title, c.refusedTitle);
+        return;
+    }
+    ASSERT_TRUE(r.Ok()) << r.status().message.text;
+    NameAndPassword expected = c.value;
+    expected.name = owner;
+    EXPECT_EQ(*r, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SealBoxDecides,
+    ::testing::Values(
+        // A classic diary with the box clear: as without the box, empty
+        // boxes take the password away.
+        SealBoxCase{"ClassicStaysClassic", 1, "", false, "", {"", "", SealStep::None, ""}, ""},
+        SealBoxCase{"ClassicSealsUnderItsOwnPassword",
+                    1,
+                    "",
+                    true,
+                    "",
+                    {"", "secret", SealStep::Seal, ""},
+                    ""},
+        SealBoxCase{"ClassicSealsUnderANewPassword",
+                    1,
+                    " new ",
+                    true,
+                    "",
+                    {"", "new", SealStep::Seal, ""},
+                    ""},
+        SealBoxCase{"NoPasswordCannotBeSealed", 2, "", true, "", {}, "Password Needed"},
+        SealBoxCase{"NoPasswordSealsUnderTheTypedOne",
+                    2,
+                    "pw",
+                    true,
+                    "",
+                    {"", "pw", SealStep::Seal, ""},
+                    ""},
+        SealBoxCase{"SealedKeepsItsPasswordWhenBoxesAreEmpty",
+                    3,
+                    "",
+                    true,
+                    "",
+                    {"", "", SealStep::None, ""},
+                    ""},
+        SealBoxCase{"SealedTakesANewPassword",
+                    3,
+                    "new",
+                    true,
+                    " old ",
+                    {"", "new", SealStep::NewSealPassword, "old"},
+                    ""},
+        SealBoxCase{"ANewSealedPasswordNeedsTheCurrent",
+                    3,
+                    "new",
+                    true,
+                    "  ",
+                    {},
+                    "Current Password Needed"},
+        SealBoxCase{"UnsealingWithEmptyBoxesLeavesNoPassword",
+                    3,
+                    "",
+                    false,
+                    "old",
+                    {"", "", SealStep::Unseal, "old"},
+                    ""},
+        SealBoxCase{"UnsealingTakesTheTypedPassword",
+                    3,
+                    "new",
+                    false,
+                    "old",
+                    {"", "new", SealStep::Unseal, "old"},
+                    ""},
+        SealBoxCase{"UnsealingNeedsTheCurrent", 3, "", false, "", {}, "Current Password Needed"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SealBoxChecks, TheBoxCanBeUsedWhenTheDiaryHasOrGetsAPassword) {
+    EXPECT_TRUE(SealBoxEnabled(session, 1, ""));
+    EXPECT_FALSE(SealBoxEnabled(session, 2, "  "));
+    EXPECT_TRUE(SealBoxEnabled(session, 2, "pw"));
+    EXPECT_TRUE(SealBoxEnabled(session, 3, ""));
+    // Without the box (the preferences) a sealed diary's new password is
+    // refused, with words that say where it is changed.
+    auto r = CheckNameAndPassword(session, 3, "Cy", "new", "new");
+    ASSERT_FALSE(r.Ok());
+    EXPECT_EQ(r.status().message.text,
+              "This diary is sealed: its password is changed with Change Password on the File "
+              "menu. Leave both password boxes empty to keep it.");
+}
+
+// Ann (password "secret") with two written days, open; sealing takes the
+// cheapest derivation.
+class StoreWithSeal : public ShellFixture {
+  protected:
+    StoreWithSeal() { Reset(); }
+    // The storage directory holds Ann's classic diary alone, open.
+    void Reset() {
+        for (const std::string& name : Files().List(kDir, ""))
+            (void)Files().Remove(std::string(kDir) + name);
+        PutDiary("D0000001.qmd", NewHeader("Ann", "secret"),
+                 {"03-01-20260first day", "03-02-20260second day"});
+        // A closing's backup copy, which sealing replaces after its rename.
+        Files().Put(std::string(kDir) + "D0000001.dbk", File());
+        state = SessionState{};
+        state.StorageDir = kDir;
+        EXPECT_TRUE(ScanDiaries(session));
+        state.OpenSlot = 1;
+        EXPECT_TRUE(OpenDiaryFiles(session).has_value());
+    }
+    Status Store(NameAndPassword value) {
+        return StoreNameAndPassword(session, value, seal::TestLimits(), seal::SystemRandom(),
+                                    progress);
+    }
+    std::string File() { return Files().Get(std::string(kDir) + "D0000001.qmd"); }
+
+    // The diary as a later start finds it, opened with `password`: its
+    // name, whether it is sealed and the texts of its written entries;
+    // nothing when it does not open.
+    struct Found {
+        std::string name;
+        bool sealed = false;
+        std::vector<std::string> texts;
+        bool operator==(const Found&) const = default;
+        friend void PrintTo(const Found& f, std::ostream* os) {
+            *os << f.name << (f.sealed ? ", sealed:" : ", classic:");
+            for (const std::string& t : f.texts) *os << " [" << t << "]";
+        }
+    };
+    std::optional<Found> Reopened(const std::string& password) {
+        SessionState st;
+        st.StorageDir = kDir;
+        DiaryCatalog cat;
+        Session later{st, cat, platform};
+        if (!ScanDiaries(later) || cat.count != 1) return std::nullopt;
+        auto keys = UnlockDiary(later, 1, password);
+        if (!keys.Ok()) return std::nullopt;
+        st.Seal = *keys;
+        st.OpenSlot = 1;
+        if (!OpenDiaryFiles(later)) return std::nullopt;
+        Found found{
+            DiaryHeader(cat.Slot(1).header).OwnerName(), IsSealedHeader(cat.Slot(1).header), {}};
+        for (long r = 2; r <= st.LastRecord; ++r) {
+            auto read = ReadEntry(platform.files, DiaryRefOf(later), r);
+            std::string text =
+                read.Ok() && read->decipher.Ok() ? Trim(read->entry.text) : "<unread>";
+            // Opening adds today's empty record.
+            if (!text.empty()) found.texts.push_back(std::move(text));
+        }
+        (void)CloseDiaryFiles(later, nullptr);
+        return found;
+    }
+
+    platform::FakeProgress progress;
+};
+
+const std::vector<std::string> kTwoDays = {"first day", "second day"};
+
+TEST_F(StoreWithSeal, SealNewPasswordAndUnsealRoundTrip) {
+    // Sealed with a new name and password in one step; the open diary takes
+    // the keys and goes on saving.
+    ASSERT_TRUE(Store({"Ann Smith", "Lock", SealStep::Seal, ""}).Ok());
+    EXPECT_EQ(File().find("first day"), std::string::npos);
+    EXPECT_EQ(File().find("Lock"), std::string::npos);
+    EXPECT_TRUE(IsSealedSlot(session, 1));
+    ASSERT_NE(state.Seal, nullptr);
+    EXPECT_GE(progress.Starts(), 2);  // before the derivation, then the rewrite
+    EXPECT_FALSE(progress.Visible());
+    state.Shown = EntryOnShowOf(ReadEntry(platform.files, DiaryRefOf(session), 3)->entry);
+    ASSERT_TRUE(SaveShownEntry(session, "second day, later", progress).Ok());
+    EXPECT_EQ(File().find("later"), std::string::npos);
+    const std::vector<std::string> saved = {"first day", "second day, later"};
+    EXPECT_EQ(Reopened("lOCK"), (Found{"Ann Smith", true, saved}));
+    EXPECT_EQ(Reopened("secret"), std::nullopt);
+
+    // A wrong current password changes nothing, the name included.
+    Status wrong = Store({"Ann Jones", "Key", SealStep::NewSealPassword, "Lick"});
+    EXPECT_EQ(wrong.kind, StatusKind::Refused);
+    EXPECT_EQ(wrong.message.text, "Incorrect Password. Access Denied.");
+    EXPECT_EQ(Reopened("lock"), (Found{"Ann Smith", true, saved}));
+
+    ASSERT_TRUE(Store({"Ann Jones", "Key", SealStep::NewSealPassword, "Lock"}).Ok());
+    EXPECT_EQ(Reopened("lock"), std::nullopt);
+    EXPECT_EQ(Reopened("KEY"), (Found{"Ann Jones", true, saved}));
+    // The diary's key stays: the open session still saves.
+    ASSERT_TRUE(SaveShownEntry(session, "second day", progress).Ok());
+
+    // Unsealed with empty boxes: unsealed first, then without a password.
+    ASSERT_TRUE(Store({"Ann Jones", "", SealStep::Unseal, "key"}).Ok());
+    EXPECT_EQ(state.Seal, nullptr);
+    EXPECT_FALSE(Files().Exists(std::string(kDir) + "D0000001.qmv"));
+    EXPECT_EQ(Field(StoredHeader("D0000001.qmd"), field::Password), std::string(15, ' '));
+    EXPECT_EQ(Reopened(""), (Found{"Ann Jones", false, kTwoDays}));
+    EXPECT_TRUE(fakes.messages.Shown().empty());
+}
+
+TEST_F(StoreWithSeal, UnsealingGivesTheTypedPasswordOrRefusesAWrongCurrentOne) {
+    // Sealing without a password is refused, and the header keeps the one
+    // it had.
+    EXPECT_EQ(Store({"Ann", "", SealStep::Seal, ""}).kind, StatusKind::Refused);
+    EXPECT_EQ(DiaryHeader(catalog.Slot(1).header).Password(), "secret");
+    ASSERT_TRUE(Store({"Ann", "secret", SealStep::Seal, ""}).Ok());
+    const std::string sealed = File();
+    Status wrong = Store({"Ann B", "plain", SealStep::Unseal, "secrets"});
+    EXPECT_EQ(wrong.kind, StatusKind::Refused);
+    EXPECT_EQ(File(), sealed);
+    EXPECT_EQ(DiaryHeader(catalog.Slot(1).header).OwnerName(), "Ann");
+    ASSERT_TRUE(Store({"Ann B", "plain", SealStep::Unseal, "SECRET"}).Ok());
+    EXPECT_EQ(DiaryHeader(catalog.Slot(1).header).Password(), "plain");
+    EXPECT_EQ(Reopened("plain"), (Found{"Ann B", false, kTwoDays}));
+    EXPECT_EQ(Reopened("secret"), std::nullopt);
+}
+
+// Every file operation of a sealing, failed in turn: the diary a later
+// start finds is the classic one as it was or the sealed one whole, and the
+// open session's catalogue says the same as the file.
+TEST_F(StoreWithSeal, AFailedOperationLeavesTheDiaryAsItWasOrSealedWhole) {
+    const NameAndPassword value{"Ann Smith", "secret", SealStep::Seal, ""};
+    const std::string classic = File();
+    const long before = Files().Operations();
+    ASSERT_TRUE(Store(value).Ok());
+    const long count = Files().Operations() - before;
+    ASSERT_GT(count, 3);
+    int kept = 0, sealedWhole = 0;
+    for (long k = 1; k <= count; ++k) {
+        SCOPED_TRACE("operation " + std::to_string(k));
+        Reset();
+        Files().FailOperation(k, FileError::DiskFull);
+        const Status s = Store(value);
+        const bool sealedNow = IsSealedSlot(session, 1);
+        ++(sealedNow ? sealedWhole : kept);
+        EXPECT_EQ(state.Seal != nullptr, sealedNow);
+        EXPECT_EQ(DiaryHeader(catalog.Slot(1).header).OwnerName(), sealedNow ? "Ann Smith" : "Ann");
+        if (!s.Ok()) {
+            EXPECT_EQ(s.kind, StatusKind::Failed);
+            EXPECT_FALSE(s.message.text.empty());
+        }
+        if (!sealedNow) {
+            EXPECT_FALSE(s.Ok());
+            EXPECT_EQ(File(), classic);
+        }
+        const std::optional<Found> found = Reopened("secret");
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(*found, (Found{sealedNow ? "Ann Smith" : "Ann", sealedNow, kTwoDays}));
+    }
+    // The walk met failures on both sides of the rename.
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(sealedWhole, 0);
+}
+
+// Every file operation of an unsealing with a new name and password,
+// failed in turn: the open session's catalogue has the name and the form
+// the file has, and the diary opens with the old password (still sealed, or
+// unsealed before the new password's write failed) or the new one.
+TEST_F(StoreWithSeal, AFailedUnsealingLeavesTheCatalogueAsTheFile) {
+    const NameAndPassword value{"Ann B", "plain", SealStep::Unseal, "secret"};
+    auto sealFirst = [this] {
+        Reset();
+        ASSERT_TRUE(Store({"Ann", "secret", SealStep::Seal, ""}).Ok());
+    };
+    sealFirst();
+    const long before = Files().Operations();
+    ASSERT_TRUE(Store(value).Ok());
+    const long count = Files().Operations() - before;
+    for (long k = 1; k <= count; ++k) {
+        SCOPED_TRACE("operation " + std::to_string(k));
+        sealFirst();
+        Files().FailOperation(k, FileError::DiskFull);
+        const Status s = Store(value);
+        // The password field is left out: a header write whose close fails
+        // after its bytes went out leaves the catalogue behind the file, as
+        // any failed header write does.
+        std::string onDisk = StoredHeader("D0000001.qmd");
+        std::string inCatalogue = catalog.Slot(1).header;
+        EXPECT_EQ(DiaryHeader(inCatalogue).OwnerName(), DiaryHeader(onDisk).OwnerName());
+        EXPECT_EQ(IsSealedHeader(inCatalogue), IsSealedHeader(onDisk));
+        const bool sealedNow = IsSealedSlot(session, 1);
+        EXPECT_EQ(state.Seal != nullptr, sealedNow);
+        if (sealedNow) {
+            EXPECT_FALSE(s.Ok());
+        }
+        const std::optional<Found> found = Reopened(s.Ok() ? "plain" : "secret");
+        const std::optional<Found> other = Reopened(s.Ok() ? "secret" : "plain");
+        ASSERT_TRUE(found.has_value() || other.has_value());
+        const Found& f = found ? *found : *other;
+        EXPECT_EQ(f.sealed, sealedNow);
+        EXPECT_EQ(f.texts, kTwoDays);
+        EXPECT_EQ(f.name, sealedNow ? "Ann" : "Ann B");
+    }
+}
 }  // namespace
 }  // namespace core::testing

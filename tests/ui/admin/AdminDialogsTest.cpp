@@ -3,6 +3,7 @@
 // directory and its folder browser, and a stored directory that is gone.
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -11,11 +12,15 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/admin/storage_dir.h"
+#include "core/shell/diary_ref.h"
+#include "core/storage/entry_access.h"
+#include "core/storage/seal_store.h"
 #include "platform/os/directories.h"
 #include "ui/admin/frmBackup.h"
 #include "ui/admin/frmDirectory.h"
@@ -69,6 +74,66 @@ struct TwoDiaries : EntryWindowHarness {
     bool ok = false;
 };
 
+// Ann (password "Secret") with one past entry, open, beside Bob; new seals
+// take the cheapest derivation.
+struct AnnToSeal : TwoDiaries {
+    AnnToSeal() : TwoDiaries("Secret") { ctx.sealLimits = core::seal::TestLimits(); }
+    std::string File() { return fake.memoryFiles.Get(uitest::kDataFile); }
+    bool Sealed() { return HeaderField(core::field::Password) == "***************"; }
+};
+
+// The entry window's Change Password, `act` done on the dialog.
+void ChangeThroughDialog(EntryWindowHarness& h, const ModalForms::Action& act) {
+    ModalForms forms;
+    forms.Expect("frmNamePassword", act);
+    h.Entry()->mnuPassword->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+}
+
+// Seals Ann's diary through the dialog, the question answered Yes.
+void SealThroughDialog(AnnToSeal& h) {
+    h.fake.messages.WillAnswer(platform::Answer::Yes);
+    ChangeThroughDialog(h, [](QWidget* f) {
+        auto* box = ModalForms::Child<QCheckBox>(f, "chkSeal");
+        QVERIFY(box->isEnabled());
+        QVERIFY(!box->isChecked());
+        QVERIFY(ModalForms::Child<QLineEdit>(f, "txtCurrentPassword") == nullptr);
+        box->setChecked(true);
+        QVERIFY(ModalForms::Click(f, "cmdNewOK"));
+    });
+}
+
+// The controls Tab reaches from `from`, in order, `n` of them.
+QStringList TabChain(QWidget* from, int n) {
+    QStringList names;
+    QWidget* w = from;
+    for (int guard = 0; names.size() < n && guard < 200; ++guard) {
+        w = w->nextInFocusChain();
+        if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->isVisibleTo(from->window()) &&
+            w->isEnabled())
+            names << w->objectName();
+    }
+    return names;
+}
+
+// Opens Ann's diary through the open list and the password prompt with
+// `typed`; a refusal leaves the open list, which is cancelled. Whether it
+// went so.
+bool OpenThroughList(EntryWindowHarness& h, const QString& typed, bool opens) {
+    ModalForms forms;
+    forms.Expect("frmOpenDiary", [](QWidget* f) { QVERIFY(ModalForms::Click(f, "cmdOpen")); });
+    forms.Expect("frmPassword", [typed](QWidget* f) {
+        QVERIFY(ModalForms::Type(f, "txtPassword", typed));
+        QVERIFY(ModalForms::Click(f, "cmdOK"));
+    });
+    if (!opens)
+        forms.Expect("frmOpenDiary",
+                     [](QWidget* f) { QVERIFY(ModalForms::Click(f, "cmdCancel")); });
+    h.main->RunOpenFlow();
+    return forms.Problems().isEmpty() && (h.state.OpenSlot == 1) == opens &&
+           (h.Entry() != nullptr) == opens;
+}
+
 }  // namespace
 
 class AdminDialogsTest : public QObject {
@@ -92,6 +157,13 @@ class AdminDialogsTest : public QObject {
     void removeDiaryWithoutPassword();
     void folderBrowser();
     void storageDirectoryNotThere();
+    void sealBoxFollowsThePassword();
+    void sealThroughTheDialogThenWriteCloseAndReopen();
+    void sealedDiaryChanges_data();
+    void sealedDiaryChanges();
+    void noAtTheSealQuestionChangesNothing();
+    void aFailedSealingLeavesTheDiaryAsItWas_data();
+    void aFailedSealingLeavesTheDiaryAsItWas();
 };
 
 void AdminDialogsTest::passwordBoxesShowStars() {
@@ -589,6 +661,217 @@ void AdminDialogsTest::storageDirectoryNotThere() {
     QCOMPARE(TitlesSince(h.fake.messages, 0), QStringList{"Storage Directory Not Found"});
     QCOMPARE(h.fake.settings.Get("FileAccess", "Directory", ""),
              std::string("/media/usb/diaries/"));
+}
+
+void AdminDialogsTest::sealBoxFollowsThePassword() {
+    TwoDiaries h;
+    QVERIFY(h.ok);
+    ui::frmNamePassword dialog(h.ctx, h.main.get(), true);
+    QVERIFY(!dialog.chkSeal->isEnabled());
+    QTest::keyClicks(dialog.txtNewPassword, "pw");
+    QVERIFY(dialog.chkSeal->isEnabled());
+    dialog.chkSeal->setChecked(true);
+    dialog.txtNewPassword->clear();
+    QVERIFY(!dialog.chkSeal->isEnabled());
+    QVERIFY(!dialog.chkSeal->isChecked());
+    QCOMPARE(dialog.lblSealWarning->text(),
+             QString("A sealed diary opens only with its password: if you forget it, nobody can "
+                     "recover it. Earlier versions of the program cannot open a sealed diary. "
+                     "Capitals in the password do not matter."));
+    // The preferences' dialog has no seal box.
+    ui::frmNamePassword plain(h.ctx, h.main.get());
+    QVERIFY(plain.chkSeal == nullptr);
+    QVERIFY(plain.findChild<QCheckBox*>() == nullptr);
+}
+
+void AdminDialogsTest::sealThroughTheDialogThenWriteCloseAndReopen() {
+    AnnToSeal h;
+    QVERIFY(h.ok);
+    QVERIFY(h.File().find("first") != std::string::npos);
+    // Today's entry, typed before Change Password, is saved before the seal.
+    QTest::keyClicks(h.Entry()->txtEntry, "Before");
+    SealThroughDialog(h);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(TitlesSince(h.fake.messages, 0), (QStringList{"Seal Diary?"}));
+    const platform::Message& question = h.fake.messages.Shown()[0];
+    QCOMPARE(question.title, std::string("Seal Diary?"));
+    QCOMPARE(question.text,
+             std::string("Seal this diary now?\n\nIf you forget the password, nobody can open the "
+                         "diary again: a forgotten password cannot be recovered.\n\nEarlier "
+                         "versions of the program cannot open a sealed diary."));
+    QCOMPARE(question.buttons, platform::Buttons::YesNo);
+    QVERIFY(h.Sealed());
+    QVERIFY(h.state.Seal != nullptr);
+    QVERIFY(h.File().find("first") == std::string::npos);
+    QVERIFY(h.fake.memoryFiles.Exists("/diaries/D0000001.qmv"));
+
+    QVERIFY(h.File().find("Before") == std::string::npos);
+    auto today = core::ReadEntry(h.platform.files, core::DiaryRefOf(h.session), 3);
+    QVERIFY(today.Ok() && today->decipher.Ok());
+    QCOMPARE(today->entry.text, std::string("Before"));
+    // The open diary goes on: today's entry is written, sealed at closing.
+    QPlainTextEdit* edit = h.Entry()->txtEntry;
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(edit, " written after sealing");
+    // The closing asks about the change to the saved text, and saves it.
+    h.fake.messages.WillAnswer(platform::Answer::Yes);
+    h.Entry()->CloseDiary();
+    QVERIFY(h.state.Seal == nullptr);
+    QVERIFY(OpenThroughList(h, "secret", true));
+    QVERIFY(h.File().find("written") == std::string::npos);
+    QVERIFY(h.File().find("Secret") == std::string::npos);
+    QVERIFY(h.state.Seal != nullptr);
+    QCOMPARE(h.Entry()->txtEntry->toPlainText(), QString("Before written after sealing"));
+    h.Entry()->ShowRecord(2);
+    QCOMPARE(h.Entry()->txtEntry->toPlainText(), QString("first"));
+    QCOMPARE(TitlesSince(h.fake.messages, 1), QStringList{"Save?"});
+}
+
+void AdminDialogsTest::sealedDiaryChanges_data() {
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("keepSealed");
+    QTest::addColumn<bool>("sealedAfter");
+    QTest::addColumn<QString>("opensWith");
+    QTest::addColumn<QString>("refusedWith");
+    QTest::addColumn<QString>("shown");  // the title of the box after Save
+    QTest::newRow("a new password") << "SECRET"
+                                    << "Lock" << true << true << "lock"
+                                    << "secret"
+                                    << "";
+    QTest::newRow("unsealed, with a password") << "secret"
+                                               << "Plain" << false << false << "plain"
+                                               << "secret"
+                                               << "";
+    QTest::newRow("a wrong current password") << "Secrets"
+                                              << "Lock" << true << true << "secret"
+                                              << "lock"
+                                              << "Invalid Password";
+    QTest::newRow("no current password") << ""
+                                         << "" << false << true << "secret"
+                                         << "Secrets"
+                                         << "Current Password Needed";
+}
+
+void AdminDialogsTest::sealedDiaryChanges() {
+    QFETCH(QString, current);
+    QFETCH(QString, password);
+    QFETCH(bool, keepSealed);
+    QFETCH(bool, sealedAfter);
+    QFETCH(QString, opensWith);
+    QFETCH(QString, refusedWith);
+    QFETCH(QString, shown);
+    AnnToSeal h;
+    QVERIFY(h.ok);
+    SealThroughDialog(h);
+    if (QTest::currentTestFailed()) return;
+    const std::size_t before = h.fake.messages.Shown().size();
+    if (!shown.isEmpty()) h.fake.messages.WillAnswer(platform::Answer::Ok);
+    ChangeThroughDialog(h, [&](QWidget* f) {
+        auto* dialog = static_cast<ui::frmNamePassword*>(f);
+        QVERIFY(dialog->chkSeal->isChecked());
+        QVERIFY(dialog->txtCurrentPassword != nullptr);
+        // Tab goes down the boxes to the seal box before it reaches Save.
+        QCOMPARE(TabChain(dialog->txtNewName, 5),
+                 (QStringList{"txtCurrentPassword", "txtNewPassword", "txtNewPassword2", "chkSeal",
+                              "cmdNewOK"}));
+        dialog->chkSeal->setChecked(keepSealed);
+        QVERIFY(ModalForms::Type(f, "txtCurrentPassword", current));
+        QVERIFY(ModalForms::Type(f, "txtNewPassword", password));
+        QVERIFY(ModalForms::Type(f, "txtNewPassword2", password));
+        dialog->cmdNewOK->click();
+        if (shown.isEmpty()) return;
+        // Refused: the dialog stays, the current password to type again.
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(FocusName(dialog), QString("txtCurrentPassword"));
+        dialog->cmdNewCancel->click();
+    });
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(TitlesSince(h.fake.messages, before),
+             shown.isEmpty() ? QStringList{} : QStringList{shown});
+    QCOMPARE(h.Sealed(), sealedAfter);
+    QCOMPARE(h.state.Seal != nullptr, sealedAfter);
+    if (!sealedAfter)
+        QCOMPARE(h.HeaderField(core::field::Password), core::FitRight(password.toStdString(), 15));
+    // The diary goes on being written, then opens with its password only.
+    QTest::keyClicks(h.Entry()->txtEntry, "More");
+    h.Entry()->CloseDiary();
+    h.fake.messages.WillAnswer(platform::Answer::Ok);
+    QVERIFY(OpenThroughList(h, refusedWith, false));
+    QCOMPARE(h.fake.messages.Shown().back().text,
+             std::string("Incorrect Password. Access Denied."));
+    QVERIFY(OpenThroughList(h, opensWith, true));
+    QCOMPARE(h.Entry()->txtEntry->toPlainText(), QString("More"));
+    QCOMPARE(h.File().find("More") == std::string::npos, sealedAfter);
+}
+
+void AdminDialogsTest::noAtTheSealQuestionChangesNothing() {
+    AnnToSeal h;
+    QVERIFY(h.ok);
+    const std::string file = h.File();
+    const std::string header = h.catalog.Slot(1).header;
+    h.fake.messages.WillAnswer(platform::Answer::No);
+    ChangeThroughDialog(h, [](QWidget* f) {
+        auto* dialog = static_cast<ui::frmNamePassword*>(f);
+        QVERIFY(ModalForms::Type(f, "txtNewName", "Ann Smith"));
+        dialog->chkSeal->setChecked(true);
+        dialog->cmdNewOK->click();
+        // Back in the dialog, which Cancel leaves.
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(FocusName(dialog), QString("chkSeal"));
+        dialog->cmdNewCancel->click();
+    });
+    QCOMPARE(TitlesSince(h.fake.messages, 0), QStringList{"Seal Diary?"});
+    QCOMPARE(h.File(), file);
+    QCOMPARE(h.catalog.Slot(1).header, header);
+    QVERIFY(!h.fake.memoryFiles.Exists("/diaries/D0000001.qmv"));
+    QVERIFY(h.state.Seal == nullptr);
+    QCOMPARE(h.Entry()->windowTitle(), QString("Ann's Diary"));
+}
+
+void AdminDialogsTest::aFailedSealingLeavesTheDiaryAsItWas_data() {
+    QTest::addColumn<int>("operation");  // counted from Save
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the diary cannot be read")
+        << 1 << static_cast<int>(FileError::DeviceIo) << "Error  57"
+        << "An unexpected error has occured while trying to access your diary. Your diary may be "
+           "corrupted.";
+    QTest::newRow("the disk fills while the sealed copy is written")
+        << 6 << static_cast<int>(FileError::DiskFull) << "Cannot Adjust Diary"
+        << "You are out of disk space. Make room on your disk and reattempt this procedure.";
+}
+
+void AdminDialogsTest::aFailedSealingLeavesTheDiaryAsItWas() {
+    QFETCH(int, operation);
+    QFETCH(int, error);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    AnnToSeal h;
+    QVERIFY(h.ok);
+    const std::string file = h.File();
+    h.fake.messages.WillAnswer(platform::Answer::Yes);
+    h.fake.messages.WillAnswer(platform::Answer::Ok);
+    ChangeThroughDialog(h, [&](QWidget* f) {
+        auto* dialog = static_cast<ui::frmNamePassword*>(f);
+        QVERIFY(ModalForms::Type(f, "txtNewName", "Ann Smith"));
+        dialog->chkSeal->setChecked(true);
+        h.fake.memoryFiles.FailOperation(operation, static_cast<FileError>(error));
+        dialog->cmdNewOK->click();
+    });
+    QCOMPARE(TitlesSince(h.fake.messages, 0), (QStringList{"Seal Diary?", title}));
+    QCOMPARE(QString::fromStdString(h.fake.messages.Shown()[1].text), text);
+    QCOMPARE(h.File(), file);
+    QVERIFY(!h.Sealed());
+    QVERIFY(h.state.Seal == nullptr);
+    QCOMPARE(h.Entry()->windowTitle(), QString("Ann's Diary"));
+    // The diary opens as before, with its password, and goes on.
+    QTest::keyClicks(h.Entry()->txtEntry, "Still classic");
+    h.Entry()->CloseDiary();
+    QVERIFY(h.Record(3).find("Still classic") != std::string::npos);
+    QVERIFY(OpenThroughList(h, "secret", true));
+    QCOMPARE(h.Entry()->txtEntry->toPlainText(), QString("Still classic"));
 }
 
 QTEST_MAIN(AdminDialogsTest)
