@@ -45,6 +45,14 @@ long long MillisecondsNow() {
         .count();
 }
 
+// The wall clock, for a benchmark that times from before the program was
+// started (loading its libraries included).
+long long EpochMicroseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 long ResidentKb() {
     long kb = 0;
     std::ifstream status("/proc/self/status");
@@ -144,8 +152,9 @@ int main(int argc, char* argv[]) {
         // memory, then the end, without closing work.
         QObject::connect(&mainWindow, &ui::mdiQMMain::StartupDone, app.get(), [&ctx, startedMs] {
             QApplication::processEvents();
-            std::printf("ready_ms=%lld rss_kb=%ld shown_record=%ld\n",
-                        MillisecondsNow() - startedMs, ResidentKb(), ctx.state().Shown.ShownRecord);
+            std::printf("ready_ms=%lld rss_kb=%ld shown_record=%ld ready_epoch_us=%lld\n",
+                        MillisecondsNow() - startedMs, ResidentKb(), ctx.state().Shown.ShownRecord,
+                        EpochMicroseconds());
             std::fflush(stdout);
             std::_Exit(ctx.entry != nullptr ? 0 : 1);
         });
