@@ -64,6 +64,17 @@ TEST(FakeMessageBoxes, UnusedScriptedAnswerFailsTheTest) {
         "1 scripted answer(s) never used");
 }
 
+TEST(FakeMessageBoxes, NoticesMayComeUnscriptedButQuestionsMayNot) {
+    FakeMessageBoxes boxes;
+    boxes.AnswerUnexpectedNotices();
+    EXPECT_EQ(boxes.Show(kNote), Answer::Ok);
+    for (Buttons question : {Buttons::OkCancel, Buttons::YesNo, Buttons::YesNoCancel}) {
+        EXPECT_NONFATAL_FAILURE(boxes.Show(Message{"Save?", "Save", Icon::Question, question}),
+                                "unexpected message box: \"Save\"");
+    }
+    EXPECT_EQ(boxes.Shown().size(), 4u);
+}
+
 struct DefaultAnswer {
     const char* name;
     Buttons buttons;

@@ -56,7 +56,8 @@ Answer FakeMessageBoxes::Show(const Message& message) {
         answers_.pop_front();
         return a;
     }
-    if (!allowUnexpected_) {
+    const bool notice = message.buttons == Buttons::Ok;
+    if (!allowUnexpected_ && !(notice && allowNotices_)) {
         ReportFailure("unexpected message box: \"" + message.title + "\": " + message.text,
                       __FILE__, __LINE__);
     }

@@ -36,6 +36,10 @@ class FakeMessageBoxes final : public MessageBoxes {
     Answer Show(const Message& message) override;
     void WillAnswer(Answer answer) { answers_.push_back(answer); }
     void AnswerUnexpected(bool allow = true) { allowUnexpected_ = allow; }
+    // Boxes with only an OK button may come unscripted (the test compares
+    // Shown()); a question nobody scripted still fails, so no Yes is given
+    // by default to a question the flow should not have asked.
+    void AnswerUnexpectedNotices() { allowNotices_ = true; }
     const std::vector<Message>& Shown() const { return shown_; }
     void Clear() { shown_.clear(); }
     // Called as each box appears: what else is on screen at that moment.
@@ -46,6 +50,7 @@ class FakeMessageBoxes final : public MessageBoxes {
     std::deque<Answer> answers_;
     std::vector<Message> shown_;
     bool allowUnexpected_ = false;
+    bool allowNotices_ = false;
 };
 
 class FakeClock final : public Clock {

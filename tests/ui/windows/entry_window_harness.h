@@ -53,8 +53,9 @@ class EntryWindowHarness : public testsupport::FakeSession {
         fake.memoryFiles.Put(std::string(kProgram) + "Swirl.bmp", BmpPicture(40, 120));
         state.StorageDir = kStorage;
         state.ProgramDir = kProgram;
-        // Every test compares the boxes it expects with Shown().
-        fake.messages.AnswerUnexpected();
+        // Notices are compared with Shown() by each test; every question
+        // must be scripted.
+        fake.messages.AnswerUnexpectedNotices();
     }
 
     ~EntryWindowHarness() {
