@@ -4,7 +4,7 @@ BUILD_DEV  := build/dev
 BUILD_ASAN := build/asan
 JOBS       ?= 2
 
-.PHONY: deps test run build format-check seam-check asan clean bench fuzz install soak crash interop deb
+.PHONY: deps test run build format-check seam-check link-seams asan clean bench fuzz install soak crash interop deb
 
 deps:
 	@bash tools/install-deps.sh
@@ -19,12 +19,17 @@ format-check:
 seam-check:
 	@bash tools/seam-check.sh
 
+# The same seams as the linker sees them, on the objects of a build.
+link-seams: build
+	python3 tools/link-seams.py $(BUILD_DEV)
+
 asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j$(JOBS)
 	ctest --preset asan
 
 test: deps format-check seam-check build
+	python3 tools/link-seams.py $(BUILD_DEV)
 	ctest --preset dev
 	$(MAKE) asan
 

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           libgtest-dev libgmock-dev libsodium-dev libbenchmark-dev wamerican fonts-liberation2
           clang-format xvfb xauth bc ccache lld poppler-utils
-          openbox xdotool x11-utils imagemagick zsh "$@")
+          openbox xdotool x11-utils imagemagick zsh python3 binutils "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

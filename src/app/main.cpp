@@ -23,6 +23,7 @@
 #include "ui/common/ui_context.h"
 #include "ui/shell/frmHello.h"
 #include "ui/shell/mdiQMMain.h"
+#include "ui/shell/shell_commands.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ int main(int argc, char* argv[]) {
     core::SessionState state;
     core::DiaryCatalog catalog;
     core::Session session{state, catalog, qtPlatform.Get()};
-    ui::UiContext ctx{session, qtPlatform.Get()};
+    ui::UiContext ctx{session, qtPlatform.Get(), nullptr, &ui::TheShellCommands()};
     if (auto* guarded = dynamic_cast<ui::GuardedApplication*>(app.get())) {
         guarded->SetReport([&ctx](const std::string&) {
             ctx.platform.messages.Show(core::shellmsg::Box(core::shellmsg::kCommandStopped));

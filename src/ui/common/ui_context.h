@@ -9,6 +9,7 @@ class Printer;
 
 namespace ui {
 
+class Commands;
 class MainWindow;
 class frmTemplate;
 class frmCalendar;
@@ -20,6 +21,8 @@ struct UiContext {
     core::Session& session;
     platform::Platform& platform;
     MainWindow* main = nullptr;
+    // The dialogs' doors (ui/common/commands.h); set by whoever made the context.
+    Commands* commands = nullptr;
     frmTemplate* entry = nullptr;  // while a diary is open
     frmCalendar* calendar = nullptr;
     // The printer the print dialog prints on; one is made for each dialog

@@ -1,5 +1,3 @@
-#include "ui/common/commands.h"
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <memory>
@@ -31,6 +29,7 @@
 #include "ui/shell/frmAbout.h"
 #include "ui/shell/frmPassword.h"
 #include "ui/shell/mdiQMMain.h"
+#include "ui/shell/shell_commands.h"
 #include "ui/spelling/frmCheckSpelling.h"
 #include "ui/windows/frmCalendar.h"
 #include "ui/windows/frmScratchpad.h"
@@ -58,9 +57,9 @@ void ShowPrint(UiContext& ctx, std::optional<std::vector<long>> hits) {
 
 }  // namespace
 
-void ShowPrintDialog(UiContext& ctx) { ShowPrint(ctx, std::nullopt); }
+void ShellCommands::ShowPrintDialog(UiContext& ctx) { ShowPrint(ctx, std::nullopt); }
 
-bool PrintSearchResults(UiContext& ctx, const std::vector<long>& hitRecords) {
+bool ShellCommands::PrintSearchResults(UiContext& ctx, const std::vector<long>& hitRecords) {
     const platform::Message question =
         core::print_text::SearchQuestion(static_cast<long>(hitRecords.size()));
     if (ctx.platform.messages.Show(question) != platform::Answer::Yes) return false;
@@ -68,14 +67,15 @@ bool PrintSearchResults(UiContext& ctx, const std::vector<long>& hitRecords) {
     return true;
 }
 
-std::optional<std::string> AskPassword(UiContext& ctx, core::PasswordFor subject, QWidget* parent) {
+std::optional<std::string> ShellCommands::AskPassword(UiContext& ctx, core::PasswordFor subject,
+                                                      QWidget* parent) {
     frmPassword prompt(ctx, parent);
     prompt.AskFor(subject);
     prompt.exec();
     return prompt.Answer();
 }
 
-void ShowFindDialog(UiContext& ctx) {
+void ShellCommands::ShowFindDialog(UiContext& ctx) {
     if (ctx.entry == nullptr || ctx.state().OpenSlot <= 0) return;
     frmFind find(ctx, ctx.entry->details, ctx.main);
     const std::optional<long> record = find.Run();
@@ -84,19 +84,19 @@ void ShowFindDialog(UiContext& ctx) {
     (void)ctx.entry->ShowRecord(*record);
 }
 
-void ShowDetailsDialog(UiContext& ctx) {
+void ShellCommands::ShowDetailsDialog(UiContext& ctx) {
     if (ctx.entry == nullptr || ctx.state().OpenSlot <= 0) return;
     frmDetails details(ctx, ctx.entry->details, ctx.main);
     (void)details.Run();
     ctx.entry->ShowDetailLists();
 }
-void ShowPreferencesDialog(UiContext& ctx) {
+void ShellCommands::ShowPreferencesDialog(UiContext& ctx) {
     if (ctx.state().OpenSlot <= 0) return;
     frmPreferences dialog(ctx, ctx.main);
     dialog.exec();
 }
 
-void ShowScratchpad(UiContext& ctx) {
+void ShellCommands::ShowScratchpad(UiContext& ctx) {
     if (ctx.state().OpenSlot <= 0) return;
     if (ctx.scratchpad != nullptr) {
         if (ctx.scratchpad->isMinimized() || !ctx.scratchpad->isVisible())
@@ -114,15 +114,15 @@ void ShowScratchpad(UiContext& ctx) {
     pad->ShowPlaced();
 }
 
-void CloseScratchpad(UiContext& ctx) {
+void ShellCommands::CloseScratchpad(UiContext& ctx) {
     if (ctx.scratchpad != nullptr) ctx.scratchpad->close();
 }
-void ShowExportDialog(UiContext& ctx) {
+void ShellCommands::ShowExportDialog(UiContext& ctx) {
     if (ctx.state().OpenSlot < 1) return;
     frmExport dialog(ctx, ctx.main);
     dialog.exec();
 }
-void ShowImportDialog(UiContext& ctx) {
+void ShellCommands::ShowImportDialog(UiContext& ctx) {
     if (ctx.state().OpenSlot < 1) return;
     bool imported = false;
     {
@@ -139,12 +139,12 @@ void ShowImportDialog(UiContext& ctx) {
     ctx.entry->ApplyAppearance();
     ctx.entry->UpdateNavigation();
 }
-void ShowExportFormatsDialog(UiContext& ctx) {
+void ShellCommands::ShowExportFormatsDialog(UiContext& ctx) {
     if (ctx.state().OpenSlot < 1) return;
     frmExportFormats dialog(ctx, ctx.main);
     dialog.exec();
 }
-void ShowImportFormatsDialog(UiContext& ctx) {
+void ShellCommands::ShowImportFormatsDialog(UiContext& ctx) {
     if (ctx.state().OpenSlot < 1) return;
     const std::string header = ctx.session.Open().header;
     const std::string date = ctx.state().Shown.EntryDate;
@@ -161,7 +161,7 @@ void ShowImportFormatsDialog(UiContext& ctx) {
     (void)ctx.entry->ShowRecord(found.Ok() ? *found : ctx.state().LastRecord);
     ctx.entry->ApplyAppearance();
 }
-void ShowConvertDialog(UiContext& ctx) {
+void ShellCommands::ShowConvertDialog(UiContext& ctx) {
     bool converted = false;
     {
         frmConvert dialog(ctx, ctx.main);
@@ -190,7 +190,7 @@ void ConfirmDate(UiContext& ctx, const core::Date& picked) {
 
 }  // namespace
 
-void ShowSetDateCommand(UiContext& ctx) {
+void ShellCommands::ShowSetDateCommand(UiContext& ctx) {
     core::SessionState& state = ctx.state();
     if (ctx.entry == nullptr || state.OpenSlot <= 0) {
         if (std::optional<core::Date> picked = PickDate(ctx)) ConfirmDate(ctx, *picked);
@@ -205,13 +205,13 @@ void ShowSetDateCommand(UiContext& ctx) {
     if (ctx.main != nullptr) ctx.main->ReopenDiary(slot, std::move(keys));
 }
 
-void ShowBackupDialog(UiContext& ctx) {
+void ShellCommands::ShowBackupDialog(UiContext& ctx) {
     if (ctx.state().OpenSlot < 1) return;
     frmBackup backup(ctx, ctx.main);
     backup.exec();
 }
 
-void ShowDirectoryDialog(UiContext& ctx) {
+void ShellCommands::ShowDirectoryDialog(UiContext& ctx) {
     frmDirectory directory(ctx, ctx.main);
     if (directory.Run() != frmDirectory::Outcome::EndProgram) return;
     if (ctx.main != nullptr)
@@ -220,7 +220,7 @@ void ShowDirectoryDialog(UiContext& ctx) {
         QCoreApplication::quit();
 }
 
-bool ShowRemoveDialog(UiContext& ctx) {
+bool ShellCommands::ShowRemoveDialog(UiContext& ctx) {
     const int slot = ctx.state().OpenSlot;
     if (slot < 1) return false;
     bool confirmed = false;
@@ -244,14 +244,16 @@ bool ShowRemoveDialog(UiContext& ctx) {
     return removed.Ok();
 }
 
-std::optional<core::NameAndPassword> ShowNameAndPasswordDialog(UiContext& ctx, bool offerSeal) {
+std::optional<core::NameAndPassword> ShellCommands::ShowNameAndPasswordDialog(UiContext& ctx,
+                                                                              bool offerSeal) {
     if (ctx.state().OpenSlot < 1) return std::nullopt;
     frmNamePassword dialog(ctx, ctx.main, offerSeal);
     dialog.exec();
     return dialog.Result();
 }
 
-std::optional<std::string> ShowSpellingDialog(UiContext& ctx, const std::string& text) {
+std::optional<std::string> ShellCommands::ShowSpellingDialog(UiContext& ctx,
+                                                             const std::string& text) {
     frmCheckSpelling dialog(ctx, text, ctx.main);
     if (dialog.LoadFailed()) return std::nullopt;
     dialog.exec();
@@ -261,9 +263,14 @@ std::optional<std::string> ShowSpellingDialog(UiContext& ctx, const std::string&
     return dialog.Result();
 }
 
-void ShowAboutDialog(UiContext& ctx) {
+void ShellCommands::ShowAboutDialog(UiContext& ctx) {
     frmAbout about(ctx, ctx.main);
     about.exec();
+}
+
+Commands& TheShellCommands() {
+    static ShellCommands commands;
+    return commands;
 }
 
 }  // namespace ui

@@ -17,6 +17,7 @@
 #include "platform/os/os_platform.h"
 #include "support/diary_bytes.h"
 #include "ui/common/ui_context.h"
+#include "ui/shell/shell_commands.h"
 
 // The real files, with reads that a test can make fail (a drive that goes
 // away while the program runs).
@@ -64,7 +65,7 @@ struct ShellWorld {
     core::SessionState state;
     core::DiaryCatalog catalog;
     core::Session session{state, catalog, platform};
-    ui::UiContext ctx{session, platform};
+    ui::UiContext ctx{session, platform, nullptr, &ui::TheShellCommands()};
 
     ShellWorld() : platform(Bind(fake, files)) {
         state.StorageDir = storage.path().toStdString() + "/";

@@ -3,6 +3,7 @@
 #include "core/common/shared_state.h"
 #include "platform/fake/fakes.h"
 #include "ui/common/ui_context.h"
+#include "ui/shell/shell_commands.h"
 
 namespace testsupport {
 
@@ -14,7 +15,7 @@ struct FakeSession {
     core::SessionState state;
     core::DiaryCatalog catalog;
     core::Session session{state, catalog, platform};
-    ui::UiContext ctx{session, platform};
+    ui::UiContext ctx{session, platform, nullptr, &ui::TheShellCommands()};
 };
 
 }  // namespace testsupport
