@@ -212,14 +212,7 @@ void frmExport::ChooseTarget() {
     txtExportDateFrom->setFocus();
 }
 
-void frmExport::PickDate(QLineEdit* box) {
-    std::string typed;
-    std::string start;
-    if (TypedText(ctx_, box->text(), typed) && core::Date::IsValid(core::Trim(typed)))
-        start = core::Trim(typed);
-    const std::optional<std::string> picked = CalendarFor(ctx_, ownCalendar_).Pick(start);
-    if (picked && core::Date::IsValid(*picked)) box->setText(ToQString(*picked));
-}
+void frmExport::PickDate(QLineEdit* box) { PickDateInto(ctx_, ownCalendar_, box); }
 
 void frmExport::Export() {
     std::string from, to, target;

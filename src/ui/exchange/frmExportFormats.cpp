@@ -200,14 +200,7 @@ void frmExportFormats::ChooseTarget() {
     cmdExportFormatsOK->setFocus();
 }
 
-void frmExportFormats::PickDate(QLineEdit* box) {
-    std::string typed;
-    std::string start;
-    if (TypedText(ctx_, box->text(), typed) && core::Date::IsValid(core::Trim(typed)))
-        start = core::Trim(typed);
-    const std::optional<std::string> picked = CalendarFor(ctx_, ownCalendar_).Pick(start);
-    if (picked && core::Date::IsValid(*picked)) box->setText(ToQString(*picked));
-}
+void frmExportFormats::PickDate(QLineEdit* box) { PickDateInto(ctx_, ownCalendar_, box); }
 
 void frmExportFormats::Export() {
     core::OpenRange range = core::WholeDiary();

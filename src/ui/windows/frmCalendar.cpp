@@ -10,9 +10,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/common/text.h"
 #include "platform/qt/dialog_background.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
+#include "ui/common/dialog_support.h"
 #include "ui/common/main_window.h"
 #include "ui/common/ui_context.h"
 #include "ui/windows/frmTemplate.h"
@@ -220,6 +222,15 @@ frmCalendar& CalendarFor(UiContext& ctx, std::unique_ptr<frmCalendar>& own, QWid
     if (ctx.calendar != nullptr) return *ctx.calendar;
     if (!own) own = std::make_unique<frmCalendar>(ctx, parent);
     return *own;
+}
+
+void PickDateInto(UiContext& ctx, std::unique_ptr<frmCalendar>& own, QLineEdit* box) {
+    std::string typed;
+    std::string start;
+    if (TypedText(ctx, box->text(), typed) && core::Date::IsValid(core::Trim(typed)))
+        start = core::Trim(typed);
+    const std::optional<std::string> picked = CalendarFor(ctx, own).Pick(start);
+    if (picked && core::Date::IsValid(*picked)) box->setText(platform::ToQString(*picked));
 }
 
 }  // namespace ui

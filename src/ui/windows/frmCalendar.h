@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QLineEdit>
 #include <array>
 #include <memory>
 #include <optional>
@@ -67,5 +68,9 @@ class frmCalendar : public QDialog {
 // caller and kept in `own`.
 frmCalendar& CalendarFor(UiContext& ctx, std::unique_ptr<frmCalendar>& own,
                          QWidget* parent = nullptr);
+
+// A date box's calendar button: the calendar opens on the box's date when it
+// holds a valid one, and the date picked goes into the box.
+void PickDateInto(UiContext& ctx, std::unique_ptr<frmCalendar>& own, QLineEdit* box);
 
 }  // namespace ui
