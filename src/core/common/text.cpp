@@ -6,12 +6,6 @@
 
 namespace core {
 
-std::string TrimLeft(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    return std::string(text.substr(i));
-}
-
 std::string TrimRight(std::string_view text) {
     std::size_t n = text.size();
     while (n > 0 && text[n - 1] == ' ') --n;

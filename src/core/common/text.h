@@ -13,7 +13,6 @@ namespace core {
 std::string Trim(std::string_view text);
 // The same without a copy: the part of `text` Trim would return.
 std::string_view TrimView(std::string_view text);
-std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 
 // Pads with blanks on the right to `width`; a longer text is left as it is.

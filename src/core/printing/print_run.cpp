@@ -88,19 +88,6 @@ Status CheckPrintDates(const std::string& from, const std::string& to) {
     return Status::Refusal(PrintCode::InvalidDates, print_text::InvalidDates());
 }
 
-std::vector<long> HitRecords(const std::vector<std::string>& items) {
-    std::vector<long> records;
-    for (const std::string& item : items) {
-        const std::string number = Trim(Mid(item, 11));
-        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos ||
-            number.size() > 9) {
-            continue;
-        }
-        records.push_back(std::stol(number));
-    }
-    return records;
-}
-
 Status PrintEntries(platform::FileSystem& files, const DiaryRef& diary, const PrintLooks& looks,
                     const PrintJob& job, PageSurface& surface, platform::Progress& progress) {
     PageLayout layout(surface, looks, job.colors);

@@ -35,11 +35,6 @@ Result<DateSpan> EntryDateSpan(platform::FileSystem& files, const DiaryRef& diar
 // Both texts must be dates; otherwise the refusal "Please enter valid date(s).".
 Status CheckPrintDates(const std::string& from, const std::string& to);
 
-// The record numbers of the find dialog's hit list items (the date in
-// characters 1-10, the record number from character 11 on), in list order;
-// an item without a usable number is left out.
-std::vector<long> HitRecords(const std::vector<std::string>& items);
-
 // Prints the chosen entries of `diary` one after another on `surface`:
 // every record is read (and deciphered), then `progress` steps once and, if
 // a cancel was requested, the run stops there and the whole job is

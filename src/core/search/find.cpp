@@ -108,10 +108,6 @@ std::string HitItem(const SearchHit& hit) {
     return FitRight(hit.date, kDateChars) + std::to_string(hit.record);
 }
 
-SearchHit HitOfItem(std::string_view item) {
-    return SearchHit{Mid(item, 1, kDateChars), static_cast<long>(NumberValue(Mid(item, 11)))};
-}
-
 Result<std::string> SearchTerm(std::string_view typed, bool matchCase) {
     std::string term = Trim(typed);
     if (term.empty())

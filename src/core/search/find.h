@@ -29,10 +29,8 @@ struct SearchOutcome {
     bool cancelled = false;
 };
 
-// The hit list's item text: the date followed by the record number; and
-// back (the record number is the value of the text from character 11 on).
+// The hit list's item text: the date followed by the record number.
 std::string HitItem(const SearchHit& hit);
-SearchHit HitOfItem(std::string_view item);
 
 enum class FindRefusal { EmptyText = 1, InvalidFrom, InvalidTo, OutOfSpan };
 

@@ -228,10 +228,6 @@ void ReportError(platform::MessageBoxes& boxes, std::string_view text, int numbe
                                  platform::Icon::Critical, platform::Buttons::Ok});
 }
 
-void ReportFileFailure(platform::MessageBoxes& boxes, FileError error, const FailureTexts& texts) {
-    boxes.Show(FileFailureMessage(error, texts));
-}
-
 namespace {
 enum class HeaderCode { WriteFailed = 1, CannotEncipher };
 }  // namespace

@@ -155,9 +155,6 @@ platform::FileError ReadHeaderFile(platform::FileSystem& files, const std::strin
                                    std::string_view table, std::string& deciphered);
 bool IsValidHeader(std::string_view deciphered);
 
-// Shows the critical message for `error` (not None) chosen from `texts`.
-void ReportFileFailure(platform::MessageBoxes& boxes, platform::FileError error,
-                       const FailureTexts& texts);
 // Shows `text` with the critical icon titled "Error " and ` number`.
 void ReportError(platform::MessageBoxes& boxes, std::string_view text, int number);
 // "Error " followed by the number with a leading blank ("Error  5").

@@ -186,11 +186,6 @@ TEST(PrintDates, BothMustBeDates) {
     }
 }
 
-TEST(PrintDates, HitItemsGiveRecordNumbers) {
-    EXPECT_EQ(core::HitRecords({"03-05-199612", "03-01-19962", "03-09-1996", "03-09-1996x7"}),
-              (std::vector<long>{12, 2}));
-}
-
 TEST(PrintDates, SearchQuestionCountsTheHits) {
     platform::Message m = core::print_text::SearchQuestion(3);
     EXPECT_EQ(m.text, "Print the results of this search (3 entries)?");

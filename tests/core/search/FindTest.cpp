@@ -117,7 +117,6 @@ TEST_F(Find, HitsCarryDateAndRecordAndMakeTheHitListItem) {
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0], (core::SearchHit{"02-01-1997", 5}));
     EXPECT_EQ(core::HitItem(hits[0]), "02-01-19975");
-    EXPECT_EQ(core::HitOfItem("02-01-1997 12"), (core::SearchHit{"02-01-1997", 12}));
 }
 
 TEST_F(Find, BlankTextIsRefused) {
