@@ -223,6 +223,10 @@ def seeds():
     yield "wordlist-learned-new", learned + new_learned_list()
     yield "wordlist-learned-with-words", learned + word_list(
         {"q": ["quay", "quill"], "z": ["zest"]}, 35, pad=33)
+    # Found by fuzzing: Learn called a word in capitals the word itself, and
+    # learned into a list out of order, so the look-up then missed the word.
+    yield "wordlist-learned-word-in-capitals", learned + word_list({"q": ["qUill", "quay"]}, 35, pad=33)
+    yield "wordlist-learned-out-of-order", learned + word_list({"q": ["quay", "qUill"]}, 35, pad=33)
     yield "wordlist-learned-count-beyond-record", learned + bytes([0xFF, 0x00]) + new_learned_list()[2:]
     entries = [("06-01-1996", "First day."), ("06-03-1996", "Rain again.")]
     info = gen_info([("diary.qmu", "Ann Example", "Secret", 20)])
