@@ -34,9 +34,9 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -299,8 +299,8 @@ void ConvertOld(const std::string& dir, const std::string& in) {
     auto ask = [&asked](const std::string&) -> std::optional<std::string> {
         return ++asked == 1 ? std::optional<std::string>("Another Name") : std::nullopt;
     };
-    auto done = core::ConvertOldDiary(session, oldDir + "diary.qmu", core::Placement{}, ask,
-                                      progress);
+    auto done =
+        core::ConvertOldDiary(session, oldDir + "diary.qmu", core::Placement{}, ask, progress);
     if (Slurp(oldDir + "GenInfo.qmr") != genInfo || Slurp(oldDir + "diary.qmu") != old)
         std::abort();
     const auto left = std::distance(std::filesystem::directory_iterator(store), {});
