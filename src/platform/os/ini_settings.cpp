@@ -352,6 +352,29 @@ bool WriteWhole(const std::string& path, const std::string& text) {
     return true;
 }
 
+// A raw value as it can stand before a line break. A value that ran to the
+// end of the file inside its quotes, or with a lone backslash, would take
+// the line break and the lines after it into itself. Its reading is kept:
+// the quotes are closed (a lone backslash inside them stood for nothing),
+// and a lone backslash outside them, which kept the blanks before it,
+// becomes an empty quoted text, which keeps them too.
+std::string EndedValue(const std::string& raw) {
+    bool inQuotes = false;
+    bool loneBackslash = false;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\\') {
+            loneBackslash = i + 1 == raw.size();
+            ++i;
+        } else if (raw[i] == '"') {
+            inQuotes = !inQuotes;
+        }
+    }
+    if (!inQuotes && !loneBackslash) return raw;
+    std::string out = loneBackslash ? raw.substr(0, raw.size() - 1) : raw;
+    out += inQuotes ? "\"" : "\"\"";
+    return out;
+}
+
 }  // namespace
 
 IniSettingsStore::IniSettingsStore(std::string iniFile) : file_(std::move(iniFile)) {
@@ -509,7 +532,7 @@ std::string IniSettingsStore::Render() const {
         first = false;
         out += "[" + section.rawName + "]\n";
         for (const Entry& entry : section.entries) {
-            out += entry.rawKey + "=" + entry.rawValue + "\n";
+            out += entry.rawKey + "=" + EndedValue(entry.rawValue) + "\n";
         }
     }
     return out;
