@@ -33,11 +33,12 @@ class IniSettingsStore : public ::testing::Test {
 
 // A last value that runs to the end of the file, inside open quotes or with
 // a lone backslash, once took the rewrite's line break into itself (and a
-// key added after it into its text).
-TEST_F(IniSettingsStore, ValueAtTheEndOfTheFileReadsTheSameAfterARewrite) {
+// key added after it into its text); a section name that opened quotes took
+// the sections after it.
+TEST_F(IniSettingsStore, WhatWasReadReadsTheSameAfterARewrite) {
     struct Case {
         const char* name;
-        const char* text;  // [Drives] A: is the last value of the file
+        const char* text;  // holds [Drives] A:
     };
     const Case cases[] = {
         {"OpenQuotes", "[Drives]\nA%3A=\"/media/x, y\r\n"},
@@ -45,6 +46,7 @@ TEST_F(IniSettingsStore, ValueAtTheEndOfTheFileReadsTheSameAfterARewrite) {
         {"LoneBackslash", "[Drives]\nA%3A=/media/x  \\"},
         {"ListThenLoneBackslash", "[Drives]\nA%3A=one, two \\"},
         {"Closed", "[Drives]\nA%3A=\"/media/x\""},
+        {"SectionNameOpensQuotes", "[Odd\"name]\n\"\n[Drives]\nA%3A=/media/a\n"},
     };
     for (const Case& c : cases) {
         const std::string path = Write(c.name, c.text);

@@ -352,26 +352,35 @@ bool WriteWhole(const std::string& path, const std::string& text) {
     return true;
 }
 
-// A raw value as it can stand before a line break. A value that ran to the
-// end of the file inside its quotes, or with a lone backslash, would take
-// the line break and the lines after it into itself. Its reading is kept:
-// the quotes are closed (a lone backslash inside them stood for nothing),
-// and a lone backslash outside them, which kept the blanks before it,
-// becomes an empty quoted text, which keeps them too.
-std::string EndedValue(const std::string& raw) {
+// How a raw text of the file ends, read as the lines are read: inside
+// quotes, and in a lone backslash. Written before a line break, such a text
+// would take the line break and the lines after it into itself.
+struct Ending {
     bool inQuotes = false;
     bool loneBackslash = false;
+};
+Ending EndingOf(const std::string& raw) {
+    Ending ending;
     for (std::size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] == '\\') {
-            loneBackslash = i + 1 == raw.size();
+            ending.loneBackslash = i + 1 == raw.size();
             ++i;
         } else if (raw[i] == '"') {
-            inQuotes = !inQuotes;
+            ending.inQuotes = !ending.inQuotes;
         }
     }
-    if (!inQuotes && !loneBackslash) return raw;
-    std::string out = loneBackslash ? raw.substr(0, raw.size() - 1) : raw;
-    out += inQuotes ? "\"" : "\"\"";
+    return ending;
+}
+
+// A raw value as it can stand before a line break, reading the same: open
+// quotes are closed (a lone backslash inside them stood for nothing), and a
+// lone backslash outside them, which kept the blanks before it, becomes an
+// empty quoted text, which keeps them too.
+std::string EndedValue(const std::string& raw) {
+    const Ending ending = EndingOf(raw);
+    if (!ending.inQuotes && !ending.loneBackslash) return raw;
+    std::string out = ending.loneBackslash ? raw.substr(0, raw.size() - 1) : raw;
+    out += ending.inQuotes ? "\"" : "\"\"";
     return out;
 }
 
@@ -530,7 +539,10 @@ std::string IniSettingsStore::Render() const {
     for (const Section& section : sections_) {
         if (!first) out += '\n';
         first = false;
-        out += "[" + section.rawName + "]\n";
+        // A name that opens quotes has them closed after its bracket, where
+        // the rest of a section's line is not read.
+        out +=
+            "[" + section.rawName + "]" + (EndingOf(section.rawName).inQuotes ? "\"" : "") + "\n";
         for (const Entry& entry : section.entries) {
             out += entry.rawKey + "=" + EndedValue(entry.rawValue) + "\n";
         }
