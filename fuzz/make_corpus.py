@@ -255,10 +255,12 @@ def seeds():
     yield "settings-no-final-line-break", settings + b"[Form]\nTop=7"
     yield "settings-section-twice", settings + b"[Form]\nTop=1\n[FileAccess]\nx=2\n[Form]\nTop=3\n"
     # Found by fuzzing: a last value left open (quotes or a lone backslash)
-    # took the rewrite's line break, and the keys added after it, into itself;
+    # or an escaped line break took the rewrite's line break, and the keys
+    # added after it, into itself;
     # a section name opening quotes took the sections after it.
     yield "settings-quotes-open-at-end", settings + b"[Form]\nLeft=1\n[Drives]\nA%3A=\"/media/x, y\r\n"
     yield "settings-lone-backslash-at-end", settings + b"[Form]\nLeft=1 \\"
+    yield "settings-escaped-line-break-at-end", settings + b"[Form]\nLeft=1 \\\r\r"
     yield "settings-section-name-opens-quotes", settings + b"[Odd\"name]\n\"\n[Drives]\nA%3A=/media/a\n"
     yield "settings-continued-line", settings + b"[Form]\nLeft=one\\\ntwo\nTop=5\n"
 

@@ -31,10 +31,10 @@ class IniSettingsStore : public ::testing::Test {
     fs::path dir_;
 };
 
-// A last value that runs to the end of the file, inside open quotes or with
-// a lone backslash, once took the rewrite's line break into itself (and a
-// key added after it into its text); a section name that opened quotes took
-// the sections after it.
+// A last value that runs to the end of the file, inside open quotes, with a
+// lone backslash or with an escaped line break, once took the rewrite's line
+// break into itself (and a key added after it into its text); a section name
+// that opened quotes took the sections after it.
 TEST_F(IniSettingsStore, WhatWasReadReadsTheSameAfterARewrite) {
     struct Case {
         const char* name;
@@ -45,6 +45,7 @@ TEST_F(IniSettingsStore, WhatWasReadReadsTheSameAfterARewrite) {
         {"OpenQuotesThenBackslash", "[Drives]\nA%3A=\"/media/x \\"},
         {"LoneBackslash", "[Drives]\nA%3A=/media/x  \\"},
         {"ListThenLoneBackslash", "[Drives]\nA%3A=one, two \\"},
+        {"EscapedLineBreakAtTheEnd", "[Drives]\nA%3A=/media/x \\\r\r"},
         {"Closed", "[Drives]\nA%3A=\"/media/x\""},
         {"SectionNameOpensQuotes", "[Odd\"name]\n\"\n[Drives]\nA%3A=/media/a\n"},
     };

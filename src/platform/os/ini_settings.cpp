@@ -353,17 +353,23 @@ bool WriteWhole(const std::string& path, const std::string& text) {
 }
 
 // How a raw text of the file ends, read as the lines are read: inside
-// quotes, and in a lone backslash. Written before a line break, such a text
-// would take the line break and the lines after it into itself.
+// quotes, and in an escape with nothing to escape (a lone backslash, or one
+// before a single line break, whose partner a following line break would
+// become). Written before a line break, such a text would take the line
+// break and the lines after it into itself.
 struct Ending {
     bool inQuotes = false;
-    bool loneBackslash = false;
+    std::size_t danglingEscape = 0;  // its bytes at the end
 };
 Ending EndingOf(const std::string& raw) {
     Ending ending;
     for (std::size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] == '\\') {
-            ending.loneBackslash = i + 1 == raw.size();
+            if (i + 1 == raw.size()) {
+                ending.danglingEscape = 1;
+            } else if (i + 2 == raw.size() && (raw[i + 1] == '\r' || raw[i + 1] == '\n')) {
+                ending.danglingEscape = 2;
+            }
             ++i;
         } else if (raw[i] == '"') {
             ending.inQuotes = !ending.inQuotes;
@@ -372,14 +378,14 @@ Ending EndingOf(const std::string& raw) {
     return ending;
 }
 
-// A raw value as it can stand before a line break, reading the same: open
-// quotes are closed (a lone backslash inside them stood for nothing), and a
-// lone backslash outside them, which kept the blanks before it, becomes an
-// empty quoted text, which keeps them too.
+// A raw value as it can stand before a line break, reading the same: the
+// dangling escape, which stood for nothing, goes; open quotes are closed;
+// outside quotes an empty quoted text takes the escape's place, keeping the
+// blanks before it as the escape kept them.
 std::string EndedValue(const std::string& raw) {
     const Ending ending = EndingOf(raw);
-    if (!ending.inQuotes && !ending.loneBackslash) return raw;
-    std::string out = ending.loneBackslash ? raw.substr(0, raw.size() - 1) : raw;
+    if (!ending.inQuotes && ending.danglingEscape == 0) return raw;
+    std::string out = raw.substr(0, raw.size() - ending.danglingEscape);
     out += ending.inQuotes ? "\"" : "\"\"";
     return out;
 }
