@@ -111,6 +111,64 @@ def scratchpad(note):
     return record(entry_encipher(note), 2002)
 
 
+def word_list(groups, length, pad=20):
+    """A word list: 26 index records, the count, then each letter's header
+    and its words (`groups` maps letters to their words, in the order given)."""
+    body, index, at = [], [], 28
+    for letter in "abcdefghijklmnopqrstuvwxyz":
+        index.append(at)
+        body.append(letter)
+        body.extend(groups.get(letter, []))
+        at += 1 + len(groups.get(letter, []))
+    texts = [str(n) for n in index] + [str(at - 1)] + body
+    return b"".join(record(t.ljust(pad), length) for t in texts)
+
+
+def new_learned_list():
+    texts = [str(28 + k).ljust(20) for k in range(26)] + ["53"]
+    texts += [c.ljust(20) for c in "abcdefghijklmnopqrstuvwxyz"]
+    return b"".join(record(t, 35) for t in texts)
+
+
+# Version 1.0 cipher: decoding adds key number k (1..20, again from 1).
+OLD_KEY = [(k % 5) + 1 for k in range(1, 21)]
+
+
+def old_encode(text):
+    return "".join(chr(ord(c) - OLD_KEY[i % 20]) for i, c in enumerate(text))
+
+
+def gen_info(blocks, count=None):
+    lines = [str(3 * k) for k in OLD_KEY] + ["0", old_encode(str(len(blocks) if count is None else count))]
+    lines += ["0"] * 5
+    for name, owner, password, size in blocks:
+        lines += [old_encode(name), old_encode(owner), old_encode(password), old_encode(str(size))]
+    return ("\r\n".join(lines) + "\r\n").encode("latin-1")
+
+
+def old_diary(entries, size, count=None):
+    length = 8 * size + 16
+    n = len(entries) if count is None else count
+    data = record(old_encode("%05d" % n if n >= 0 else "%05d" % n), length)
+    for date, text in entries:
+        data += record(old_encode(date + text), length)
+    return data
+
+
+def convert_seed(info, qmu):
+    return bytes([len(info) & 0xFF, len(info) >> 8]) + info + qmu
+
+
+def seal_file(items, ops=1, mem=8192, version=1, count=None):
+    out = b"QMSL" + version.to_bytes(2, "little") + b"\0\0"
+    out += ops.to_bytes(8, "little") + mem.to_bytes(8, "little")
+    out += bytes(range(16)) + bytes(range(16, 32)) + bytes(24) + bytes(range(48))
+    out += (len(items) if count is None else count).to_bytes(4, "little")
+    for date, tag in items:
+        out += date.encode("latin-1") + bytes([tag]) * 16
+    return out + bytes([7]) * 32
+
+
 def plain_header_seed(plain, rest):
     data = plain.encode("latin-1")
     return bytes([len(data) & 0xFF, len(data) >> 8]) + data + rest
@@ -151,6 +209,60 @@ def seeds():
     yield "keywords-not-whole-records", raw + keywords([("06-01-1996", ["walk"])])[:300]
     yield "scratchpad", raw + scratchpad("Buy stamps.\r\nCall Bob.")
     yield "scratchpad-count-beyond-file", raw + bytes([0xD0, 0x07]) + b"short"
+
+    main_list, learned, convert, sealed, settings = b"\x04", b"\x05", b"\x06", b"\x07", b"\x08"
+    small = {"a": ["apple"], "r": ["river"], "w": ["walk", "whistle"]}
+    yield "wordlist-main-small", main_list + word_list(small, 22)
+    yield "wordlist-main-words-out-of-order", main_list + word_list({"r": ["rye", "river"]}, 22)
+    yield "wordlist-main-cut-short", main_list + word_list(small, 22)[:22 * 40]
+    swapped = bytearray(word_list(small, 22))
+    swapped[0:22], swapped[22:44] = swapped[22:44], swapped[0:22]
+    yield "wordlist-main-index-out-of-order", main_list + bytes(swapped)
+    yield "wordlist-main-count-past-end", main_list + record("9999".ljust(20), 22).join(
+        [word_list(small, 22)[:22 * 26], word_list(small, 22)[22 * 27:]])
+    yield "wordlist-learned-new", learned + new_learned_list()
+    yield "wordlist-learned-with-words", learned + word_list(
+        {"q": ["quay", "quill"], "z": ["zest"]}, 35, pad=33)
+    # Found by fuzzing: Learn called a word in capitals the word itself, and
+    # learned into a list out of order, so the look-up then missed the word.
+    yield "wordlist-learned-word-in-capitals", learned + word_list({"q": ["qUill", "quay"]}, 35, pad=33)
+    yield "wordlist-learned-out-of-order", learned + word_list({"q": ["quay", "qUill"]}, 35, pad=33)
+    yield "wordlist-learned-count-beyond-record", learned + bytes([0xFF, 0x00]) + new_learned_list()[2:]
+    entries = [("06-01-1996", "First day."), ("06-03-1996", "Rain again.")]
+    info = gen_info([("diary.qmu", "Ann Example", "Secret", 20)])
+    yield "convert-two-entries", convert + convert_seed(info, old_diary(entries, 20))
+    yield "convert-no-entries", convert + convert_seed(info, old_diary([], 20))
+    yield "convert-dates-out-of-order", convert + convert_seed(info, old_diary(entries[::-1], 20))
+    yield "convert-count-beyond-file", convert + convert_seed(info, old_diary(entries, 20, count=9))
+    yield "convert-not-listed", convert + convert_seed(
+        gen_info([("other.qmu", "Bob", "", 20)]), old_diary(entries, 20))
+    yield "convert-geninfo-cut-short", convert + convert_seed(info[:40], old_diary(entries, 20))
+    yield "convert-size-zero", convert + convert_seed(
+        gen_info([("diary.qmu", "Ann Example", "", 0)]), old_diary(entries, 20))
+    yield "seal-two-items", sealed + seal_file([("06-01-1996", 1), ("06-03-1996", 2)])
+    yield "seal-no-items", sealed + seal_file([])
+    yield "seal-count-beyond-file", sealed + seal_file([("06-01-1996", 1)], count=5)
+    yield "seal-limits-out-of-range", sealed + seal_file([], mem=1 << 40)
+    yield "seal-version-2", sealed + seal_file([], version=2)
+    yield "seal-cut-short", sealed + seal_file([])[:100]
+    yield "settings-typical", settings + (
+        b"[Form]\nLeft=120\nTop=50\n\n[FileAccess]\nStorageDir=/home/ann/Diaries\n"
+        b"\n[Drives]\nA%3A=/media/ann/stick\n")
+    yield "settings-quoted-and-escaped", settings + (
+        b"[Form]\r\nTop=\"a, \\\"b\\\" \"\r\nLeft=\\x20ac\r\n[Drives]\r\nA%3A=\"/media/x, y\"\r\n")
+    yield "settings-general-and-lists", settings + (
+        b"[General]\nname=value\n[Form]\nLeft=1, 2, 3\nTop=@ByteArray(abc)\n")
+    yield "settings-no-final-line-break", settings + b"[Form]\nTop=7"
+    yield "settings-section-twice", settings + b"[Form]\nTop=1\n[FileAccess]\nx=2\n[Form]\nTop=3\n"
+    # Found by fuzzing: a last value left open (quotes or a lone backslash)
+    # or an escaped line break took the rewrite's line break, and the keys
+    # added after it, into itself;
+    # a section name opening quotes took the sections after it.
+    yield "settings-quotes-open-at-end", settings + b"[Form]\nLeft=1\n[Drives]\nA%3A=\"/media/x, y\r\n"
+    yield "settings-lone-backslash-at-end", settings + b"[Form]\nLeft=1 \\"
+    yield "settings-escaped-line-break-at-end", settings + b"[Form]\nLeft=1 \\\r\r"
+    yield "settings-section-name-opens-quotes", settings + b"[Odd\"name]\n\"\n[Drives]\nA%3A=/media/a\n"
+    yield "settings-continued-line", settings + b"[Form]\nLeft=one\\\ntwo\nTop=5\n"
 
 
 def main():

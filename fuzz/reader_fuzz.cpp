@@ -8,9 +8,22 @@
 //      as record 1 so that the readers get past the header into the
 //      entries; the bytes after it follow raw;
 //   2: the rest is a whole exported entries file;
-//   3: an exported entries file with its header in plain text, as in 1.
-// Whatever the input, the readers must report and return: no crash, no hang,
-// no huge allocation, and the files they only read must be unchanged.
+//   3: an exported entries file with its header in plain text, as in 1;
+//   4: the rest is the main word list "words.qms" (the learned list is
+//      created beside it), searched and listed as the spelling check does;
+//   5: the rest is the learned word list "wlearn.qms" beside a small main
+//      list, searched, then a word is learned into it;
+//   6: an old diary to convert: bytes 1-2 give the length (little-endian)
+//      of "GenInfo.qmr", which follows; the rest is the ".qmu" file;
+//   7: the rest is a sealed diary's seal file "D0000001.qmv";
+//   8: the rest is the settings store's INI file, read and then written
+//      through by a change of one value.
+// Other first bytes count modulo 9. Whatever the input, the readers must
+// report and return: no crash, no hang, no huge allocation; a refusal
+// carries a message; the files they only read must be unchanged, and a file
+// they may write is either as it was or wholly the new one.
+// QM_FUZZ_SHAPE=n in the environment skips every input of another shape, so
+// that one fuzzing run can spend its time on one reader.
 
 #include <unistd.h>
 
@@ -20,19 +33,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/common/text.h"
+#include "core/exchange/convert_diary.h"
 #include "core/exchange/export_file.h"
 #include "core/search/details.h"
 #include "core/shell/catalogue.h"
 #include "core/shell/diary_ref.h"
+#include "core/spelling/main_list_builder.h"
+#include "core/spelling/word_lists.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/companion_files.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/open_diary.h"
+#include "core/storage/seal_store.h"
+#include "platform/os/ini_settings.h"
 #include "platform/os/os_platform.h"
 #include "platform/platform.h"
 
@@ -66,6 +87,28 @@ struct NoHelp final : platform::HelpViewer {
     void HelpOnHelp() override {}
     void ShowTopic(const std::string&, const std::string&) override {}
 };
+
+// The platform a reader runs on: the real files, everything else silent.
+struct World {
+    World() {
+        clock.FixToday(std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::December,
+                                                   std::chrono::day{16}});
+    }
+    Silent messages;
+    platform::SystemClock clock;
+    NoClipboard clipboard;
+    EmptySettings settings;
+    FixedRandom random;
+    platform::PosixFileSystem files;
+    NoDrives drives;
+    NoHelp help;
+    platform::Platform plat{messages, clock, clipboard, settings, random, files, drives, help};
+};
+
+// A status that is not Ok must carry a message for the user.
+void RequireMessage(const core::Status& s) {
+    if (s.HasMessage() && s.message.text.empty()) std::abort();
+}
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -113,20 +156,11 @@ void ReadDiary(const std::string& dir, const std::string& file) {
     Spit(dir + "D0000001.qmk", file);
     Spit(dir + "D0000001.qmp", file);
 
-    Silent messages;
-    platform::SystemClock clock;
-    clock.FixToday(std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::December,
-                                               std::chrono::day{16}});
-    NoClipboard clipboard;
-    EmptySettings settings;
-    FixedRandom random;
-    platform::PosixFileSystem files;
-    NoDrives drives;
-    NoHelp help;
-    platform::Platform plat{messages, clock, clipboard, settings, random, files, drives, help};
+    World world;
+    platform::FileSystem& files = world.files;
     core::SessionState state;
     core::DiaryCatalog catalog;
-    core::Session session{state, catalog, plat};
+    core::Session session{state, catalog, world.plat};
     state.StorageDir = dir;
 
     std::vector<std::string> items;
@@ -176,15 +210,185 @@ void ReadExported(const std::string& dir, const std::string& file) {
     if (Slurp(path) != file) std::abort();
 }
 
+std::string MakeDir(const std::string& dir) {
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// The look-ups of the spelling check over loaded lists; every failure must
+// say what went wrong.
+void LookUpWords(platform::FileSystem& files, const core::spelling::WordLists& lists) {
+    namespace sp = core::spelling;
+    for (const char* word : {"a", "apple", "river", "walk", "quill", "zzzz"})
+        RequireMessage(sp::IsKnown(files, lists, word, {}).status());
+    auto position = sp::PositionOf(files, lists, "river");
+    RequireMessage(position.status());
+    if (position.Ok()) {
+        // The window of the look-up list, bounded as its window bounds it.
+        const long last = lists.mainIndex[sp::kCountRecord];
+        const long first = std::max(*position - 10, sp::kFirstGroupRecord);
+        if (first <= std::min(*position + 10, last))
+            RequireMessage(
+                sp::ReadMainRecords(files, lists, first, std::min(*position + 10, last)).status());
+    }
+    RequireMessage(sp::UnknownWords(files, lists, "A walk by the river, quietly.").status());
+}
+
+void ReadMainList(const std::string& dir, const std::string& file) {
+    const std::string prog = MakeDir(dir + "prog/");
+    Spit(prog + "words.qms", file);
+    platform::PosixFileSystem files;
+    const core::spelling::LoadOutcome loaded = core::spelling::LoadWordLists(files, prog, "");
+    for (const core::Status& s : loaded.reports) RequireMessage(s);
+    if (loaded.lists) LookUpWords(files, *loaded.lists);
+    if (Slurp(prog + "words.qms") != file) std::abort();
+}
+
+void ReadLearnedList(const std::string& dir, const std::string& file) {
+    namespace sp = core::spelling;
+    const std::string prog = MakeDir(dir + "prog/");
+    std::istringstream words("apple\nriver\nwalk\n");
+    Spit(prog + "words.qms", sp::BuildMainList(words).bytes);
+    const std::string learned = prog + "wlearn.qms";
+    Spit(learned, file);
+    platform::PosixFileSystem files;
+    const sp::LoadOutcome loaded = sp::LoadWordLists(files, prog, "");
+    for (const core::Status& s : loaded.reports) RequireMessage(s);
+    if (!loaded.lists) return;
+    LookUpWords(files, *loaded.lists);
+    if (Slurp(learned) != file) std::abort();
+
+    // Learning rewrites the list: afterwards it is the old list, untouched,
+    // or a whole new one that holds the word and the index it returned.
+    auto index = sp::Learn(files, learned, "quill");
+    const std::string after = Slurp(learned);
+    if (Exists(prog + "wlearn.tmp")) std::abort();
+    if (!index.Ok()) {
+        RequireMessage(index.status());
+        if (after != file) std::abort();
+        return;
+    }
+    auto reloaded = sp::LoadIndex(files, learned, sp::kLearnedRecordLength);
+    if (!reloaded.Ok() || *reloaded != *index) std::abort();
+    sp::WordLists lists = *loaded.lists;
+    lists.learnedIndex = *index;
+    auto known = sp::IsKnown(files, lists, "quill", {});
+    if (!known.Ok() || !known->known) std::abort();
+}
+
+void ConvertOld(const std::string& dir, const std::string& in) {
+    if (in.size() < 2) return;
+    const std::size_t said = static_cast<unsigned char>(in[0]) |
+                             (static_cast<std::size_t>(static_cast<unsigned char>(in[1])) << 8);
+    const std::string genInfo = in.substr(2, std::min(said, in.size() - 2));
+    const std::string old = in.substr(2 + genInfo.size());
+    const std::string oldDir = MakeDir(dir + "old/");
+    const std::string store = MakeDir(dir + "store/");
+    Spit(oldDir + "GenInfo.qmr", genInfo);
+    Spit(oldDir + "diary.qmu", old);
+
+    World world;
+    core::SessionState state;
+    core::DiaryCatalog catalog;
+    core::Session session{state, catalog, world.plat};
+    state.StorageDir = store;
+    platform::NoProgress progress;
+    int asked = 0;
+    auto ask = [&asked](const std::string&) -> std::optional<std::string> {
+        return ++asked == 1 ? std::optional<std::string>("Another Name") : std::nullopt;
+    };
+    auto done =
+        core::ConvertOldDiary(session, oldDir + "diary.qmu", core::Placement{}, ask, progress);
+    if (Slurp(oldDir + "GenInfo.qmr") != genInfo || Slurp(oldDir + "diary.qmu") != old)
+        std::abort();
+    const auto left = std::distance(std::filesystem::directory_iterator(store), {});
+    if (!done.Ok()) {
+        // Refused or failed: a message, nothing left behind, nothing catalogued.
+        RequireMessage(done.status());
+        if (!done.status().HasMessage() || left != 0 || catalog.count != 0) std::abort();
+        return;
+    }
+    // Converted: one new diary that the start-up scan takes, holding what
+    // the conversion says it wrote.
+    if (left != 1 || done->entries < 0 || catalog.count != 1) std::abort();
+    core::SessionState again;
+    again.StorageDir = store;
+    core::DiaryCatalog found;
+    core::Session reopened{again, found, world.plat};
+    if (!core::ScanDiaries(reopened) || found.count != 1) std::abort();
+    again.OpenSlot = 1;
+    const core::DiaryRef diary = core::DiaryRefOf(reopened);
+    if (diary.lastRecord != done->entries + 1) std::abort();
+    for (long r = 2; r <= diary.lastRecord && r < 8; ++r)
+        if (!core::ReadEntryAt(world.files, diary, r).Ok()) std::abort();
+}
+
+void ReadSeal(const std::string& dir, const std::string& file) {
+    const std::string path = dir + "D0000001.qmv";
+    Spit(path, file);
+    platform::PosixFileSystem files;
+    core::seal::SealFile seal;
+    std::string problem;
+    const platform::FileError e = core::ReadSealFile(files, path, seal, &problem);
+    if (e != platform::FileError::None) {
+        if (Slurp(path) != file) std::abort();
+        return;
+    }
+    // What was read writes and reads back the same.
+    const std::string encoded = core::seal::EncodeSealFile(seal);
+    auto again = core::seal::ParseSealFile(encoded, problem);
+    if (!again || core::seal::EncodeSealFile(*again) != encoded) std::abort();
+    for (const core::seal::ManifestItem& item : seal.items)
+        if (item.date.size() != 10) std::abort();
+    // The password is tried only at costs a test run can pay; the seal file
+    // was built without the driver's password, so it must be refused.
+    if (seal.limits.ops <= 2 && seal.limits.mem <= 64 * 1024) {
+        auto keys = core::UnlockSeal(files, dir + "D0000001.qmd", "secret");
+        if (keys.Ok() || !keys.status().HasMessage()) std::abort();
+    }
+    if (Slurp(path) != file) std::abort();
+}
+
+void ReadSettings(const std::string& dir, const std::string& file) {
+    const std::string path = dir + "settings.ini";
+    Spit(path, file);
+    struct Key {
+        const char* section;
+        const char* key;
+    };
+    const Key others[] = {{"Form", "Left"}, {"FileAccess", "StorageDir"}, {"Drives", "A:"}};
+    platform::IniSettingsStore store(path);
+    std::vector<std::string> before;
+    for (const Key& k : others) before.push_back(store.Get(k.section, k.key, "?"));
+    // Quotes, a backslash, a separator, blanks at the ends and a character
+    // beyond ASCII: each needs the store's escapes.
+    const std::string value = " C:\\Diaries, \"old\"; caf\xC3\xA9 ";
+    if (!store.Set("Form", "Top", value)) {
+        if (Slurp(path) != file) std::abort();
+        return;
+    }
+    // Written through: a fresh read has the new value and every other as
+    // it was.
+    platform::IniSettingsStore reread(path);
+    if (reread.Get("Form", "Top", "?") != value) std::abort();
+    for (std::size_t i = 0; i < std::size(others); ++i)
+        if (reread.Get(others[i].section, others[i].key, "?") != before[i]) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0 || size > 200000) return 0;
+    const int shape = data[0] % 9;
+    static const char* only = std::getenv("QM_FUZZ_SHAPE");
+    if (only != nullptr && std::atoi(only) != shape) return 0;
     const std::string dir = Dir();
     for (const auto& e : std::filesystem::directory_iterator(dir))
         std::filesystem::remove_all(e.path());
     const std::string in(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] & 3) {
+    switch (shape) {
         case 0:
             ReadDiary(dir, in);
             break;
@@ -194,8 +398,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 2:
             ReadExported(dir, in);
             break;
-        default:
+        case 3:
             ReadExported(dir, WithPlainHeader(in, 6, 85));
+            break;
+        case 4:
+            ReadMainList(dir, in);
+            break;
+        case 5:
+            ReadLearnedList(dir, in);
+            break;
+        case 6:
+            ConvertOld(dir, in);
+            break;
+        case 7:
+            ReadSeal(dir, in);
+            break;
+        default:
+            ReadSettings(dir, in);
             break;
     }
     return 0;

@@ -3,8 +3,11 @@
 # code) with clang's libFuzzer and the address and undefined sanitizers, then
 # runs it for FUZZ_SECONDS (default 180), starting from the seed corpus in
 # fuzz/corpus: small valid and damaged diary, exported and companion files,
-# written by fuzz/make_corpus.py from the file formats. New inputs it finds
-# are kept in build/fuzz/corpus; a crash leaves its input in build/fuzz.
+# word lists, old diaries to convert, seal files and settings stores, written
+# by fuzz/make_corpus.py from the file formats. QM_FUZZ_SHAPE=n keeps the
+# run on one reader (the shapes are listed in fuzz/reader_fuzz.cpp). New
+# inputs it finds are kept in build/fuzz/corpus; a crash leaves its input in
+# build/fuzz.
 # Not part of `make test`. Installs clang and its fuzzer runtime when missing
 # (the package lists are refreshed first).
 set -euo pipefail

@@ -6,6 +6,13 @@
 
 namespace core::json {
 
+Value::Value() = default;
+Value::Value(const Value&) = default;
+Value::Value(Value&&) noexcept = default;
+Value& Value::operator=(const Value&) = default;
+Value& Value::operator=(Value&&) noexcept = default;
+Value::~Value() = default;
+
 std::string Quote(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size() + 2);

@@ -44,6 +44,15 @@ class Writer {
 
 struct Value {
     enum class Kind { Null, Bool, Number, String, Array, Object };
+    // Out of line: `members` names Value inside its own definition, which
+    // clang with libstdc++ cannot instantiate until the type is complete.
+    Value();
+    Value(const Value&);
+    Value(Value&&) noexcept;
+    Value& operator=(const Value&);
+    Value& operator=(Value&&) noexcept;
+    ~Value();
+
     Kind kind = Kind::Null;
     bool boolean = false;
     std::string text;  // a string's UTF-8, or a number as written

@@ -502,12 +502,22 @@ Result<LetterIndex> Learn(platform::FileSystem& files, const std::string& learne
     if (last < kFirstGroupRecord || last > inFile) return failed(FileError::Damaged);
     raw.resize(static_cast<std::size_t>(last) + 1);
 
+    // The word must be found by the look-ups after it is learned: they
+    // search by character code, so a list out of that order is refused, and
+    // a word is there already only when stored exactly so (not in capitals).
+    std::string previous;
+    for (long n = kFirstGroupRecord; n <= last; ++n) {
+        e = records.Read(n, record);
+        if (e == FileError::None && record < previous) e = FileError::Damaged;
+        if (e != FileError::None) return failed(e);
+        previous = record;
+    }
+
     bool placed = false;
     for (long n = kFirstGroupRecord; n <= last && !placed; ++n) {
         e = records.Read(n, record);
         if (e != FileError::None) return failed(e);
-        const std::string stored = LowerCase(record);
-        if (stored == small) {
+        if (record == small) {
             placed = true;
         } else if (record > small) {
             raw.insert(raw.begin() + n,

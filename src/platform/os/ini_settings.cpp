@@ -352,6 +352,44 @@ bool WriteWhole(const std::string& path, const std::string& text) {
     return true;
 }
 
+// How a raw text of the file ends, read as the lines are read: inside
+// quotes, and in an escape with nothing to escape (a lone backslash, or one
+// before a single line break, whose partner a following line break would
+// become). Written before a line break, such a text would take the line
+// break and the lines after it into itself.
+struct Ending {
+    bool inQuotes = false;
+    std::size_t danglingEscape = 0;  // its bytes at the end
+};
+Ending EndingOf(const std::string& raw) {
+    Ending ending;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\\') {
+            if (i + 1 == raw.size()) {
+                ending.danglingEscape = 1;
+            } else if (i + 2 == raw.size() && (raw[i + 1] == '\r' || raw[i + 1] == '\n')) {
+                ending.danglingEscape = 2;
+            }
+            ++i;
+        } else if (raw[i] == '"') {
+            ending.inQuotes = !ending.inQuotes;
+        }
+    }
+    return ending;
+}
+
+// A raw value as it can stand before a line break, reading the same: the
+// dangling escape, which stood for nothing, goes; open quotes are closed;
+// outside quotes an empty quoted text takes the escape's place, keeping the
+// blanks before it as the escape kept them.
+std::string EndedValue(const std::string& raw) {
+    const Ending ending = EndingOf(raw);
+    if (!ending.inQuotes && ending.danglingEscape == 0) return raw;
+    std::string out = raw.substr(0, raw.size() - ending.danglingEscape);
+    out += ending.inQuotes ? "\"" : "\"\"";
+    return out;
+}
+
 }  // namespace
 
 IniSettingsStore::IniSettingsStore(std::string iniFile) : file_(std::move(iniFile)) {
@@ -507,9 +545,12 @@ std::string IniSettingsStore::Render() const {
     for (const Section& section : sections_) {
         if (!first) out += '\n';
         first = false;
-        out += "[" + section.rawName + "]\n";
+        // A name that opens quotes has them closed after its bracket, where
+        // the rest of a section's line is not read.
+        out +=
+            "[" + section.rawName + "]" + (EndingOf(section.rawName).inQuotes ? "\"" : "") + "\n";
         for (const Entry& entry : section.entries) {
-            out += entry.rawKey + "=" + entry.rawValue + "\n";
+            out += entry.rawKey + "=" + EndedValue(entry.rawValue) + "\n";
         }
     }
     return out;

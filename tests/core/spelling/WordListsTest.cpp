@@ -385,6 +385,34 @@ TEST_F(Learning, DamagedLearnedListIsReportedAndLeftAsItWas) {
     EXPECT_FALSE(files.Exists(std::string(kProgram) + "wlearn.tmp"));
 }
 
+// A learned word must be found by the look-up that follows. A handed list
+// holding a word in capitals, or records out of order, once made Learn
+// report success for a word the check could not find.
+TEST_F(Learning, LearnedWordIsFoundOrTheListIsRefused) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> qWords;
+        bool learns;
+    };
+    for (const Case& c : {Case{"CapitalsInOrder", {"qUill", "quay"}, true},
+                          Case{"CapitalsOutOfOrder", {"quay", "qUill"}, false},
+                          Case{"SmallLettersOutOfOrder", {"quite", "quay"}, false}}) {
+        const std::string list = LearnedBytes({{'q', c.qWords}});
+        files.Put(kLearnedPath, list);
+        auto learned = core::spelling::Learn(files, kLearnedPath, "quill");
+        ASSERT_EQ(learned.Ok(), c.learns) << c.name;
+        if (!learned.Ok()) {
+            EXPECT_EQ(learned.status().message.title, "Error  62") << c.name;
+            EXPECT_EQ(Bytes(), list) << c.name;
+            continue;
+        }
+        lists.learnedIndex = *learned;
+        auto known = core::spelling::IsKnown(files, lists, "quill", {});
+        ASSERT_TRUE(known.Ok()) << c.name;
+        EXPECT_TRUE(known->known) << c.name;
+    }
+}
+
 // Learn holds the whole learned list in memory: a list longer than any
 // learned list can be is refused before it is read.
 TEST_F(Learning, ListBeyondTheLargestIsRefusedUnread) {
