@@ -15,6 +15,7 @@
 #include "core/exchange/export_entries.h"
 #include "core/exchange/import_entries.h"
 #include "core/exchange/messages.h"
+#include "core/exchange/seal_diary.h"
 #include "core/shell/diary_ref.h"
 #include "core/shell/messages.h"
 #include "core/storage/diary_file.h"
@@ -216,8 +217,17 @@ void frmImport::Import() {
     ctx_.session.Open().header = done->header;
     s.LastRecord = done->lastRecord;
     s.RecordLength = done->recordLength;
+    // The import writes the classic form; a sealed diary seals it at once, so
+    // that no imported entry waits in the file in a form anyone can read.
+    const bool sealed = s.Seal != nullptr;
+    if (core::Status resealed = core::ResealOpenDiary(ctx_.session, *progress_); !resealed.Ok()) {
+        Busy(false);
+        core::ShowIfAny(boxes, resealed);
+        accept();
+        return;
+    }
     Busy(false);
-    ShowStoredPlain(boxes, done->storedPlain, done->plainCharacters);
+    if (!sealed) ShowStoredPlain(boxes, done->storedPlain, done->plainCharacters);
     boxes.Show(text::Box(text::kImportDone));
     accept();
 }

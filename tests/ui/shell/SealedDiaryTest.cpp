@@ -19,6 +19,7 @@
 #include "core/admin/remove_diary.h"
 #include "core/common/date.h"
 #include "core/common/text.h"
+#include "core/exchange/export_entries.h"
 #include "core/exchange/seal_diary.h"
 #include "core/prefs/preferences.h"
 #include "core/shell/close_diary.h"
@@ -93,6 +94,7 @@ class SealedDiaryTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void classicImportIsSealedAtOnce();
     void openWithThePassword_data();
     void openWithThePassword();
     void writeCloseAndReopenKeepsTheTextSealed();
@@ -248,6 +250,78 @@ void SealedDiaryTest::nameAndPreferencesLeaveTheSealWhole() {
 // The export writes the texts readable by anyone: it goes on only after a
 // Yes. The import writes the classic form, and the diary is sealed again at
 // once, the new entry with it.
+// Entries brought in with Import Entries are sealed before the dialog closes:
+// none waits in the file in the classic form.
+void SealedDiaryTest::classicImportIsSealedAtOnce() {
+    ShellWorld w;
+    QVERIFY(w.MakeDiaries({{"Mary Jones", "Secret"}, {"Bob Day", ""}}));
+    QVERIFY(w.SetHeaderField("Mary Jones", core::field::PromptBeforeSave, "0"));
+    const std::string source = w.state.StorageDir + "bob.qmx";
+    {
+        ShellWorld::EarlierRun earlier(w);
+        platform::NoProgress progress;
+        for (int slot : {1, 2}) {
+            earlier.state.OpenSlot = slot;
+            QVERIFY(core::OpenDiaryFiles(earlier.session));
+            const std::string text = slot == 1 ? "Sealed words" : "Bob brought words";
+            QVERIFY(core::SaveShownEntry(earlier.session, text, progress).Ok());
+            QVERIFY(core::CloseDiaryFiles(earlier.session, nullptr).Ok());
+        }
+        earlier.state.OpenSlot = 2;
+        core::ExportRequest r{"12-01-2026", "12-31-2026", source, false, false, false};
+        QVERIFY(core::RunExport(w.posix, w.fake.drives, core::DiaryRefOf(earlier.session),
+                                earlier.session.Open().header, core::BuiltInHeaderTable(), r,
+                                w.fake.messages, progress)
+                    .Ok());
+        w.fake.messages.Clear();
+        earlier.state.OpenSlot = 0;
+        QVERIFY(core::SealDiary(earlier.session, 1, core::seal::TestLimits(),
+                                core::seal::SystemRandom(), progress)
+                    .Ok());
+    }
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    main.SetStartupDiary("Mary Jones", "Secret");
+    main.FirstActivation();
+    QVERIFY(w.ctx.entry != nullptr);
+    QVERIFY(w.state.Seal != nullptr);
+    {
+        ModalForms forms;
+        forms.Expect("frmImport", [&](QWidget* f) {
+            ModalForms::Child<QLabel>(f, "lblImportFrom")->setText(QString::fromStdString(source));
+            QVERIFY(ModalForms::Click(f, "cmdImportOK"));
+        });
+        w.fake.messages.WillAnswer(platform::Answer::Ok);
+        w.ctx.entry->mnuImport->trigger();
+        QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    }
+    QCOMPARE(w.fake.messages.Shown().back().text, std::string("Import successful."));
+    // Before any closing: the file already holds nothing readable.
+    QVERIFY(w.Bytes("D0000001.qmd").find("Bob brought") == std::string::npos);
+    w.ctx.entry->CloseDiary();
+
+    ShellWorld::EarlierRun check(w);
+    auto keys = core::UnlockDiary(check.session, 1, "secret");
+    QVERIFY(keys.Ok());
+    check.state.Seal = *keys;
+    check.state.OpenSlot = 1;
+    const core::DiaryRef diary = core::DiaryRefOf(check.session);
+    QVERIFY(core::CheckSeal(w.platform.files, diary, keys->get(), nullptr).empty());
+    core::EntryScanner scanner(w.platform.files, diary);
+    QVERIFY(scanner.Open().Ok());
+    QString all;
+    for (;;) {
+        auto next = scanner.Next();
+        QVERIFY(next.Ok());
+        if (!next->has_value()) break;
+        QVERIFY((*next)->head.sealed);
+        all += QString::fromStdString((*next)->text);
+    }
+    (void)scanner.Close();
+    QVERIFY2(all.contains("Bob brought words"), qPrintable(all));
+    QVERIFY2(all.contains("Sealed words"), qPrintable(all));
+}
+
 void SealedDiaryTest::otherFormatsAskBeforeExportingAndSealWhatTheyImport() {
     ShellWorld w;
     QVERIFY(SealedMary(w, "Sealed words"));
