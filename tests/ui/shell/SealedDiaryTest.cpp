@@ -58,6 +58,28 @@ bool SealedMary(ShellWorld& w, const std::string& text) {
         .Ok();
 }
 
+// Every entry of Mary's sealed diary as "date|text", read as a later run
+// reads it with the password; each record must be sealed and the seal whole.
+void SealedEntriesOnReopening(ShellWorld& w, QStringList& entries) {
+    ShellWorld::EarlierRun check(w);
+    auto keys = core::UnlockDiary(check.session, 1, "secret");
+    QVERIFY(keys.Ok());
+    check.state.Seal = *keys;
+    check.state.OpenSlot = 1;
+    const core::DiaryRef diary = core::DiaryRefOf(check.session);
+    QVERIFY(core::CheckSeal(w.platform.files, diary, keys->get(), nullptr).empty());
+    core::EntryScanner scanner(w.platform.files, diary);
+    QVERIFY(scanner.Open().Ok());
+    for (;;) {
+        auto next = scanner.Next();
+        QVERIFY(next.Ok());
+        if (!next->has_value()) break;
+        QVERIFY((*next)->head.sealed);
+        entries << QString::fromStdString((*next)->head.date + "|" + core::Trim((*next)->text));
+    }
+    (void)scanner.Close();
+}
+
 // The newest entry's text as a later run opens it with `password`; nothing
 // when the password does not open the seal.
 std::optional<std::string> TextOnReopening(ShellWorld& w, const std::string& password) {
@@ -300,24 +322,10 @@ void SealedDiaryTest::classicImportIsSealedAtOnce() {
     QVERIFY(w.Bytes("D0000001.qmd").find("Bob brought") == std::string::npos);
     w.ctx.entry->CloseDiary();
 
-    ShellWorld::EarlierRun check(w);
-    auto keys = core::UnlockDiary(check.session, 1, "secret");
-    QVERIFY(keys.Ok());
-    check.state.Seal = *keys;
-    check.state.OpenSlot = 1;
-    const core::DiaryRef diary = core::DiaryRefOf(check.session);
-    QVERIFY(core::CheckSeal(w.platform.files, diary, keys->get(), nullptr).empty());
-    core::EntryScanner scanner(w.platform.files, diary);
-    QVERIFY(scanner.Open().Ok());
-    QString all;
-    for (;;) {
-        auto next = scanner.Next();
-        QVERIFY(next.Ok());
-        if (!next->has_value()) break;
-        QVERIFY((*next)->head.sealed);
-        all += QString::fromStdString((*next)->text);
-    }
-    (void)scanner.Close();
+    QStringList entries;
+    SealedEntriesOnReopening(w, entries);
+    if (QTest::currentTestFailed()) return;
+    const QString all = entries.join("; ");
     QVERIFY2(all.contains("Bob brought words"), qPrintable(all));
     QVERIFY2(all.contains("Sealed words"), qPrintable(all));
 }
@@ -380,24 +388,9 @@ void SealedDiaryTest::otherFormatsAskBeforeExportingAndSealWhatTheyImport() {
     w.ctx.entry->CloseDiary();
 
     QVERIFY(w.Bytes("D0000001.qmd").find("Imported") == std::string::npos);
-    ShellWorld::EarlierRun check(w);
-    auto keys = core::UnlockDiary(check.session, 1, "secret");
-    QVERIFY(keys.Ok());
-    check.state.Seal = *keys;
-    check.state.OpenSlot = 1;
-    const core::DiaryRef diary = core::DiaryRefOf(check.session);
-    QVERIFY(core::CheckSeal(w.platform.files, diary, keys->get(), nullptr).empty());
-    core::EntryScanner scanner(w.platform.files, diary);
-    QVERIFY(scanner.Open().Ok());
     QStringList entries;
-    for (;;) {
-        auto next = scanner.Next();
-        QVERIFY(next.Ok());
-        if (!next->has_value()) break;
-        QVERIFY((*next)->head.sealed);
-        entries << QString::fromStdString((*next)->head.date + "|" + core::Trim((*next)->text));
-    }
-    (void)scanner.Close();
+    SealedEntriesOnReopening(w, entries);
+    if (QTest::currentTestFailed()) return;
     const QString today = QString::fromStdString(core::Date(w.fake.clock.Today()).ToStored());
     QCOMPARE(entries.size(), 2);
     QVERIFY2(entries.contains("12-10-2026|Imported words"), qPrintable(entries.join("; ")));
