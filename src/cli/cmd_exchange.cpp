@@ -268,12 +268,8 @@ int CommandImport(Context& c) {
         core::RebuildWithImport(c.platform.files, diary, c.session.Open().header, table,
                                 c.state.StorageDir, source, *info, options, *measure, progress);
     if (!done.Ok()) return c.Report(done.status());
-    c.session.Open().header = done->header;
-    // The import writes the classic form; a sealed diary seals it at once.
-    c.state.RecordLength = core::DiaryHeader(c.session.Open().header).RecordLength();
-    c.state.LastRecord = core::DiaryHeader(c.session.Open().header).LastRecord();
-    if (core::Status resealed = core::ResealOpenDiary(c.session, progress); !resealed.Ok())
-        return c.Report(resealed);
+    if (core::Status adopted = core::AdoptImportedDiary(c.session, *done, progress); !adopted.Ok())
+        return c.Report(adopted);
     if (!c.state.Seal) NoticeStoredPlain(c, done->storedPlain, done->plainCharacters);
     c.out << text::kImportDone.text << '\n';
     return kDone;

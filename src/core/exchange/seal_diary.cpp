@@ -323,4 +323,11 @@ Status ResealOpenDiary(Session& session, platform::Progress& progress) {
     return done;
 }
 
+Status AdoptImportedDiary(Session& session, const ImportDone& done, platform::Progress& progress) {
+    session.Open().header = done.header;
+    session.state.RecordLength = done.recordLength;
+    session.state.LastRecord = done.lastRecord;
+    return ResealOpenDiary(session, progress);
+}
+
 }  // namespace core

@@ -5,6 +5,7 @@
 
 #include "core/common/shared_state.h"
 #include "core/common/status.h"
+#include "core/exchange/import_entries.h"
 #include "core/storage/seal.h"
 #include "platform/files.h"
 #include "platform/progress.h"
@@ -44,5 +45,10 @@ Status ChangeSealedPassword(Session& session, int slot, std::string_view oldPass
 // yet (an import writes the classic form) and lists them all in the seal
 // file anew. Nothing is done for a classic diary.
 Status ResealOpenDiary(Session& session, platform::Progress& progress);
+
+// The open diary takes the file an import rebuilt: its header, record
+// length and last record, then (a sealed diary) the seal of every record
+// the import wrote in the classic form. Every import ends here.
+Status AdoptImportedDiary(Session& session, const ImportDone& done, platform::Progress& progress);
 
 }  // namespace core

@@ -157,11 +157,8 @@ Result<OpenImportDone> ImportIntoOpenDiary(Session& session, OpenFormat format,
                                  DetailFilesOf(session.state.StorageDir, session.Open().fileName),
                                  *read, merge, h.Flag(field::EncryptEntries), progress);
     if (!done.Ok()) return done.status();
-    session.Open().header = done->header;
-    session.state.RecordLength = done->recordLength;
-    session.state.LastRecord = done->lastRecord;
-    // The import writes the classic form; a sealed diary seals it at once.
-    if (Status resealed = ResealOpenDiary(session, progress); !resealed.Ok()) return resealed;
+    if (Status adopted = AdoptImportedDiary(session, *done, progress); !adopted.Ok())
+        return adopted;
     return OpenImportDone{*done, std::move(read->kept)};
 }
 

@@ -214,15 +214,13 @@ void frmImport::Import() {
         Failed(done.status().message, core::ImportFailureClosesDialog(done.status()));
         return;
     }
-    ctx_.session.Open().header = done->header;
-    s.LastRecord = done->lastRecord;
-    s.RecordLength = done->recordLength;
-    // The import writes the classic form; a sealed diary seals it at once, so
+    // A sealed diary seals what was imported before the dialog closes, so
     // that no imported entry waits in the file in a form anyone can read.
     const bool sealed = s.Seal != nullptr;
-    if (core::Status resealed = core::ResealOpenDiary(ctx_.session, *progress_); !resealed.Ok()) {
+    if (core::Status adopted = core::AdoptImportedDiary(ctx_.session, *done, *progress_);
+        !adopted.Ok()) {
         Busy(false);
-        core::ShowIfAny(boxes, resealed);
+        core::ShowIfAny(boxes, adopted);
         accept();
         return;
     }
