@@ -130,7 +130,7 @@ bool frmDirectory::CompleteSave() {
         const core::Status moved =
             core::MoveDiaryFiles(ctx_.platform.files, old_, chosen, &movedNames);
         QApplication::restoreOverrideCursor();
-        const auto code = static_cast<core::MoveCode>(moved.code);
+        const core::StatusCode code = moved.code;
         if (!moved.Ok()) {
             if (code == core::MoveCode::OriginalsLeft) {
                 // Every diary is whole in the new directory: it is the one to
