@@ -241,9 +241,9 @@ TEST_F(FaultWalk, EveryOtherWriteLeavesEachFileAsBeforeOrAsAfter) {
         {"details files", DiaryWithCompanions,
          [](FaultWalk& t) {
              const auto paths = core::DetailFilesOf(kDir, kDataName);
-             core::DetailLists lists = core::ReadDetailFiles(t.fake.memoryFiles, paths);
+             core::DetailLists lists = core::ReadDetailFiles(t.fake.memoryFiles, paths, nullptr);
              core::StoreDetails(lists, "06-03-1996", "Rain at last", {"rain", "garden"});
-             return core::WriteDetailFiles(t.fake.memoryFiles, paths, lists).Ok();
+             return core::WriteDetailFiles(t.fake.memoryFiles, paths, lists, nullptr).Ok();
          }},
         {"storage directory move", DiaryWithCompanions,
          [](FaultWalk& t) {
