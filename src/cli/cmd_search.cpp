@@ -177,10 +177,12 @@ int CommandDetails(Context& c) {
             if (!allowed.Ok()) return ReportStatus(c, allowed);
         }
 
-        core::Status created = core::CreateMissingDetailFiles(c.platform.files, paths, c.state.Seal.get());
+        core::Status created =
+            core::CreateMissingDetailFiles(c.platform.files, paths, c.state.Seal.get());
         if (!created.Ok()) return ReportStatus(c, created);
         core::StoreDetails(lists, dateText, newBookmark, keys);
-        core::Status written = core::WriteDetailFiles(c.platform.files, paths, lists, c.state.Seal.get());
+        core::Status written =
+            core::WriteDetailFiles(c.platform.files, paths, lists, c.state.Seal.get());
         if (!written.Ok()) return ReportStatus(c, written);
         if (cipherChange) {
             c.state.Shown = core::EntryOnShowOf(*entry);

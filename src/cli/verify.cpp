@@ -127,8 +127,8 @@ void CheckListFile(platform::FileSystem& files, const std::string& dir, const st
         }
         previous = date;
         if (sealedFile && keys != nullptr && !core::OpenListItem(*keys, kind, items[i])) {
-            problems.Add(name, where + " (" + dateText + "): " +
-                                   std::string(core::storage_messages::kCheckDoesNotOpen));
+            problems.Add(name, where + " (" + dateText +
+                                   "): " + std::string(core::storage_messages::kCheckDoesNotOpen));
         }
     }
 }
@@ -170,8 +170,8 @@ void CheckDiary(platform::FileSystem& files, const std::string& table, const std
         for (const core::SealFinding& f : core::CheckSeal(files, diary, keys, settings))
             problems.Add(f.date.empty() ? core::CompanionName(name, "qmv") : f.date, f.what);
     }
-    CheckListFile(files, dir, core::CompanionName(name, "qmb"), core::ListKind::Bookmarks,
-                  isSealed, keys, problems);
+    CheckListFile(files, dir, core::CompanionName(name, "qmb"), core::ListKind::Bookmarks, isSealed,
+                  keys, problems);
     CheckListFile(files, dir, core::CompanionName(name, "qmk"), core::ListKind::Keywords, isSealed,
                   keys, problems);
     CheckScratchpad(files, dir, core::CompanionName(name, "qmp"), problems);

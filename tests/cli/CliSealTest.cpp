@@ -285,8 +285,8 @@ TEST_F(CliSeal, BookmarksAndKeywordsAreSealedWithTheDiaryAndVerified) {
     EXPECT_FALSE(plain("Walk"));
     EXPECT_FALSE(plain("ducks"));
 
-    Result added = Run({"details", "--diary", "Ann", "--date", "03-01-2026", "--bookmark",
-                        "Snow", "--keyword", "sledge"});
+    Result added = Run({"details", "--diary", "Ann", "--date", "03-01-2026", "--bookmark", "Snow",
+                        "--keyword", "sledge"});
     ASSERT_EQ(added.code, 0) << added.err;
     EXPECT_EQ(added.out, "Snow\nsledge\n");
     EXPECT_FALSE(plain("Snow"));
@@ -322,8 +322,7 @@ TEST_F(CliSeal, BookmarksAndKeywordsAreSealedWithTheDiaryAndVerified) {
     ASSERT_EQ(Run({"unseal", "--diary", "Ann"}).code, 0);
     EXPECT_TRUE(plain("Walk in the park"));
     EXPECT_TRUE(plain("sledge"));
-    EXPECT_EQ(Run({"details", "--diary", "Ann", "--date", "03-01-2026"}).out,
-              "Snow\nsledge\n");
+    EXPECT_EQ(Run({"details", "--diary", "Ann", "--date", "03-01-2026"}).out, "Snow\nsledge\n");
 }
 
 // The real tool, with the real derivation, on real files.

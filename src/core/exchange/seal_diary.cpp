@@ -193,8 +193,7 @@ FileError WriteDetailCopies(platform::FileSystem& files, const DetailsConversion
 
 // Puts every file renamed in so far back in its old form (`back`: the keys
 // it was sealed with, null for classic) from the lists read before.
-void PutDetailsBack(platform::FileSystem& files, DetailsConversion& c,
-                    const seal::SealKeys* back) {
+void PutDetailsBack(platform::FileSystem& files, DetailsConversion& c, const seal::SealKeys* back) {
     for (auto& copy : c.copies) {
         if (copy.renamed) (void)WriteListFile(files, *copy.path, copy.kind, *copy.items, back);
         copy.renamed = false;
@@ -220,15 +219,16 @@ FileError RenameDetailCopies(platform::FileSystem& files, DetailsConversion& c,
 // Puts the sealed copy and its seal file in place: the seal file first, so
 // that a copy found beside a seal file at the next start is known whole.
 Status PutSealedInPlace(Session& session, int slot, const std::string& tmpPath,
-                        seal::SealFile& file, const seal::SealKeys& keys,
-                        const std::string& header, DetailsConversion* details = nullptr) {
+                        seal::SealFile& file, const seal::SealKeys& keys, const std::string& header,
+                        DetailsConversion* details = nullptr) {
     platform::FileSystem& files = session.platform.files;
     const std::string dataPath = session.state.StorageDir + session.catalog.Slot(slot).fileName;
     file.chain = seal::ChainOf(keys, file);
     FileError e = WriteSealFile(files, SealPathOf(dataPath), file);
     // The details' copies go in after the seal file: from then on the next
     // start finishes the sealing whatever happens.
-    if (e == FileError::None && details != nullptr) e = RenameDetailCopies(files, *details, nullptr);
+    if (e == FileError::None && details != nullptr)
+        e = RenameDetailCopies(files, *details, nullptr);
     if (e == FileError::None) {
         e = files.Rename(tmpPath, dataPath);
         if (e != FileError::None && details != nullptr) PutDetailsBack(files, *details, nullptr);
@@ -259,6 +259,22 @@ std::optional<std::string> PresentNote(Session& session, int slot, const DiaryRe
         return std::nullopt;  // damaged: left for the scratchpad to report
     }
     return note;
+}
+
+// A closing's backup copy of the sealed form opens only with the old
+// password (an unsealing may set another, or none) and only beside its seal
+// copy: it becomes a copy of the classic diary at once, as a sealing does
+// the other way, rather than at the next closing. The new copy is whole
+// (written beside, then renamed) before the seal copy goes, so a failure
+// leaves the old pair or the new copy, never a sealed copy without its seal.
+Status ReplaceSealedBackup(Session& session, int slot, const std::string& dataPath) {
+    platform::FileSystem& files = session.platform.files;
+    const std::string backup = BasePath(session, slot) + ".dbk";
+    const std::string sealCopy = BasePath(session, slot) + std::string(kSealBackupExtension);
+    if (!files.Exists(backup)) return Status::Success();
+    FileError e = CopyWhole(files, dataPath, backup);
+    if (e == FileError::None && files.Exists(sealCopy)) e = files.Remove(sealCopy);
+    return e == FileError::None ? Status::Success() : Failed(e);
 }
 
 }  // namespace
@@ -384,6 +400,7 @@ Status UnsealDiary(Session& session, int slot, std::string_view password,
             (void)files.Remove(SealPathOf(dataPath));
             TakeHeader(session, slot, header);
             if (session.state.OpenSlot == slot) session.state.Seal.reset();
+            if (done.Ok()) done = ReplaceSealedBackup(session, slot, dataPath);
         }
     }
     progress.Finish();

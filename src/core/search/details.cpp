@@ -90,9 +90,7 @@ std::optional<std::string> ReadCheckedList(platform::FileSystem& files, const st
     }
     const bool firstDamaged = e == FileError::Damaged;
     std::string count = firstDamaged ? std::string() : Trim(first);
-    if (count.size() > kSealedListMark.size() &&
-        count.compare(count.size() - kSealedListMark.size(), std::string::npos, kSealedListMark) ==
-            0) {
+    if (IsSealedCountRecord(count)) {
         form = ListForm::Sealed;
         count.resize(count.size() - kSealedListMark.size());
     }
@@ -102,8 +100,7 @@ std::optional<std::string> ReadCheckedList(platform::FileSystem& files, const st
     // "1" (saved empty) or a count of at least 1 ("0000#"); no writer makes
     // anything else.
     if (count.empty() || count.size() > 5 ||
-        count.find_first_not_of("0123456789") != std::string::npos || NumberValue(count) < 1 ||
-        (form == ListForm::Sealed && count.size() != 5)) {
+        count.find_first_not_of("0123456789") != std::string::npos || NumberValue(count) < 1) {
         return std::string(msg::kDamageCount);
     }
     if (form == ListForm::Sealed && seal == nullptr)
@@ -335,8 +332,7 @@ Status CreateMissingDetailFiles(platform::FileSystem& files, const DetailFiles& 
 Status WriteDetailFiles(platform::FileSystem& files, const DetailFiles& paths,
                         const DetailLists& lists, const seal::SealKeys* seal) {
     if (lists.damage) return Status::Refusal(DetailFilesCode::Damaged, *lists.damage);
-    FileError e =
-        WriteListFile(files, paths.bookmarks, ListKind::Bookmarks, lists.bookmarks, seal);
+    FileError e = WriteListFile(files, paths.bookmarks, ListKind::Bookmarks, lists.bookmarks, seal);
     if (e == FileError::None)
         e = WriteListFile(files, paths.keywords, ListKind::Keywords, lists.keywords, seal);
     if (e != FileError::None)

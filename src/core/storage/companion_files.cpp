@@ -19,7 +19,6 @@ constexpr long kMaxListCount = 99999;
 
 constexpr std::size_t kDateChars = 10;
 
-
 std::size_t ItemChars(ListKind kind, ListForm form = ListForm::Classic) {
     return static_cast<std::size_t>(ListRecordLength(kind, form) - 2);
 }
@@ -63,8 +62,8 @@ std::optional<std::string> OpenListItem(const seal::SealKeys& keys, ListKind kin
     const std::string date(stored.substr(0, std::min(stored.size(), kDateChars)));
     if (stored.size() <= kDateChars + 1 || stored[kDateChars] != seal::kSealedFlag)
         return std::nullopt;
-    std::optional<std::string> text = seal::OpenText(keys, date + std::string(SealLabel(kind)),
-                                                     stored.substr(kDateChars + 1));
+    std::optional<std::string> text =
+        seal::OpenText(keys, date + std::string(SealLabel(kind)), stored.substr(kDateChars + 1));
     if (!text || text->size() > TextChars(kind)) return std::nullopt;
     return Trim(date + *text);
 }
@@ -72,8 +71,8 @@ std::optional<std::string> OpenListItem(const seal::SealKeys& keys, ListKind kin
 std::string SealListItem(const seal::SealKeys& keys, ListKind kind, std::string_view plain) {
     const std::string item = Trim(plain);
     const std::string date = Mid(item, 1, kDateChars);
-    const std::string text = PadRight(FitRight(Mid(item, kDateChars + 1), TextChars(kind)),
-                                      TextChars(kind));
+    const std::string text =
+        PadRight(FitRight(Mid(item, kDateChars + 1), TextChars(kind)), TextChars(kind));
     return date + seal::kSealedFlag +
            seal::SealText(keys, date + std::string(SealLabel(kind)), text);
 }
@@ -84,15 +83,11 @@ std::string CompanionName(const std::string& dataFileName, const std::string& ex
     return dataFileName.substr(0, 8) + ext;
 }
 
-namespace {
-
 bool IsSealedCountRecord(std::string_view record) {
     const std::string text = Trim(record);
-    return text.size() == 5 + kSealedListMark.size() &&
-           text.find_first_not_of("0123456789") == 5 && text.substr(5) == kSealedListMark;
+    return text.size() == 5 + kSealedListMark.size() && text.find_first_not_of("0123456789") == 5 &&
+           text.substr(5) == kSealedListMark;
 }
-
-}  // namespace
 
 FileError ReadListFile(platform::FileSystem& files, const std::string& path, ListKind kind,
                        std::vector<std::string>& items, ListForm* form) {
@@ -136,8 +131,7 @@ namespace {
 // of each. With `keepOld` the copy keeps every byte the writes do not touch;
 // without, it starts empty.
 FileError SwapInListFile(platform::FileSystem& files, const std::string& path,
-                         const std::function<FileError(platform::ByteFile&)>& write,
-                         bool keepOld) {
+                         const std::function<FileError(platform::ByteFile&)>& write, bool keepOld) {
     const std::string scratch = path + "~";
     FileError e = FileError::None;
     if (files.Exists(path)) {

@@ -49,6 +49,9 @@ std::string CompanionName(const std::string& dataFileName, const std::string& ex
 
 // The record length of a list file of `kind` in `form`.
 int ListRecordLength(ListKind kind, ListForm form);
+// Whether the text of a list file's record 1 is a sealed file's: a count
+// of five digits and the mark.
+bool IsSealedCountRecord(std::string_view record);
 
 // Reads a bookmark or keyword file into `items` (trimmed records 2..N, as
 // stored: a sealed file's items are still sealed) and its form, told by its

@@ -190,8 +190,8 @@ void RepairSealLeftovers(platform::FileSystem& files, const std::string& dir,
             (void)files.Remove(dir + name);
         }
     }
-    const std::pair<std::string_view, const char*> sealedCopies[] = {
-        {kSealingBookmarks, ".qmb"}, {kSealingKeywords, ".qmk"}};
+    const std::pair<std::string_view, const char*> sealedCopies[] = {{kSealingBookmarks, ".qmb"},
+                                                                     {kSealingKeywords, ".qmk"}};
     for (const auto& [suffix, extension] : sealedCopies) {
         for (const std::string& name : files.List(dir, std::string(suffix))) {
             const std::string base = dir + name.substr(0, name.size() - suffix.size());

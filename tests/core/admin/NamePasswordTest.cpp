@@ -283,9 +283,9 @@ class StoreWithSeal : public ShellFixture {
         // A bookmark and keywords, which sealing seals with the entries.
         DetailLists lists;
         StoreDetails(lists, "03-01-2026", "Birthday", {"cake", "candles"});
-        EXPECT_TRUE(WriteDetailFiles(platform.files, DetailFilesOf(kDir, "D0000001.qmd"), lists,
-                                     nullptr)
-                        .Ok());
+        EXPECT_TRUE(
+            WriteDetailFiles(platform.files, DetailFilesOf(kDir, "D0000001.qmd"), lists, nullptr)
+                .Ok());
         state = SessionState{};
         state.StorageDir = kDir;
         EXPECT_TRUE(ScanDiaries(session));
@@ -492,8 +492,7 @@ TEST_F(StoreWithSeal, AFailedUnsealingLeavesTheCatalogueAsTheFile) {
         EXPECT_EQ(DetailsPlain(), !sealedNow);
         std::string details, otherDetails;
         const std::optional<Found> found = Reopened(s.Ok() ? "plain" : "secret", &details);
-        const std::optional<Found> other =
-            Reopened(s.Ok() ? "secret" : "plain", &otherDetails);
+        const std::optional<Found> other = Reopened(s.Ok() ? "secret" : "plain", &otherDetails);
         ASSERT_TRUE(found.has_value() || other.has_value());
         const Found& f = found ? *found : *other;
         EXPECT_EQ(found ? details : otherDetails, kDetails);

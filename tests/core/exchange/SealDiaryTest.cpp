@@ -272,6 +272,21 @@ TEST_F(SealedDiary, WithoutKeysTheStructureStillShowsMissingAndForeignRecords) {
               (std::vector<SealFinding>{{"03-02-2026", std::string(msg::kCheckRemoved)}}));
 }
 
+TEST_F(SealedDiary, UnsealingMakesTheBackupCopyClassicAtOnce) {
+    const std::string backup = std::string(kDir) + "D0000001.dbk";
+    const std::string sealCopy = std::string(kDir) + "D0000001.dbv";
+    fake.memoryFiles.Put(backup, File());
+    fake.memoryFiles.Put(sealCopy, fake.memoryFiles.Get(kSealPath));
+    ASSERT_TRUE(core::UnsealDiary(session, 1, "secret", progress).Ok());
+    EXPECT_EQ(fake.memoryFiles.Get(backup), File());
+    EXPECT_FALSE(fake.memoryFiles.Exists(sealCopy));
+    // Without a backup copy none is made.
+    ASSERT_TRUE(Seal().Ok());
+    (void)fake.memoryFiles.Remove(backup);
+    ASSERT_TRUE(core::UnsealDiary(session, 1, "secret", progress).Ok());
+    EXPECT_FALSE(fake.memoryFiles.Exists(backup));
+}
+
 TEST_F(SealedDiary, AFailedUnsealingOrSealingLeavesTheDiaryAsItWas) {
     const std::string sealed = File();
     const std::string sealFile = fake.memoryFiles.Get(kSealPath);
@@ -456,7 +471,8 @@ std::string SealedBookmarkRecord(const std::string& item) {
 TEST_P(DetailTamperTest, IsDamageNamedNeverShownAndNeverWrittenOver) {
     std::vector<std::string> items = Stored(kBookmarkPath, core::ListKind::Bookmarks);
     GetParam().act(*this, items);
-    std::string bytes = fake.memoryFiles.Get(kBookmarkPath).substr(0, core::kSealedBookmarkRecordLength);
+    std::string bytes =
+        fake.memoryFiles.Get(kBookmarkPath).substr(0, core::kSealedBookmarkRecordLength);
     for (const std::string& item : items) bytes += SealedBookmarkRecord(item);
     fake.memoryFiles.Put(kBookmarkPath, bytes);
 
@@ -478,32 +494,33 @@ TEST_P(DetailTamperTest, IsDamageNamedNeverShownAndNeverWrittenOver) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tampers, DetailTamperTest,
-    ::testing::Values(
-        DetailTamper{"AByteChanged",
-                     [](TamperedDetails&, std::vector<std::string>& items) {
-                         char& c = items[0][40];
-                         c = c == 'A' ? 'B' : 'A';
-                     }},
-        DetailTamper{"MovedToAnotherDate",
-                     [](TamperedDetails&, std::vector<std::string>& items) {
-                         items[0].replace(0, 10, "03-02-2026");
-                     }},
-        DetailTamper{"AnEntrysTextPutInItsPlace",
-                     [](TamperedDetails& t, std::vector<std::string>& items) {
-                         // The entry of the same date, sealed with the same
-                         // key and of the same length.
-                         items[0] = t.Record(2);
-                         ASSERT_EQ(items[0].size(), 150u);
-                     }},
-        DetailTamper{"SealedByAnotherDiary",
-                     [](TamperedDetails& t, std::vector<std::string>& items) {
-                         core::seal::SealFile other;
-                         auto keys = core::seal::NewSeal("secret", core::seal::TestLimits(),
-                                                         core::seal::SystemRandom(), other);
-                         items[0] = core::SealListItem(*keys, core::ListKind::Bookmarks,
-                                                       "03-01-2026Picnic by the river");
-                         (void)t;
-                     }}),
+    ::testing::Values(DetailTamper{"AByteChanged",
+                                   [](TamperedDetails&, std::vector<std::string>& items) {
+                                       char& c = items[0][40];
+                                       c = c == 'A' ? 'B' : 'A';
+                                   }},
+                      DetailTamper{"MovedToAnotherDate",
+                                   [](TamperedDetails&, std::vector<std::string>& items) {
+                                       items[0].replace(0, 10, "03-02-2026");
+                                   }},
+                      DetailTamper{"AnEntrysTextPutInItsPlace",
+                                   [](TamperedDetails& t, std::vector<std::string>& items) {
+                                       // The entry of the same date, sealed with the same
+                                       // key and of the same length.
+                                       items[0] = t.Record(2);
+                                       ASSERT_EQ(items[0].size(), 150u);
+                                   }},
+                      DetailTamper{"SealedByAnotherDiary",
+                                   [](TamperedDetails& t, std::vector<std::string>& items) {
+                                       core::seal::SealFile other;
+                                       auto keys =
+                                           core::seal::NewSeal("secret", core::seal::TestLimits(),
+                                                               core::seal::SystemRandom(), other);
+                                       items[0] =
+                                           core::SealListItem(*keys, core::ListKind::Bookmarks,
+                                                              "03-01-2026Picnic by the river");
+                                       (void)t;
+                                   }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SealedDetails, ASealedFileWithoutTheKeysIsDamageNotGarbage) {

@@ -253,7 +253,8 @@ TEST_F(FaultWalk, EveryOtherWriteLeavesEachFileAsBeforeOrAsAfter) {
              auto keys = core::seal::NewSeal(
                  "secret", core::seal::TestLimits(),
                  [n = 0](unsigned char* out, std::size_t size) mutable {
-                     for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<unsigned char>(n++);
+                     for (std::size_t i = 0; i < size; ++i)
+                         out[i] = static_cast<unsigned char>(n++);
                  },
                  file);
              const auto paths = core::DetailFilesOf(kDir, kDataName);
