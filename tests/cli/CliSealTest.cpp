@@ -299,6 +299,28 @@ TEST_F(CliSeal, BookmarksAndKeywordsAreSealedWithTheDiaryAndVerified) {
     EXPECT_EQ(Run({"find", "--diary", "Ann", "--keyword", "DUCKS"}).out, "03-02-2026\t3\n");
     EXPECT_EQ(Run({"verify", "--diary", "Ann"}).out, "");
 
+    // Exported with their opened details, imported into another sealed
+    // diary: sealed there at once.
+    fakes.memoryFiles.AddDirectory("/out");
+    ASSERT_EQ(Run({"export", "--diary", "Ann", "--format", "json", "--to", "/out/ann.json",
+                   "--allow-unsealed"})
+                  .code,
+              0);
+    EXPECT_NE(fakes.memoryFiles.Get("/out/ann.json").find("Walk in the park"), std::string::npos);
+    ASSERT_EQ(Run({"create", "Cy"}).code, 0);
+    ASSERT_EQ(Run({"--today", "03-02-2026", "write", "--diary", "Cy"}, "Cy's own").code, 0);
+    ASSERT_EQ(Run({"seal", "--diary", "Cy"}).code, 0);
+    Result imported =
+        Run({"import", "--diary", "Cy", "--format", "json", "--from", "/out/ann.json"});
+    ASSERT_EQ(imported.code, 0) << imported.err;
+    const std::string cy = fakes.memoryFiles.Get(std::string(kDir) + "D0000002.qmb") +
+                           fakes.memoryFiles.Get(std::string(kDir) + "D0000002.qmk");
+    EXPECT_EQ(cy.find("Walk"), std::string::npos);
+    EXPECT_EQ(cy.find("sledge"), std::string::npos);
+    EXPECT_EQ(Run({"details", "--diary", "Cy", "--date", "03-02-2026"}).out,
+              "Walk in the park\nducks\n");
+    EXPECT_EQ(Run({"verify", "--diary", "Cy"}).out, "");
+
     // A byte of the sealed bookmark changed: verify names the item, details
     // refuses to show it.
     std::string bytes = fakes.memoryFiles.Get(marks);
