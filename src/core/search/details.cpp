@@ -19,6 +19,11 @@ namespace {
 
 constexpr std::size_t kDateChars = 10;
 
+// The one length rule of the dialog and the tool holds for a sealed diary
+// too: its records are sized for the longest bookmark and ten keywords.
+static_assert(kMaxBookmarkChars <= kBookmarkTextChars && kKeywordSlotChars <= kKeywordTextChars,
+              "a sealed item holds the whole text field of its classic item");
+
 std::string ItemDateText(std::string_view item) { return Mid(item, 1, kDateChars); }
 
 // Inserts before the first item dated later than `date`, else appends.
