@@ -166,7 +166,7 @@ void ReadDiary(const std::string& dir, const std::string& file) {
     std::vector<std::string> items;
     (void)core::ReadListFile(files, dir + "D0000001.qmb", core::ListKind::Bookmarks, items);
     (void)core::ReadListFile(files, dir + "D0000001.qmk", core::ListKind::Keywords, items);
-    (void)core::ReadDetailFiles(files, core::DetailFilesOf(dir, "D0000001.qmd"));
+    (void)core::ReadDetailFiles(files, core::DetailFilesOf(dir, "D0000001.qmd"), nullptr);
 
     if (core::ScanDiaries(session) && catalog.count == 1) {
         state.OpenSlot = 1;

@@ -56,7 +56,8 @@ int CommandFind(Context& c) {
     if (keyword) {
         // The keyword search covers every item, whatever the dates say.
         core::DetailLists lists = core::ReadDetailFiles(
-            c.platform.files, core::DetailFilesOf(c.state.StorageDir, c.session.Open().fileName));
+            c.platform.files, core::DetailFilesOf(c.state.StorageDir, c.session.Open().fileName),
+            c.state.Seal.get());
         if (lists.keywordsDamage) {
             return ReportStatus(
                 c, core::Status::Failure({}, platform::FileError::Damaged, *lists.keywordsDamage));
@@ -147,7 +148,7 @@ int CommandDetails(Context& c) {
 
     const core::DetailFiles paths =
         core::DetailFilesOf(c.state.StorageDir, c.session.Open().fileName);
-    core::DetailLists lists = core::ReadDetailFiles(c.platform.files, paths);
+    core::DetailLists lists = core::ReadDetailFiles(c.platform.files, paths, c.state.Seal.get());
     if (lists.damage) {
         return ReportStatus(c,
                             core::Status::Failure({}, platform::FileError::Damaged, *lists.damage));
@@ -177,10 +178,12 @@ int CommandDetails(Context& c) {
             if (!allowed.Ok()) return ReportStatus(c, allowed);
         }
 
-        core::Status created = core::CreateMissingDetailFiles(c.platform.files, paths);
+        core::Status created =
+            core::CreateMissingDetailFiles(c.platform.files, paths, c.state.Seal.get());
         if (!created.Ok()) return ReportStatus(c, created);
         core::StoreDetails(lists, dateText, newBookmark, keys);
-        core::Status written = core::WriteDetailFiles(c.platform.files, paths, lists);
+        core::Status written =
+            core::WriteDetailFiles(c.platform.files, paths, lists, c.state.Seal.get());
         if (!written.Ok()) return ReportStatus(c, written);
         if (cipherChange) {
             c.state.Shown = core::EntryOnShowOf(*entry);

@@ -7,12 +7,14 @@
 #include "core/common/date.h"
 #include "core/common/text.h"
 #include "core/formats/json.h"
+#include "core/search/messages.h"
 #include "core/shell/catalogue.h"
 #include "core/shell/diary_check.h"
 #include "core/shell/messages.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/companion_files.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/messages.h"
 #include "core/storage/open_diary.h"
 #include "core/storage/seal_check.h"
 #include "core/storage/seal_store.h"
@@ -92,14 +94,24 @@ void CheckEntries(platform::FileSystem& files, const core::DiaryRef& diary, cons
     if (!closed.Ok()) problems.Add(name, "cannot be closed (" + Err(closed.error) + ")");
 }
 
+// A list file's layout; in a sealed diary its form too, and with `keys`
+// the seal of every item.
 void CheckListFile(platform::FileSystem& files, const std::string& dir, const std::string& name,
-                   core::ListKind kind, Problems& problems) {
+                   core::ListKind kind, bool sealedDiary, const core::seal::SealKeys* keys,
+                   Problems& problems) {
     if (!files.Exists(dir + name)) return;
     std::vector<std::string> items;
-    FileError e = core::ReadListFile(files, dir + name, kind, items);
+    core::ListForm form = core::ListForm::Classic;
+    FileError e = core::ReadListFile(files, dir + name, kind, items, &form);
     if (e != FileError::None) {
         problems.Add(name, "cannot be read (" + Err(e) + ")");
         return;
+    }
+    const bool sealedFile = form == core::ListForm::Sealed;
+    if (sealedFile && !sealedDiary) {
+        problems.Add(name, std::string(core::search_messages::kDamageSealedUnopenable));
+    } else if (!sealedFile && sealedDiary && !items.empty()) {
+        problems.Add(name, std::string(core::storage_messages::kCheckNotSealed));
     }
     std::optional<core::Date> previous;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -114,6 +126,10 @@ void CheckListFile(platform::FileSystem& files, const std::string& dir, const st
             problems.Add(name, where + " (" + dateText + ") is not in date order");
         }
         previous = date;
+        if (sealedFile && keys != nullptr && !core::OpenListItem(*keys, kind, items[i])) {
+            problems.Add(name, where + " (" + dateText +
+                                   "): " + std::string(core::storage_messages::kCheckDoesNotOpen));
+        }
     }
 }
 
@@ -154,9 +170,10 @@ void CheckDiary(platform::FileSystem& files, const std::string& table, const std
         for (const core::SealFinding& f : core::CheckSeal(files, diary, keys, settings))
             problems.Add(f.date.empty() ? core::CompanionName(name, "qmv") : f.date, f.what);
     }
-    CheckListFile(files, dir, core::CompanionName(name, "qmb"), core::ListKind::Bookmarks,
-                  problems);
-    CheckListFile(files, dir, core::CompanionName(name, "qmk"), core::ListKind::Keywords, problems);
+    CheckListFile(files, dir, core::CompanionName(name, "qmb"), core::ListKind::Bookmarks, isSealed,
+                  keys, problems);
+    CheckListFile(files, dir, core::CompanionName(name, "qmk"), core::ListKind::Keywords, isSealed,
+                  keys, problems);
     CheckScratchpad(files, dir, core::CompanionName(name, "qmp"), problems);
 }
 

@@ -269,6 +269,84 @@ TEST_F(CliSeal, VerifyNamesTheDateOfAnAlteredEntry) {
     EXPECT_NE(show.err.find(std::string(msg::kSealedEntryDoesNotOpen)), std::string::npos);
 }
 
+TEST_F(CliSeal, BookmarksAndKeywordsAreSealedWithTheDiaryAndVerified) {
+    MakeAnn({{"03-01-2026", "First day"}, {"03-02-2026", "Second day"}});
+    ASSERT_EQ(Run({"details", "--diary", "Ann", "--date", "03-02-2026", "--bookmark",
+                   "Walk in the park", "--keyword", "ducks"})
+                  .code,
+              0);
+    ASSERT_EQ(Run({"seal", "--diary", "Ann"}).code, 0);
+    const std::string marks = std::string(kDir) + "D0000001.qmb";
+    const std::string words = std::string(kDir) + "D0000001.qmk";
+    auto plain = [&](const std::string& word) {
+        return (fakes.memoryFiles.Get(marks) + fakes.memoryFiles.Get(words)).find(word) !=
+               std::string::npos;
+    };
+    EXPECT_FALSE(plain("Walk"));
+    EXPECT_FALSE(plain("ducks"));
+
+    Result added = Run({"details", "--diary", "Ann", "--date", "03-01-2026", "--bookmark", "Snow",
+                        "--keyword", "sledge"});
+    ASSERT_EQ(added.code, 0) << added.err;
+    EXPECT_EQ(added.out, "Snow\nsledge\n");
+    EXPECT_FALSE(plain("Snow"));
+    EXPECT_FALSE(plain("sledge"));
+    EXPECT_EQ(Run({"details", "--diary", "Ann", "--date", "03-02-2026"}).out,
+              "Walk in the park\nducks\n");
+    EXPECT_EQ(Run({"--json", "details", "--diary", "Ann", "--date", "03-02-2026"}).out,
+              "{\n  \"date\": \"2026-03-02\",\n  \"bookmark\": \"Walk in the park\",\n"
+              "  \"keywords\": [\n    \"ducks\"\n  ]\n}\n");
+    EXPECT_EQ(Run({"find", "--diary", "Ann", "--keyword", "DUCKS"}).out, "03-02-2026\t3\n");
+    EXPECT_EQ(Run({"verify", "--diary", "Ann"}).out, "");
+
+    // Exported with their opened details, imported into another sealed
+    // diary: sealed there at once.
+    fakes.memoryFiles.AddDirectory("/out");
+    ASSERT_EQ(Run({"export", "--diary", "Ann", "--format", "json", "--to", "/out/ann.json",
+                   "--allow-unsealed"})
+                  .code,
+              0);
+    EXPECT_NE(fakes.memoryFiles.Get("/out/ann.json").find("Walk in the park"), std::string::npos);
+    ASSERT_EQ(Run({"create", "Cy"}).code, 0);
+    ASSERT_EQ(Run({"--today", "03-02-2026", "write", "--diary", "Cy"}, "Cy's own").code, 0);
+    ASSERT_EQ(Run({"seal", "--diary", "Cy"}).code, 0);
+    Result imported =
+        Run({"import", "--diary", "Cy", "--format", "json", "--from", "/out/ann.json"});
+    ASSERT_EQ(imported.code, 0) << imported.err;
+    const std::string cy = fakes.memoryFiles.Get(std::string(kDir) + "D0000002.qmb") +
+                           fakes.memoryFiles.Get(std::string(kDir) + "D0000002.qmk");
+    EXPECT_EQ(cy.find("Walk"), std::string::npos);
+    EXPECT_EQ(cy.find("sledge"), std::string::npos);
+    EXPECT_EQ(Run({"details", "--diary", "Cy", "--date", "03-02-2026"}).out,
+              "Walk in the park\nducks\n");
+    EXPECT_EQ(Run({"verify", "--diary", "Cy"}).out, "");
+
+    // A byte of the sealed bookmark changed: verify names the item, details
+    // refuses to show it.
+    std::string bytes = fakes.memoryFiles.Get(marks);
+    const std::size_t at = bytes.find("03-02-20262") + 40;
+    const char was = bytes[at];
+    bytes[at] = was == 'A' ? 'B' : 'A';
+    fakes.memoryFiles.Put(marks, bytes);
+    Result verify = Run({"verify", "--diary", "Ann"});
+    EXPECT_EQ(verify.code, 1);
+    EXPECT_EQ(verify.out,
+              "D0000001.qmb: item 2 (03-02-2026): " + std::string(msg::kCheckDoesNotOpen) + "\n");
+    Result shown = Run({"details", "--diary", "Ann", "--date", "03-02-2026"});
+    EXPECT_EQ(shown.code, 3);
+    EXPECT_EQ(shown.out, "");
+    EXPECT_NE(shown.err.find("an item's seal does not open"), std::string::npos) << shown.err;
+
+    // Put right, then unsealed: the classic files hold the words again.
+    ASSERT_EQ(Run({"details", "--diary", "Ann", "--date", "03-01-2026"}).code, 3);
+    bytes[at] = was;
+    fakes.memoryFiles.Put(marks, bytes);
+    ASSERT_EQ(Run({"unseal", "--diary", "Ann"}).code, 0);
+    EXPECT_TRUE(plain("Walk in the park"));
+    EXPECT_TRUE(plain("sledge"));
+    EXPECT_EQ(Run({"details", "--diary", "Ann", "--date", "03-01-2026"}).out, "Snow\nsledge\n");
+}
+
 // The real tool, with the real derivation, on real files.
 // A backup copy made at a closing while the diary was classic would keep its
 // entries readable beside the sealed diary.

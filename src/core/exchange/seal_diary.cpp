@@ -8,6 +8,7 @@
 
 #include "core/common/text.h"
 #include "core/exchange/record_io.h"
+#include "core/search/details.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/companion_files.h"
 #include "core/storage/diary_file.h"
@@ -125,17 +126,113 @@ Result<std::string> SealedRecord(const seal::SealKeys& keys, const EntryRecord& 
     return record;
 }
 
+// The bookmark and keyword files of a diary being sealed or unsealed: the
+// plain lists, and which files there are to convert. Both files are
+// rewritten whole in the other form as copies beside them, renamed in
+// before the data file, and put back in their old form should the data
+// file's rename fail, so that a failure leaves them as they were.
+struct DetailsConversion {
+    DetailFiles paths;
+    DetailLists lists;
+    struct Copy {
+        const std::string* path;
+        ListKind kind;
+        const std::vector<std::string>* items;
+        std::string copy;
+        bool renamed = false;
+    };
+    std::vector<Copy> copies;  // one for each file that exists
+};
+
+// Reads the lists with `from` (the keys of a sealed diary, null for a
+// classic one). A list that cannot be read, or is damaged, stops the run
+// with its message before anything is written: converting it would lose
+// what it holds, or leave it in the wrong form.
+Status ReadDetailsToConvert(Session& session, int slot, const seal::SealKeys* from, bool sealing,
+                            DetailsConversion& out) {
+    platform::FileSystem& files = session.platform.files;
+    out.paths = DetailFilesOf(session.state.StorageDir, session.catalog.Slot(slot).fileName);
+    out.lists = ReadDetailFiles(files, out.paths, from);
+    if (out.lists.damage)
+        return Status::Failure(SealCode::DetailsDamaged, FileError::Damaged, *out.lists.damage);
+    const std::string base = BasePath(session, slot);
+    const std::pair<const std::string*, ListKind> both[] = {
+        {&out.paths.bookmarks, ListKind::Bookmarks}, {&out.paths.keywords, ListKind::Keywords}};
+    for (const auto& [path, kind] : both) {
+        if (!files.Exists(*path)) continue;
+        const bool bookmarks = kind == ListKind::Bookmarks;
+        const std::string_view suffix =
+            sealing ? (bookmarks ? kSealingBookmarks : kSealingKeywords)
+                    : (bookmarks ? kUnsealingBookmarks : kUnsealingKeywords);
+        out.copies.push_back({path, kind, bookmarks ? &out.lists.bookmarks : &out.lists.keywords,
+                              base + std::string(suffix)});
+    }
+    return Status::Success();
+}
+
+void RemoveDetailCopies(platform::FileSystem& files, const DetailsConversion& c) {
+    for (const auto& copy : c.copies)
+        if (files.Exists(copy.copy)) (void)files.Remove(copy.copy);
+}
+
+// Writes each file's copy in the new form (`to`: the keys to seal with, null
+// for the classic form).
+FileError WriteDetailCopies(platform::FileSystem& files, const DetailsConversion& c,
+                            const seal::SealKeys* to) {
+    for (const auto& copy : c.copies) {
+        const FileError e = WriteListFileCopy(files, copy.copy, copy.kind, *copy.items, to);
+        if (e != FileError::None) {
+            RemoveDetailCopies(files, c);
+            return e;
+        }
+    }
+    return FileError::None;
+}
+
+// Puts every file renamed in so far back in its old form (`back`: the keys
+// it was sealed with, null for classic) from the lists read before.
+void PutDetailsBack(platform::FileSystem& files, DetailsConversion& c, const seal::SealKeys* back) {
+    for (auto& copy : c.copies) {
+        if (copy.renamed) (void)WriteListFile(files, *copy.path, copy.kind, *copy.items, back);
+        copy.renamed = false;
+    }
+    RemoveDetailCopies(files, c);
+}
+
+// Renames the copies over their files; on a failure puts back those renamed
+// already and deletes the rest.
+FileError RenameDetailCopies(platform::FileSystem& files, DetailsConversion& c,
+                             const seal::SealKeys* back) {
+    for (auto& copy : c.copies) {
+        const FileError e = files.Rename(copy.copy, *copy.path);
+        if (e != FileError::None) {
+            PutDetailsBack(files, c, back);
+            return e;
+        }
+        copy.renamed = true;
+    }
+    return FileError::None;
+}
+
 // Puts the sealed copy and its seal file in place: the seal file first, so
 // that a copy found beside a seal file at the next start is known whole.
 Status PutSealedInPlace(Session& session, int slot, const std::string& tmpPath,
-                        seal::SealFile& file, const seal::SealKeys& keys,
-                        const std::string& header) {
+                        seal::SealFile& file, const seal::SealKeys& keys, const std::string& header,
+                        DetailsConversion* details = nullptr) {
     platform::FileSystem& files = session.platform.files;
     const std::string dataPath = session.state.StorageDir + session.catalog.Slot(slot).fileName;
     file.chain = seal::ChainOf(keys, file);
     FileError e = WriteSealFile(files, SealPathOf(dataPath), file);
-    if (e == FileError::None) e = files.Rename(tmpPath, dataPath);
+    // The details' copies go in after the seal file: from then on the next
+    // start finishes the sealing whatever happens.
+    if (e == FileError::None && details != nullptr)
+        e = RenameDetailCopies(files, *details, nullptr);
+    if (e == FileError::None) {
+        e = files.Rename(tmpPath, dataPath);
+        if (e != FileError::None && details != nullptr) PutDetailsBack(files, *details, nullptr);
+    }
     if (e != FileError::None) {
+        if (details != nullptr) RemoveDetailCopies(files, *details);
         if (files.Exists(tmpPath)) (void)files.Remove(tmpPath);
         return Failed(e);
     }
@@ -162,6 +259,22 @@ std::optional<std::string> PresentNote(Session& session, int slot, const DiaryRe
     return note;
 }
 
+// A closing's backup copy of the sealed form opens only with the old
+// password (an unsealing may set another, or none) and only beside its seal
+// copy: it becomes a copy of the classic diary at once, as a sealing does
+// the other way, rather than at the next closing. The new copy is whole
+// (written beside, then renamed) before the seal copy goes, so a failure
+// leaves the old pair or the new copy, never a sealed copy without its seal.
+Status ReplaceSealedBackup(Session& session, int slot, const std::string& dataPath) {
+    platform::FileSystem& files = session.platform.files;
+    const std::string backup = BasePath(session, slot) + ".dbk";
+    const std::string sealCopy = BasePath(session, slot) + std::string(kSealBackupExtension);
+    if (!files.Exists(backup)) return Status::Success();
+    FileError e = CopyWhole(files, dataPath, backup);
+    if (e == FileError::None && files.Exists(sealCopy)) e = files.Remove(sealCopy);
+    return e == FileError::None ? Status::Success() : Failed(e);
+}
+
 }  // namespace
 
 Status SealDiary(Session& session, int slot, const seal::KdfLimits& limits,
@@ -181,14 +294,25 @@ Status SealDiary(Session& session, int slot, const seal::KdfLimits& limits,
     const std::optional<std::string> note = PresentNote(session, slot, diary);
     if (note && Trim(*note).size() > kMaxSealedPadNote)
         return Refused(SealCode::TooLong, msg::kSealPadTooLong);
+    DetailsConversion details;
+    if (Status read = ReadDetailsToConvert(session, slot, nullptr, true, details); !read.Ok())
+        return read;
     progress.Start(0, static_cast<int>(std::clamp<long>(diary.lastRecord, 0, 0x7FFFFFFF)), 0);
     DiaryHeader(header).Set(field::Password, seal::kPasswordMarker);
     const std::string tmpPath = BasePath(session, slot) + std::string(kSealingCopy);
     Status written = WriteRewritten(
         session, diary, header, tmpPath,
         [&](const EntryRecord& entry) { return SealedRecord(*keys, entry, file.items); }, progress);
-    Status done =
-        written.Ok() ? PutSealedInPlace(session, slot, tmpPath, file, *keys, header) : written;
+    if (written.Ok()) {
+        if (FileError e = WriteDetailCopies(session.platform.files, details, keys.get());
+            e != FileError::None) {
+            (void)session.platform.files.Remove(tmpPath);
+            written = Failed(e);
+        }
+    }
+    Status done = written.Ok()
+                      ? PutSealedInPlace(session, slot, tmpPath, file, *keys, header, &details)
+                      : written;
     progress.Finish();
     if (!done.Ok()) return done;
     if (session.state.OpenSlot == slot) session.state.Seal = keys;
@@ -230,6 +354,9 @@ Status UnsealDiary(Session& session, int slot, std::string_view password,
         if (!classic.ok || classic.text.size() > static_cast<std::size_t>(kScratchpadChars))
             return Refused(SealCode::TooLong, msg::kUnsealPadCannotBeHeld);
     }
+    DetailsConversion details;
+    if (Status read = ReadDetailsToConvert(session, slot, keys->get(), false, details); !read.Ok())
+        return read;
     const bool encipher = DiaryHeader(header).Flag(field::EncryptEntries);
     DiaryHeader(header).Set(field::Password, Trim(password));
     progress.Start(0, static_cast<int>(std::clamp<long>(diary.lastRecord, 0, 0x7FFFFFFF)), 0);
@@ -245,11 +372,22 @@ Status UnsealDiary(Session& session, int slot, std::string_view password,
             return entry.head.date + "0" + plain;
         },
         progress);
+    // The details go back to the classic form before the data file: should
+    // the run stop between, a sealed diary reads classic details as they are.
+    if (done.Ok()) {
+        FileError e = WriteDetailCopies(files, details, nullptr);
+        if (e == FileError::None) e = RenameDetailCopies(files, details, keys->get());
+        if (e != FileError::None) {
+            (void)files.Remove(tmpPath);
+            done = Failed(e);
+        }
+    }
     if (done.Ok()) {
         // One step puts the classic diary in place; the seal file left beside
         // it then means nothing and goes (or goes at the next start).
         if (FileError e = files.Rename(tmpPath, dataPath); e != FileError::None) {
             if (files.Exists(tmpPath)) (void)files.Remove(tmpPath);
+            PutDetailsBack(files, details, keys->get());
             done = Failed(e);
         } else {
             if (note) {
@@ -260,6 +398,7 @@ Status UnsealDiary(Session& session, int slot, std::string_view password,
             (void)files.Remove(SealPathOf(dataPath));
             TakeHeader(session, slot, header);
             if (session.state.OpenSlot == slot) session.state.Seal.reset();
+            if (done.Ok()) done = ReplaceSealedBackup(session, slot, dataPath);
         }
     }
     progress.Finish();

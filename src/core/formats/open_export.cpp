@@ -185,7 +185,7 @@ Result<std::vector<OpenEntry>> ReadEntriesForExport(platform::FileSystem& files,
                                                     const DiaryRef& diary,
                                                     const DetailFiles& details, const Date& from,
                                                     const Date& to, platform::Progress& progress) {
-    const DetailLists lists = ReadDetailFiles(files, details);
+    const DetailLists lists = ReadDetailFiles(files, details, diary.seal.get());
     // An export without the bookmarks or keywords it should hold would lose
     // them without a word: a damaged list stops it, as it stops the details.
     if (lists.damage) return Status::Failure({}, platform::FileError::Damaged, *lists.damage);

@@ -712,7 +712,7 @@ Result<ImportDone> ImportOpenSource(platform::FileSystem& files, const DiaryRef&
                                     const std::string& storageDir, const DetailFiles& details,
                                     const OpenSource& source, bool merge, bool encryptByDefault,
                                     platform::Progress& progress) {
-    DetailLists lists = ReadDetailFiles(files, details);
+    DetailLists lists = ReadDetailFiles(files, details, diary.seal.get());
     if (lists.damage) return Status::Failure({}, platform::FileError::Damaged, *lists.damage);
 
     std::vector<PlainEntry> plain;
@@ -769,9 +769,11 @@ Result<ImportDone> ImportOpenSource(platform::FileSystem& files, const DiaryRef&
     if (detailsChanged) {
         // Written over whole files, as the details dialog writes them: a
         // list saved empty into a new file would not be a whole record.
-        Status created = CreateMissingDetailFiles(files, details);
+        // A sealed diary's lists are written sealed: no imported bookmark
+        // or keyword is ever stored plain.
+        Status created = CreateMissingDetailFiles(files, details, diary.seal.get());
         if (!created.Ok()) return created;
-        Status written = WriteDetailFiles(files, details, lists);
+        Status written = WriteDetailFiles(files, details, lists, diary.seal.get());
         if (!written.Ok()) return written;
     }
     return done;

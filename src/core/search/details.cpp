@@ -20,6 +20,11 @@ namespace {
 
 constexpr std::size_t kDateChars = 10;
 
+// The one length rule of the dialog and the tool holds for a sealed diary
+// too: its records are sized for the longest bookmark and ten keywords.
+static_assert(kMaxBookmarkChars <= kBookmarkTextChars && kKeywordSlotChars <= kKeywordTextChars,
+              "a sealed item holds the whole text field of its classic item");
+
 std::string ItemDateText(std::string_view item) { return Mid(item, 1, kDateChars); }
 
 // Inserts before the first item dated later than `date`, else appends.
@@ -67,47 +72,75 @@ platform::Message DamageMessage(const std::string& path, std::string_view what) 
 }
 
 // Reads one list file and checks it against its layout; the fault found
-// first, as a text, or nothing.
+// first, as a text, or nothing. A sealed file's items are opened with
+// `seal`; an item that does not open is left out. A classic file reads as
+// such in a sealed diary too (one sealed before its details were): the next
+// write seals it.
 std::optional<std::string> ReadCheckedList(platform::FileSystem& files, const std::string& path,
-                                           ListKind kind, std::vector<std::string>& items) {
+                                           ListKind kind, const seal::SealKeys* seal,
+                                           std::vector<std::string>& items) {
     items.clear();
     if (!files.Exists(path)) return std::nullopt;
-    const int recordLength =
-        kind == ListKind::Bookmarks ? kBookmarkRecordLength : kKeywordRecordLength;
+    ListForm form = ListForm::Classic;
     std::unique_ptr<platform::ByteFile> file;
     FileError e = files.Open(path, platform::OpenMode::Read, file);
     std::uint64_t size = 0;
     std::string first;
+    // Record 1 read as the wider sealed record tells the form.
     if (e == FileError::None) e = file->Size(size);
-    if (e == FileError::None && size % static_cast<std::uint64_t>(recordLength) == 0 && size > 0)
-        e = ReadRecord(*file, recordLength, 1, first);
+    if (e == FileError::None && size > 0)
+        e = ReadRecord(*file, ListRecordLength(kind, ListForm::Sealed), 1, first);
     e = CloseKeepingFirst(file, e);
-    if (e == FileError::Damaged) return std::string(msg::kDamageCount);
-    if (e != FileError::None) {
+    if (e != FileError::None && e != FileError::Damaged) {
         return std::string(msg::kDamageUnreadable) + " (" + platform::ErrorTitle(e) + ")";
     }
-    if (size == 0 || size % static_cast<std::uint64_t>(recordLength) != 0)
-        return std::string(msg::kDamageLength);
+    const bool firstDamaged = e == FileError::Damaged;
+    std::string count = firstDamaged ? std::string() : Trim(first);
+    if (IsSealedCountRecord(count)) {
+        form = ListForm::Sealed;
+        count.resize(count.size() - kSealedListMark.size());
+    }
+    const auto recordLength = static_cast<std::uint64_t>(ListRecordLength(kind, form));
+    if (size == 0 || size % recordLength != 0) return std::string(msg::kDamageLength);
+    if (firstDamaged) return std::string(msg::kDamageCount);
     // "1" (saved empty) or a count of at least 1 ("0000#"); no writer makes
     // anything else.
-    const std::string count = Trim(first);
     if (count.empty() || count.size() > 5 ||
         count.find_first_not_of("0123456789") != std::string::npos || NumberValue(count) < 1) {
         return std::string(msg::kDamageCount);
     }
+    if (form == ListForm::Sealed && seal == nullptr)
+        return std::string(msg::kDamageSealedUnopenable);
     e = ReadListFile(files, path, kind, items);
     if (e == FileError::Damaged) return std::string(msg::kDamageCount);
     if (e != FileError::None) {
         return std::string(msg::kDamageUnreadable) + " (" + platform::ErrorTitle(e) + ")";
     }
     std::optional<Date> previous;
+    std::optional<std::string> fault;
+    std::vector<std::string> kept;
     for (const std::string& item : items) {
         const std::optional<Date> d = Date::Parse(ItemDateText(item));
-        if (!d || ItemDateText(item).size() != kDateChars) return std::string(msg::kDamageNotADate);
-        if (previous && !(*previous < *d)) return std::string(msg::kDamageOrder);
-        previous = d;
+        if (!d || ItemDateText(item).size() != kDateChars) {
+            fault = fault.value_or(std::string(msg::kDamageNotADate));
+            if (form == ListForm::Sealed) continue;
+        } else if (previous && !(*previous < *d)) {
+            fault = fault.value_or(std::string(msg::kDamageOrder));
+        }
+        if (d) previous = d;
+        if (form == ListForm::Classic) {
+            kept.push_back(item);
+            continue;
+        }
+        std::optional<std::string> plain = OpenListItem(*seal, kind, item);
+        if (plain) {
+            kept.push_back(std::move(*plain));
+        } else {
+            fault = fault.value_or(std::string(msg::kDamageUnopened));
+        }
     }
-    return std::nullopt;
+    items = std::move(kept);
+    return fault;
 }
 
 platform::Message DetailsFailure(FileError e) {
@@ -264,11 +297,14 @@ DetailFiles DetailFilesOf(const std::string& storageDir, const std::string& data
                        storageDir + CompanionName(dataFileName, "qmk")};
 }
 
-DetailLists ReadDetailFiles(platform::FileSystem& files, const DetailFiles& paths) {
+DetailLists ReadDetailFiles(platform::FileSystem& files, const DetailFiles& paths,
+                            const seal::SealKeys* seal) {
     DetailLists lists;
-    if (auto fault = ReadCheckedList(files, paths.bookmarks, ListKind::Bookmarks, lists.bookmarks))
+    if (auto fault =
+            ReadCheckedList(files, paths.bookmarks, ListKind::Bookmarks, seal, lists.bookmarks))
         lists.damage = DamageMessage(paths.bookmarks, *fault);
-    if (auto fault = ReadCheckedList(files, paths.keywords, ListKind::Keywords, lists.keywords)) {
+    if (auto fault =
+            ReadCheckedList(files, paths.keywords, ListKind::Keywords, seal, lists.keywords)) {
         lists.keywordsDamage = DamageMessage(paths.keywords, *fault);
         if (!lists.damage) lists.damage = lists.keywordsDamage;
     }
@@ -277,15 +313,17 @@ DetailLists ReadDetailFiles(platform::FileSystem& files, const DetailFiles& path
 
 DetailLists ReadOpenDiaryDetails(Session& session) {
     return ReadDetailFiles(session.platform.files,
-                           DetailFilesOf(session.state.StorageDir, session.Open().fileName));
+                           DetailFilesOf(session.state.StorageDir, session.Open().fileName),
+                           session.state.Seal.get());
 }
 
-Status CreateMissingDetailFiles(platform::FileSystem& files, const DetailFiles& paths) {
+Status CreateMissingDetailFiles(platform::FileSystem& files, const DetailFiles& paths,
+                                const seal::SealKeys* seal) {
     const std::pair<const std::string*, ListKind> order[] = {
         {&paths.bookmarks, ListKind::Bookmarks}, {&paths.keywords, ListKind::Keywords}};
     for (const auto& [path, kind] : order) {
         if (files.Exists(*path)) continue;
-        const FileError e = CreateListFileIfMissing(files, *path, kind);
+        const FileError e = CreateListFileIfMissing(files, *path, kind, seal);
         if (e == FileError::None) continue;
         // A read-only file is the user's to put right; any other half-made
         // file would be taken for a list at the next opening.
@@ -296,11 +334,11 @@ Status CreateMissingDetailFiles(platform::FileSystem& files, const DetailFiles& 
 }
 
 Status WriteDetailFiles(platform::FileSystem& files, const DetailFiles& paths,
-                        const DetailLists& lists) {
+                        const DetailLists& lists, const seal::SealKeys* seal) {
     if (lists.damage) return Status::Refusal(DetailFilesCode::Damaged, *lists.damage);
-    FileError e = WriteListFile(files, paths.bookmarks, ListKind::Bookmarks, lists.bookmarks);
+    FileError e = WriteListFile(files, paths.bookmarks, ListKind::Bookmarks, lists.bookmarks, seal);
     if (e == FileError::None)
-        e = WriteListFile(files, paths.keywords, ListKind::Keywords, lists.keywords);
+        e = WriteListFile(files, paths.keywords, ListKind::Keywords, lists.keywords, seal);
     if (e != FileError::None)
         return Status::Failure(DetailFilesCode::WriteFailed, e, DetailsFailure(e));
     return Status::Success();

@@ -10,6 +10,7 @@
 #include "core/common/shared_state.h"
 #include "core/common/status.h"
 #include "core/storage/ciphers.h"
+#include "core/storage/seal.h"
 #include "platform/files.h"
 #include "platform/progress.h"
 
@@ -97,7 +98,12 @@ DetailFiles DetailFilesOf(const std::string& storageDir, const std::string& data
 // order) or that cannot be read sets `damage` to the message naming the file
 // and the fault; the lists then hold what could be taken from the files
 // (nothing from a file whose count cannot be trusted).
-DetailLists ReadDetailFiles(platform::FileSystem& files, const DetailFiles& paths);
+//
+// A sealed diary's files are read with its keys `seal` (null for a classic
+// diary): an item whose seal does not open is damage and left out, a sealed
+// file without keys is damage; a classic file reads as it is.
+DetailLists ReadDetailFiles(platform::FileSystem& files, const DetailFiles& paths,
+                            const seal::SealKeys* seal);
 
 // ReadDetailFiles for the open diary (state.OpenSlot).
 DetailLists ReadOpenDiaryDetails(Session& session);
@@ -106,12 +112,15 @@ DetailLists ReadOpenDiaryDetails(Session& session);
 // record. Failures: the details files' messages (read-only, not ready, disk
 // full, "Error  n"); except for read-only, the file being created when the
 // failure struck is deleted again.
-Status CreateMissingDetailFiles(platform::FileSystem& files, const DetailFiles& paths);
+// Sealed with `seal` (the sealed form's count record) when given.
+Status CreateMissingDetailFiles(platform::FileSystem& files, const DetailFiles& paths,
+                                const seal::SealKeys* seal);
 
-// Writes both lists back, bookmark file first. Refused with the damage
-// message when `lists.damage` is set (nothing written); failures as above.
+// Writes both lists back, bookmark file first, each item sealed with
+// `seal` when given (a sealed diary's keys). Refused with the damage message
+// when `lists.damage` is set (nothing written); failures as above.
 Status WriteDetailFiles(platform::FileSystem& files, const DetailFiles& paths,
-                        const DetailLists& lists);
+                        const DetailLists& lists, const seal::SealKeys* seal);
 
 // ---- the entry's cipher flag
 

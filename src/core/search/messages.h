@@ -69,6 +69,12 @@ inline constexpr std::string_view kDamageLength = "its length is not a whole num
 inline constexpr std::string_view kDamageNotADate = "an item does not begin with a valid date";
 inline constexpr std::string_view kDamageOrder = "its items are not in ascending date order";
 inline constexpr std::string_view kDamageUnreadable = "it cannot be read";
+// A sealed item whose seal does not open is left out, never shown.
+inline constexpr std::string_view kDamageUnopened =
+    "an item's seal does not open: it was altered, moved from another date or copied from "
+    "another diary";
+inline constexpr std::string_view kDamageSealedUnopenable =
+    "it is sealed, but the diary is not open with its password";
 inline std::string DamagedText(std::string_view fileName, std::string_view what) {
     std::string s = "The file ";
     s.append(fileName);

@@ -1,5 +1,6 @@
 #include "core/storage/companion_files.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -17,16 +18,32 @@ namespace {
 // The largest count record 1 can hold in its five digits.
 constexpr long kMaxListCount = 99999;
 
-int RecordLengthOf(ListKind kind) {
-    return kind == ListKind::Bookmarks ? kBookmarkRecordLength : kKeywordRecordLength;
+constexpr std::size_t kDateChars = 10;
+
+std::size_t ItemChars(ListKind kind, ListForm form = ListForm::Classic) {
+    return static_cast<std::size_t>(ListRecordLength(kind, form) - 2);
 }
 
-std::size_t ItemChars(ListKind kind) { return static_cast<std::size_t>(RecordLengthOf(kind) - 2); }
-
-// Record 1 of a list of `items` items: "0000#" of items + 1, blank-padded.
-std::string CountRecord(ListKind kind, std::size_t items) {
-    return PadRight(ZeroPad(static_cast<long long>(items) + 1, 5), ItemChars(kind));
+std::size_t TextChars(ListKind kind) {
+    return kind == ListKind::Bookmarks ? kBookmarkTextChars : kKeywordTextChars;
 }
+
+std::string_view SealLabel(ListKind kind) {
+    return kind == ListKind::Bookmarks ? kSealedBookmarkLabel : kSealedKeywordLabel;
+}
+
+// Record 1 of a list of `items` items: "0000#" of items + 1, blank-padded;
+// a sealed file's says so after the count.
+std::string CountRecord(ListKind kind, std::size_t items, ListForm form = ListForm::Classic) {
+    std::string count = ZeroPad(static_cast<long long>(items) + 1, 5);
+    if (form == ListForm::Sealed) count += kSealedListMark;
+    return PadRight(count, ItemChars(kind, form));
+}
+
+// Every sealed item of a file is as long as the sealed form of a whole text
+// field: the file tells neither the words nor their lengths.
+static_assert(kSealedBookmarkRecordLength == 152 && kSealedKeywordRecordLength == 408,
+              "the sealed list records are spelled out in docs/formats/sealed-diary.md");
 
 std::string ScratchpadPath(Session& session) {
     return session.state.StorageDir + CompanionName(session.Open().fileName, ".qmp");
@@ -34,22 +51,60 @@ std::string ScratchpadPath(Session& session) {
 
 }  // namespace
 
+int ListRecordLength(ListKind kind, ListForm form) {
+    if (form == ListForm::Sealed)
+        return kind == ListKind::Bookmarks ? kSealedBookmarkRecordLength
+                                           : kSealedKeywordRecordLength;
+    return kind == ListKind::Bookmarks ? kBookmarkRecordLength : kKeywordRecordLength;
+}
+
+std::optional<std::string> OpenListItem(const seal::SealKeys& keys, ListKind kind,
+                                        std::string_view stored) {
+    const std::string date(stored.substr(0, std::min(stored.size(), kDateChars)));
+    if (stored.size() <= kDateChars + 1 || stored[kDateChars] != seal::kSealedFlag)
+        return std::nullopt;
+    std::optional<std::string> text =
+        seal::OpenText(keys, date + std::string(SealLabel(kind)), stored.substr(kDateChars + 1));
+    if (!text || text->size() > TextChars(kind)) return std::nullopt;
+    return Trim(date + *text);
+}
+
+std::string SealListItem(const seal::SealKeys& keys, ListKind kind, std::string_view plain) {
+    const std::string item = Trim(plain);
+    const std::string date = Mid(item, 1, kDateChars);
+    const std::string text =
+        PadRight(FitRight(Mid(item, kDateChars + 1), TextChars(kind)), TextChars(kind));
+    return date + seal::kSealedFlag +
+           seal::SealText(keys, date + std::string(SealLabel(kind)), text);
+}
+
 std::string CompanionName(const std::string& dataFileName, const std::string& extension) {
     std::string ext = extension;
     if (ext.empty() || ext[0] != '.') ext.insert(0, ".");
     return dataFileName.substr(0, 8) + ext;
 }
 
-FileError ReadListFile(platform::FileSystem& files, const std::string& path, ListKind kind,
-                       std::vector<std::string>& items) {
-    items.clear();
-    if (!files.Exists(path)) return FileError::None;
-    const int recordLength = RecordLengthOf(kind);
+bool IsSealedCountRecord(std::string_view record) {
+    const std::string text = Trim(record);
+    return text.size() == 5 + kSealedListMark.size() && text.find_first_not_of("0123456789") == 5 &&
+           text.substr(5) == kSealedListMark;
+}
 
+FileError ReadListFile(platform::FileSystem& files, const std::string& path, ListKind kind,
+                       std::vector<std::string>& items, ListForm* form) {
+    items.clear();
+    if (form != nullptr) *form = ListForm::Classic;
+    if (!files.Exists(path)) return FileError::None;
     std::unique_ptr<platform::ByteFile> file;
     FileError e = files.Open(path, platform::OpenMode::Read, file);
     std::string record;
-    if (e == FileError::None) e = ReadRecord(*file, recordLength, 1, record);
+    // Record 1 read as the wider sealed record: a classic record 1 is read
+    // whole all the same, and its text tells the form.
+    if (e == FileError::None)
+        e = ReadRecord(*file, ListRecordLength(kind, ListForm::Sealed), 1, record);
+    const ListForm found = IsSealedCountRecord(record) ? ListForm::Sealed : ListForm::Classic;
+    if (form != nullptr) *form = found;
+    const int recordLength = ListRecordLength(kind, found);
     std::uint64_t size = 0;
     if (e == FileError::None) e = file->Size(size);
     std::vector<std::string> read;
@@ -74,9 +129,10 @@ namespace {
 
 // A list file is changed in a copy beside it ("….qmb~") and swapped in whole,
 // so a crash mid-way leaves the old list or the new one, never a file half
-// of each. The copy keeps every byte the writes do not touch.
+// of each. With `keepOld` the copy keeps every byte the writes do not touch;
+// without, it starts empty.
 FileError SwapInListFile(platform::FileSystem& files, const std::string& path,
-                         const std::function<FileError(platform::ByteFile&)>& write) {
+                         const std::function<FileError(platform::ByteFile&)>& write, bool keepOld) {
     const std::string scratch = path + "~";
     FileError e = FileError::None;
     if (files.Exists(path)) {
@@ -84,8 +140,9 @@ FileError SwapInListFile(platform::FileSystem& files, const std::string& path,
         std::unique_ptr<platform::ByteFile> probe;
         e = files.Open(path, platform::OpenMode::ReadWrite, probe);
         e = CloseKeepingFirst(probe, e);
-        if (e == FileError::None) e = files.Copy(path, scratch);
-    } else {
+        if (e == FileError::None && keepOld) e = files.Copy(path, scratch);
+    }
+    if (e == FileError::None && !(keepOld && files.Exists(path))) {
         std::unique_ptr<platform::ByteFile> fresh;
         e = files.Open(scratch, platform::OpenMode::CreateTruncate, fresh);
         e = CloseKeepingFirst(fresh, e);
@@ -101,30 +158,66 @@ FileError SwapInListFile(platform::FileSystem& files, const std::string& path,
 
 }  // namespace
 
+namespace {
+
+// Writes the items (sealed with `seal` when given) and record 1 last, so
+// that a write that fails part-way leaves record 1 naming the old count.
+FileError WriteListRecords(platform::ByteFile& file, ListKind kind,
+                           const std::vector<std::string>& items, const seal::SealKeys* seal) {
+    const ListForm form = seal != nullptr ? ListForm::Sealed : ListForm::Classic;
+    const int recordLength = ListRecordLength(kind, form);
+    FileError e = FileError::None;
+    for (std::size_t i = 0; e == FileError::None && i < items.size(); ++i) {
+        // An item longer than its record would spill into the next one.
+        const std::string stored = seal != nullptr ? SealListItem(*seal, kind, items[i])
+                                                   : FitRight(Trim(items[i]), ItemChars(kind));
+        e = WriteRecord(file, recordLength, static_cast<long>(i) + 2, stored);
+    }
+    if (e == FileError::None) {
+        e = WriteRecord(file, recordLength, 1,
+                        items.empty() && seal == nullptr ? std::string("1")
+                                                         : CountRecord(kind, items.size(), form));
+    }
+    return e;
+}
+
+}  // namespace
+
 FileError WriteListFile(platform::FileSystem& files, const std::string& path, ListKind kind,
-                        const std::vector<std::string>& items) {
-    const int recordLength = RecordLengthOf(kind);
-    return SwapInListFile(files, path, [&](platform::ByteFile& file) {
-        FileError e = FileError::None;
-        for (std::size_t i = 0; e == FileError::None && i < items.size(); ++i) {
-            // An item longer than its record would spill into the next one.
-            e = WriteRecord(file, recordLength, static_cast<long>(i) + 2,
-                            FitRight(Trim(items[i]), ItemChars(kind)));
-        }
-        if (e == FileError::None) {
-            e = WriteRecord(file, recordLength, 1,
-                            items.empty() ? std::string("1") : CountRecord(kind, items.size()));
-        }
-        return e;
-    });
+                        const std::vector<std::string>& items, const seal::SealKeys* seal) {
+    // Only a classic file's bytes are kept: records of another width would
+    // leave the file no whole number of records.
+    ListForm found = ListForm::Classic;
+    if (seal == nullptr && files.Exists(path)) {
+        std::vector<std::string> old;
+        (void)ReadListFile(files, path, kind, old, &found);
+    }
+    return SwapInListFile(
+        files, path,
+        [&](platform::ByteFile& file) { return WriteListRecords(file, kind, items, seal); },
+        seal == nullptr && found == ListForm::Classic);
+}
+
+FileError WriteListFileCopy(platform::FileSystem& files, const std::string& path, ListKind kind,
+                            const std::vector<std::string>& items, const seal::SealKeys* seal) {
+    std::unique_ptr<platform::ByteFile> file;
+    FileError e = files.Open(path, platform::OpenMode::CreateTruncate, file);
+    if (e == FileError::None) e = WriteListRecords(*file, kind, items, seal);
+    e = CloseKeepingFirst(file, e);
+    if (e != FileError::None && files.Exists(path)) (void)files.Remove(path);
+    return e;
 }
 
 FileError CreateListFileIfMissing(platform::FileSystem& files, const std::string& path,
-                                  ListKind kind) {
+                                  ListKind kind, const seal::SealKeys* seal) {
     if (files.Exists(path)) return FileError::None;
-    return SwapInListFile(files, path, [&](platform::ByteFile& file) {
-        return WriteRecord(file, RecordLengthOf(kind), 1, CountRecord(kind, 0));
-    });
+    const ListForm form = seal != nullptr ? ListForm::Sealed : ListForm::Classic;
+    return SwapInListFile(
+        files, path,
+        [&](platform::ByteFile& file) {
+            return WriteRecord(file, ListRecordLength(kind, form), 1, CountRecord(kind, 0, form));
+        },
+        true);
 }
 
 FileError ReadScratchpad(Session& session, std::string& text, bool& ok) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/common/shared_state.h"
@@ -22,20 +24,66 @@ inline constexpr std::size_t kMaxSealedPadNote =
 // What a sealed note is bound to in place of an entry's date.
 inline constexpr std::string_view kSealedPadLabel = "scratchpad";
 
+// A sealed diary's bookmark and keyword files keep the record structure (a
+// count record, then one item per record in date order) in wider records:
+// an item is its date, the sealed flag and the sealed text of the item's
+// whole text field (35 or 200 characters, blank-padded, so that every item
+// of a file seals to the same length). Layout: docs/formats/sealed-diary.md.
+inline constexpr std::size_t kBookmarkTextChars = kBookmarkRecordLength - 12;
+inline constexpr std::size_t kKeywordTextChars = kKeywordRecordLength - 12;
+inline constexpr int kSealedBookmarkRecordLength =
+    static_cast<int>(11 + seal::SealedChars(kBookmarkTextChars)) + 2;
+inline constexpr int kSealedKeywordRecordLength =
+    static_cast<int>(11 + seal::SealedChars(kKeywordTextChars)) + 2;
+// What follows the count in record 1 of a sealed list file.
+inline constexpr std::string_view kSealedListMark = " sealed";
+// Bound with the date into a sealed item, so that an entry's text or the
+// other file's item cannot stand in for it.
+inline constexpr std::string_view kSealedBookmarkLabel = " bookmark";
+inline constexpr std::string_view kSealedKeywordLabel = " keywords";
+
+enum class ListForm { Classic, Sealed };
+
 // Base name + ".qmb" / ".qmk" / ".qmp" for a data file name.
 std::string CompanionName(const std::string& dataFileName, const std::string& extension);
 
-// Reads a bookmark or keyword file into `items` (trimmed records 2..N). A
-// missing file gives an empty list and None. A record 1 whose count exceeds
-// the records the file holds is Damaged.
+// The record length of a list file of `kind` in `form`.
+int ListRecordLength(ListKind kind, ListForm form);
+// Whether the text of a list file's record 1 is a sealed file's: a count
+// of five digits and the mark.
+bool IsSealedCountRecord(std::string_view record);
+
+// Reads a bookmark or keyword file into `items` (trimmed records 2..N, as
+// stored: a sealed file's items are still sealed) and its form, told by its
+// record 1. A missing file gives an empty classic list and None. A record 1
+// whose count exceeds the records the file holds is Damaged.
 platform::FileError ReadListFile(platform::FileSystem& files, const std::string& path,
-                                 ListKind kind, std::vector<std::string>& items);
-// Writes the list back (records 2.., then record 1); the file is never shortened.
+                                 ListKind kind, std::vector<std::string>& items,
+                                 ListForm* form = nullptr);
+// The plain item ("mm-dd-yyyy" and the text) of a stored sealed item, or
+// nothing when its seal does not open: altered, moved from another date or
+// file, or sealed by another diary.
+std::optional<std::string> OpenListItem(const seal::SealKeys& keys, ListKind kind,
+                                        std::string_view stored);
+// The stored sealed item of a plain item: a fresh nonce at every call.
+std::string SealListItem(const seal::SealKeys& keys, ListKind kind, std::string_view plain);
+
+// Writes the list of plain items back (records 2.., then record 1), in a
+// copy swapped in whole. Classic (`seal` null): the file is never shortened.
+// Sealed with `seal`: each item sealed anew, and the file written afresh, so
+// that nothing of an earlier list, plain or sealed, stays behind its items.
 platform::FileError WriteListFile(platform::FileSystem& files, const std::string& path,
-                                  ListKind kind, const std::vector<std::string>& items);
-// Creates a list file holding only record 1 ("00001" and blanks) when missing.
+                                  ListKind kind, const std::vector<std::string>& items,
+                                  const seal::SealKeys* seal = nullptr);
+// Writes a complete new list file at `path` (no copy, no swap), flushed and
+// closed: the copy a sealing or unsealing renames in later.
+platform::FileError WriteListFileCopy(platform::FileSystem& files, const std::string& path,
+                                      ListKind kind, const std::vector<std::string>& items,
+                                      const seal::SealKeys* seal);
+// Creates a list file holding only record 1 ("00001" and blanks, sealed
+// with `seal`: the sealed form's record 1) when missing.
 platform::FileError CreateListFileIfMissing(platform::FileSystem& files, const std::string& path,
-                                            ListKind kind);
+                                            ListKind kind, const seal::SealKeys* seal = nullptr);
 
 // The scratchpad file at `path`, read (it must exist) and deciphered with
 // `key`, or opened with `seal` when given. `ok` false: it does not.

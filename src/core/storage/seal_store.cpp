@@ -1,6 +1,7 @@
 #include "core/storage/seal_store.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/common/date.h"
 #include "core/common/text.h"
@@ -189,6 +190,26 @@ void RepairSealLeftovers(platform::FileSystem& files, const std::string& dir,
             (void)files.Remove(dir + name);
         }
     }
+    const std::pair<std::string_view, const char*> sealedCopies[] = {{kSealingBookmarks, ".qmb"},
+                                                                     {kSealingKeywords, ".qmk"}};
+    for (const auto& [suffix, extension] : sealedCopies) {
+        for (const std::string& name : files.List(dir, std::string(suffix))) {
+            const std::string base = dir + name.substr(0, name.size() - suffix.size());
+            std::string deciphered;
+            if (files.Exists(base + ".qmd") &&
+                ReadHeaderFile(files, base + ".qmd", table, deciphered) == FileError::None &&
+                IsValidHeader(deciphered) && IsSealedHeader(deciphered)) {
+                (void)files.Rename(dir + name, base + extension);
+            } else {
+                (void)files.Remove(dir + name);
+            }
+        }
+    }
+    // An unsealing renames its copies in before its data file: one left
+    // over belongs to a diary still sealed.
+    for (std::string_view suffix : {kUnsealingBookmarks, kUnsealingKeywords})
+        for (const std::string& name : files.List(dir, std::string(suffix)))
+            (void)files.Remove(dir + name);
 }
 
 }  // namespace core

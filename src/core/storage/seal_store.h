@@ -22,12 +22,18 @@ enum class SealCode {
     NotSealed,
     TooLong,
     OutOfMemory,
-    RewriteFailed
+    RewriteFailed,
+    DetailsDamaged
 };
 
 // The unfinished copies of a sealing and an unsealing: base name + these.
 inline constexpr std::string_view kSealingCopy = ".sl~";
 inline constexpr std::string_view kUnsealingCopy = ".us~";
+// The bookmark and keyword files' new copies of a sealing and an unsealing.
+inline constexpr std::string_view kSealingBookmarks = ".sb~";
+inline constexpr std::string_view kSealingKeywords = ".sk~";
+inline constexpr std::string_view kUnsealingBookmarks = ".ub~";
+inline constexpr std::string_view kUnsealingKeywords = ".uk~";
 
 // The seal file of the diary whose data file is `dataPath`: its base name
 // and ".qmv".
@@ -85,6 +91,9 @@ Status CheckSealBeforeWrite(platform::FileSystem& files, const std::string& data
 // sealed copy whose seal file is in place is renamed over its data file, any
 // other unfinished copy is deleted, and a seal file beside a diary whose
 // header is not sealed (an unsealing stopped after its rename) is removed.
+// Then a sealing's bookmark or keyword copy beside a diary now sealed is
+// renamed over its file (the seal file had come, so the sealing is
+// finished), any other such copy is deleted.
 void RepairSealLeftovers(platform::FileSystem& files, const std::string& dir,
                          std::string_view table);
 

@@ -121,7 +121,8 @@ void frmDetails::Load() {
         return;
     }
     core::Status created = core::CreateMissingDetailFiles(
-        ctx_.platform.files, core::DetailFilesOf(s.StorageDir, ctx_.session.Open().fileName));
+        ctx_.platform.files, core::DetailFilesOf(s.StorageDir, ctx_.session.Open().fileName),
+        s.Seal.get());
     if (!created.Ok()) {
         ctx_.platform.messages.Show(created.message);
         failed_ = true;
@@ -229,7 +230,7 @@ void frmDetails::Save() {
     core::StoreDetails(lists_, s.Shown.EntryDate, bookmark, keys_);
     core::Status written = core::WriteDetailFiles(
         ctx_.platform.files, core::DetailFilesOf(s.StorageDir, ctx_.session.Open().fileName),
-        lists_);
+        lists_, s.Seal.get());
     if (!written.Ok()) ctx_.platform.messages.Show(written.message);
 
     const bool wanted = chkEncrypted->isChecked();

@@ -18,6 +18,7 @@
 #include "core/shell/open_diary.h"
 #include "core/shell/shell_rules.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/seal_store.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
 #include "ui/common/dialog_support.h"
@@ -137,8 +138,12 @@ void frmOpenDiary::Open() {
                 return;
             }
             // A sealed diary's password opens its seal; the keys go with
-            // the choice to the open flow.
+            // the choice to the open flow. The key's derivation takes about
+            // a second: the cursor says the program is at work.
+            const bool sealed = core::IsSealedHeader(ctx_.session.catalog.Slot(slot).header);
+            if (sealed) QGuiApplication::setOverrideCursor(Qt::BusyCursor);
             auto unlocked = core::UnlockDiary(ctx_.session, slot, *typed);
+            if (sealed) QGuiApplication::restoreOverrideCursor();
             if (!unlocked.Ok()) {
                 ctx_.platform.messages.Show(unlocked.status().message);
                 BackToList();

@@ -29,6 +29,7 @@
 #include "core/storage/diary_file.h"
 #include "core/storage/diary_ref.h"
 #include "core/storage/entry_access.h"
+#include "core/storage/seal_store.h"
 #include "core/windows/entry_rules.h"
 #include "core/windows/set_date.h"
 #include "platform/os/directories.h"
@@ -178,10 +179,15 @@ void mdiQMMain::FirstActivation() {
     std::shared_ptr<const core::seal::SealKeys> startKeys;
     if (!startupDiary_.empty()) {
         const int slot = core::FindDiary(ctx_.session.catalog, startupDiary_);
+        // A sealed diary's key takes about a second to derive.
+        const bool sealed =
+            slot > 0 && core::IsSealedHeader(ctx_.session.catalog.Slot(slot).header);
+        if (sealed) QApplication::setOverrideCursor(Qt::BusyCursor);
         auto unlocked =
             slot > 0
                 ? core::UnlockDiary(ctx_.session, slot, startupPassword_)
                 : core::Result<std::shared_ptr<const core::seal::SealKeys>>(core::Status::Cancel());
+        if (sealed) QApplication::restoreOverrideCursor();
         // Used once; not kept for the rest of the run.
         startupPassword_.assign(startupPassword_.size(), '\0');
         startupPassword_.clear();

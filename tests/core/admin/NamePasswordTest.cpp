@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/admin/name_password.h"
+#include "core/search/details.h"
 #include "core/shell/catalogue.h"
 #include "core/shell/close_diary.h"
 #include "core/shell/entry_controller.h"
@@ -279,6 +280,12 @@ class StoreWithSeal : public ShellFixture {
                  {"03-01-20260first day", "03-02-20260second day"});
         // A closing's backup copy, which sealing replaces after its rename.
         Files().Put(std::string(kDir) + "D0000001.dbk", File());
+        // A bookmark and keywords, which sealing seals with the entries.
+        DetailLists lists;
+        StoreDetails(lists, "03-01-2026", "Birthday", {"cake", "candles"});
+        EXPECT_TRUE(
+            WriteDetailFiles(platform.files, DetailFilesOf(kDir, "D0000001.qmd"), lists, nullptr)
+                .Ok());
         state = SessionState{};
         state.StorageDir = kDir;
         EXPECT_TRUE(ScanDiaries(session));
@@ -304,7 +311,25 @@ class StoreWithSeal : public ShellFixture {
             for (const std::string& t : f.texts) *os << " [" << t << "]";
         }
     };
-    std::optional<Found> Reopened(const std::string& password) {
+    // Whether a details file holds a bookmark or keyword in plain text.
+    bool DetailsPlain() {
+        const std::string both = Files().Get(std::string(kDir) + "D0000001.qmb") +
+                                 Files().Get(std::string(kDir) + "D0000001.qmk");
+        return both.find("Birthday") != std::string::npos ||
+               both.find("candles") != std::string::npos;
+    }
+    // The details a later start reads, as DetailsOf gives them, when whole.
+    static std::string DetailsText(const DetailLists& lists) {
+        if (lists.damage) return "<damaged: " + lists.damage->text + ">";
+        std::string text;
+        for (const auto& [date, d] : DetailsByDate(lists)) {
+            text += date.ToStored() + " [" + d.bookmark + "]";
+            for (const std::string& k : d.keywords) text += " " + k;
+            text += ";";
+        }
+        return text;
+    }
+    std::optional<Found> Reopened(const std::string& password, std::string* details = nullptr) {
         SessionState st;
         st.StorageDir = kDir;
         DiaryCatalog cat;
@@ -324,6 +349,7 @@ class StoreWithSeal : public ShellFixture {
             // Opening adds today's empty record.
             if (!text.empty()) found.texts.push_back(std::move(text));
         }
+        if (details != nullptr) *details = DetailsText(ReadOpenDiaryDetails(later));
         (void)CloseDiaryFiles(later, nullptr);
         return found;
     }
@@ -332,6 +358,7 @@ class StoreWithSeal : public ShellFixture {
 };
 
 const std::vector<std::string> kTwoDays = {"first day", "second day"};
+const std::string kDetails = "03-01-2026 [Birthday] cake candles;";
 
 TEST_F(StoreWithSeal, SealNewPasswordAndUnsealRoundTrip) {
     // Sealed with a new name and password in one step; the open diary takes
@@ -416,9 +443,15 @@ TEST_F(StoreWithSeal, AFailedOperationLeavesTheDiaryAsItWasOrSealedWhole) {
             EXPECT_FALSE(s.Ok());
             EXPECT_EQ(File(), classic);
         }
-        const std::optional<Found> found = Reopened("secret");
+        // The details are sealed with the diary or classic with it, and
+        // read back the same either way.
+        EXPECT_EQ(DetailsPlain(), !sealedNow);
+        std::string details;
+        const std::optional<Found> found = Reopened("secret", &details);
         ASSERT_TRUE(found.has_value());
         EXPECT_EQ(*found, (Found{sealedNow ? "Ann Smith" : "Ann", sealedNow, kTwoDays}));
+        EXPECT_EQ(details, kDetails);
+        EXPECT_EQ(Files().List(kDir, ".sb~"), std::vector<std::string>{});
     }
     // The walk met failures on both sides of the rename.
     EXPECT_GT(kept, 0);
@@ -456,10 +489,13 @@ TEST_F(StoreWithSeal, AFailedUnsealingLeavesTheCatalogueAsTheFile) {
         if (sealedNow) {
             EXPECT_FALSE(s.Ok());
         }
-        const std::optional<Found> found = Reopened(s.Ok() ? "plain" : "secret");
-        const std::optional<Found> other = Reopened(s.Ok() ? "secret" : "plain");
+        EXPECT_EQ(DetailsPlain(), !sealedNow);
+        std::string details, otherDetails;
+        const std::optional<Found> found = Reopened(s.Ok() ? "plain" : "secret", &details);
+        const std::optional<Found> other = Reopened(s.Ok() ? "secret" : "plain", &otherDetails);
         ASSERT_TRUE(found.has_value() || other.has_value());
         const Found& f = found ? *found : *other;
+        EXPECT_EQ(found ? details : otherDetails, kDetails);
         EXPECT_EQ(f.sealed, sealedNow);
         EXPECT_EQ(f.texts, kTwoDays);
         EXPECT_EQ(f.name, sealedNow ? "Ann" : "Ann B");

@@ -4,6 +4,9 @@
 
 #include "../storage/storage_fixture.h"
 #include "core/exchange/seal_diary.h"
+#include "core/search/details.h"
+#include "core/search/messages.h"
+#include "core/storage/companion_files.h"
 #include "core/storage/messages.h"
 #include "core/storage/seal_check.h"
 #include "core/storage/seal_store.h"
@@ -270,6 +273,21 @@ TEST_F(SealedDiary, WithoutKeysTheStructureStillShowsMissingAndForeignRecords) {
               (std::vector<SealFinding>{{"03-02-2026", std::string(msg::kCheckRemoved)}}));
 }
 
+TEST_F(SealedDiary, UnsealingMakesTheBackupCopyClassicAtOnce) {
+    const std::string backup = std::string(kDir) + "D0000001.dbk";
+    const std::string sealCopy = std::string(kDir) + "D0000001.dbv";
+    fake.memoryFiles.Put(backup, File());
+    fake.memoryFiles.Put(sealCopy, fake.memoryFiles.Get(kSealPath));
+    ASSERT_TRUE(core::UnsealDiary(session, 1, "secret", progress).Ok());
+    EXPECT_EQ(fake.memoryFiles.Get(backup), File());
+    EXPECT_FALSE(fake.memoryFiles.Exists(sealCopy));
+    // Without a backup copy none is made.
+    ASSERT_TRUE(Seal().Ok());
+    (void)fake.memoryFiles.Remove(backup);
+    ASSERT_TRUE(core::UnsealDiary(session, 1, "secret", progress).Ok());
+    EXPECT_FALSE(fake.memoryFiles.Exists(backup));
+}
+
 TEST_F(SealedDiary, AFailedUnsealingOrSealingLeavesTheDiaryAsItWas) {
     const std::string sealed = File();
     const std::string sealFile = fake.memoryFiles.Get(kSealPath);
@@ -316,6 +334,239 @@ TEST_F(SealedDiary, AnInterruptedSealingOrUnsealingIsPutRightAtTheNextStart) {
     core::RepairSealLeftovers(platform.files, kDir, table);
     EXPECT_EQ(File(), classic);
     EXPECT_FALSE(fake.memoryFiles.Exists(std::string(kDir) + "D0000001.sl~"));
+}
+
+// ---- bookmarks and keywords
+
+const std::string kBookmarkPath = std::string(kDir) + "D0000001.qmb";
+const std::string kKeywordPath = std::string(kDir) + "D0000001.qmk";
+const std::vector<std::string> kDetailWords = {"Picnic by the river", "Rainy", "garden",
+                                               "umbrella"};
+
+// The sealed diary of SealedDiary with a bookmark on two days and keywords
+// on one, stored in the classic form before the sealing.
+class SealedDetails : public SealedDiary {
+  protected:
+    void SetUp() override {
+        MakeDiary({{"03-01-2026", true, "first day"},
+                   {"03-02-2026", false, "second day"},
+                   {"03-03-2026", true, "third day"},
+                   {"03-04-2026", false, ""}});
+        core::DetailLists lists;
+        core::StoreDetails(lists, "03-01-2026", "Picnic by the river", {"garden", "umbrella"});
+        core::StoreDetails(lists, "03-03-2026", "Rainy", {});
+        EXPECT_TRUE(core::WriteDetailFiles(platform.files, Paths(), lists, nullptr).Ok());
+        classicLists = core::ReadDetailFiles(platform.files, Paths(), nullptr);
+        classicBookmarks = fake.memoryFiles.Get(kBookmarkPath);
+        classicKeywords = fake.memoryFiles.Get(kKeywordPath);
+        ASSERT_TRUE(Seal().Ok());
+    }
+    static core::DetailFiles Paths() { return core::DetailFilesOf(kDir, kDataName); }
+    std::string Both() {
+        return fake.memoryFiles.Get(kBookmarkPath) + fake.memoryFiles.Get(kKeywordPath);
+    }
+    // The stored items of a list file and its form, as the tool's verify reads them.
+    std::vector<std::string> Stored(const std::string& path, core::ListKind kind,
+                                    core::ListForm* form = nullptr) {
+        std::vector<std::string> items;
+        EXPECT_EQ(core::ReadListFile(platform.files, path, kind, items, form),
+                  platform::FileError::None);
+        return items;
+    }
+    core::DetailLists classicLists;
+    std::string classicBookmarks, classicKeywords;
+};
+
+TEST_F(SealedDetails, HoldNoWordAndReadBackChangeAndUnsealToTheClassicFiles) {
+    for (const std::string& word : kDetailWords) {
+        ASSERT_NE((classicBookmarks + classicKeywords).find(word), std::string::npos) << word;
+        EXPECT_EQ(Both().find(word), std::string::npos) << word;
+    }
+    // Every item of a file seals to one length: the words' lengths do not show.
+    core::ListForm form = core::ListForm::Classic;
+    const std::vector<std::string> marks = Stored(kBookmarkPath, core::ListKind::Bookmarks, &form);
+    EXPECT_EQ(form, core::ListForm::Sealed);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0].substr(0, 11), "03-01-20262");
+    EXPECT_EQ(marks[0].size(), 150u);
+    EXPECT_EQ(marks[1].size(), 150u);
+    EXPECT_EQ(fake.memoryFiles.Get(kBookmarkPath).size(), 3u * core::kSealedBookmarkRecordLength);
+    EXPECT_EQ(fake.memoryFiles.Get(kKeywordPath).size(), 2u * core::kSealedKeywordRecordLength);
+    EXPECT_EQ(fake.memoryFiles.Get(kBookmarkPath).substr(2, 12), "00003 sealed");
+
+    core::DetailLists lists = core::ReadOpenDiaryDetails(session);
+    EXPECT_FALSE(lists.damage.has_value());
+    EXPECT_EQ(lists.bookmarks, classicLists.bookmarks);
+    EXPECT_EQ(lists.keywords, classicLists.keywords);
+
+    core::StoreDetails(lists, "03-02-2026", "Kite day", {"wind"});
+    const std::string before = Both();
+    ASSERT_TRUE(core::WriteDetailFiles(platform.files, Paths(), lists, state.Seal.get()).Ok());
+    EXPECT_EQ(Both().find("Kite"), std::string::npos);
+    // A fresh nonce at every write: no stored item stays as it was.
+    EXPECT_NE(Stored(kBookmarkPath, core::ListKind::Bookmarks)[0], marks[0]);
+    EXPECT_NE(Both(), before);
+    EXPECT_EQ(core::DetailsOf(core::ReadOpenDiaryDetails(session), "03-02-2026").bookmark,
+              "Kite day");
+
+    ASSERT_TRUE(core::UnsealDiary(session, 1, "secret", progress).Ok());
+    lists = core::ReadDetailFiles(platform.files, Paths(), nullptr);
+    EXPECT_FALSE(lists.damage.has_value());
+    EXPECT_EQ(core::DetailsOf(lists, "03-02-2026").keywords, std::vector<std::string>{"wind"});
+    EXPECT_EQ(Stored(kBookmarkPath, core::ListKind::Bookmarks, &form), lists.bookmarks);
+    EXPECT_EQ(form, core::ListForm::Classic);
+    EXPECT_EQ(Stored(kKeywordPath, core::ListKind::Keywords, &form), lists.keywords);
+    EXPECT_EQ(form, core::ListForm::Classic);
+    EXPECT_NE(Both().find("Kite day"), std::string::npos);
+    EXPECT_EQ(fake.memoryFiles.Get(kBookmarkPath).size(), 4u * core::kBookmarkRecordLength);
+    EXPECT_EQ(fake.memoryFiles.List(kDir, "~"), std::vector<std::string>{});
+
+    // Without the day added, the classic files come back byte for byte.
+    core::StoreDetails(lists, "03-02-2026", "", {});
+    ASSERT_TRUE(Seal().Ok());
+    ASSERT_TRUE(core::WriteDetailFiles(platform.files, Paths(), lists, state.Seal.get()).Ok());
+    ASSERT_TRUE(core::UnsealDiary(session, 1, "secret", progress).Ok());
+    EXPECT_EQ(fake.memoryFiles.Get(kBookmarkPath), classicBookmarks);
+    EXPECT_EQ(fake.memoryFiles.Get(kKeywordPath), classicKeywords);
+}
+
+TEST_F(SealedDetails, ASealedDiaryWritesNewFilesSealedAndReadsOldClassicOnes) {
+    // A diary sealed before its details were: its classic files read as
+    // they are, and the next write seals them.
+    fake.memoryFiles.Put(kBookmarkPath, classicBookmarks);
+    (void)fake.memoryFiles.Remove(kKeywordPath);
+    core::DetailLists lists = core::ReadOpenDiaryDetails(session);
+    EXPECT_FALSE(lists.damage.has_value());
+    EXPECT_EQ(lists.bookmarks, classicLists.bookmarks);
+    ASSERT_TRUE(core::CreateMissingDetailFiles(platform.files, Paths(), state.Seal.get()).Ok());
+    EXPECT_EQ(fake.memoryFiles.Get(kKeywordPath).substr(2, 12), "00001 sealed");
+    core::StoreDetails(lists, "03-03-2026", "Rainy", {"puddles"});
+    ASSERT_TRUE(core::WriteDetailFiles(platform.files, Paths(), lists, state.Seal.get()).Ok());
+    for (const char* word : {"Picnic", "Rainy", "puddles"})
+        EXPECT_EQ(Both().find(word), std::string::npos) << word;
+    EXPECT_EQ(core::DetailsOf(core::ReadOpenDiaryDetails(session), "03-03-2026").keywords,
+              std::vector<std::string>{"puddles"});
+}
+
+class TamperedDetails;
+struct DetailTamper {
+    const char* name;
+    // The stored bookmark items, changed as someone with the file would.
+    std::function<void(TamperedDetails&, std::vector<std::string>&)> act;
+};
+
+class TamperedDetails : public SealedDetails {
+  public:
+    using SealedDetails::Record;
+    core::SessionState& State() { return state; }
+};
+
+class DetailTamperTest : public TamperedDetails,
+                         public ::testing::WithParamInterface<DetailTamper> {};
+
+// Record n of a sealed bookmark file as stored.
+std::string SealedBookmarkRecord(const std::string& item) {
+    return RecordBytes(item, core::kSealedBookmarkRecordLength);
+}
+
+TEST_P(DetailTamperTest, IsDamageNamedNeverShownAndNeverWrittenOver) {
+    std::vector<std::string> items = Stored(kBookmarkPath, core::ListKind::Bookmarks);
+    GetParam().act(*this, items);
+    std::string bytes =
+        fake.memoryFiles.Get(kBookmarkPath).substr(0, core::kSealedBookmarkRecordLength);
+    for (const std::string& item : items) bytes += SealedBookmarkRecord(item);
+    fake.memoryFiles.Put(kBookmarkPath, bytes);
+
+    const core::DetailLists lists = core::ReadOpenDiaryDetails(session);
+    ASSERT_TRUE(lists.damage.has_value());
+    EXPECT_NE(lists.damage->text.find(core::search_messages::kDamageUnopened), std::string::npos)
+        << lists.damage->text;
+    EXPECT_NE(lists.damage->text.find("D0000001.qmb"), std::string::npos);
+    // What does not open is left out, never shown as something else.
+    EXPECT_EQ(lists.bookmarks, std::vector<std::string>{"03-03-2026Rainy"});
+    EXPECT_EQ(core::WriteDetailFiles(platform.files, Paths(), lists, state.Seal.get()).kind,
+              core::StatusKind::Refused);
+    EXPECT_EQ(fake.memoryFiles.Get(kBookmarkPath), bytes);
+    // Neither sealing's undoing goes on with it.
+    EXPECT_EQ(core::UnsealDiary(session, 1, "secret", progress).code,
+              core::SealCode::DetailsDamaged);
+    EXPECT_TRUE(core::IsSealedHeader(Header()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tampers, DetailTamperTest,
+    ::testing::Values(DetailTamper{"AByteChanged",
+                                   [](TamperedDetails&, std::vector<std::string>& items) {
+                                       char& c = items[0][40];
+                                       c = c == 'A' ? 'B' : 'A';
+                                   }},
+                      DetailTamper{"MovedToAnotherDate",
+                                   [](TamperedDetails&, std::vector<std::string>& items) {
+                                       items[0].replace(0, 10, "03-02-2026");
+                                   }},
+                      DetailTamper{"AnEntrysTextPutInItsPlace",
+                                   [](TamperedDetails& t, std::vector<std::string>& items) {
+                                       // The entry of the same date, sealed with the same
+                                       // key and of the same length.
+                                       items[0] = t.Record(2);
+                                       ASSERT_EQ(items[0].size(), 150u);
+                                   }},
+                      DetailTamper{"SealedByAnotherDiary",
+                                   [](TamperedDetails& t, std::vector<std::string>& items) {
+                                       core::seal::SealFile other;
+                                       auto keys =
+                                           core::seal::NewSeal("secret", core::seal::TestLimits(),
+                                                               core::seal::SystemRandom(), other);
+                                       items[0] =
+                                           core::SealListItem(*keys, core::ListKind::Bookmarks,
+                                                              "03-01-2026Picnic by the river");
+                                       (void)t;
+                                   }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SealedDetails, ASealedFileWithoutTheKeysIsDamageNotGarbage) {
+    const core::DetailLists lists = core::ReadDetailFiles(platform.files, Paths(), nullptr);
+    ASSERT_TRUE(lists.damage.has_value());
+    EXPECT_NE(lists.damage->text.find(core::search_messages::kDamageSealedUnopenable),
+              std::string::npos);
+    EXPECT_TRUE(lists.bookmarks.empty());
+}
+
+TEST_F(SealedDetails, ADamagedClassicFileStopsTheSealingWithNothingChanged) {
+    ASSERT_TRUE(core::UnsealDiary(session, 1, "secret", progress).Ok());
+    const std::string unsealed = File();
+    fake.memoryFiles.Put(kKeywordPath, classicKeywords + "x");
+    const core::Status refused = Seal();
+    EXPECT_EQ(refused.code, core::SealCode::DetailsDamaged);
+    EXPECT_NE(refused.message.text.find("D0000001.qmk"), std::string::npos);
+    EXPECT_EQ(File(), unsealed);
+    EXPECT_EQ(fake.memoryFiles.Get(kBookmarkPath), classicBookmarks);
+    EXPECT_FALSE(fake.memoryFiles.Exists(kSealPath));
+}
+
+TEST_F(SealedDetails, AnInterruptedSealingPutsTheDetailsInPlaceOnlyWithItsDiary) {
+    const std::string table(core::BuiltInHeaderTable());
+    const std::string sealedBookmarks = fake.memoryFiles.Get(kBookmarkPath);
+    const std::string sealed = File();
+    // Stopped after the seal file, before any rename: the next start
+    // finishes the sealing, the details with it.
+    fake.memoryFiles.Put(kDataPath, classic);
+    fake.memoryFiles.Put(kBookmarkPath, classicBookmarks);
+    fake.memoryFiles.Put(std::string(kDir) + "D0000001.sl~", sealed);
+    fake.memoryFiles.Put(std::string(kDir) + "D0000001.sb~", sealedBookmarks);
+    fake.memoryFiles.Put(std::string(kDir) + "D0000001.ub~", classicBookmarks);
+    core::RepairSealLeftovers(platform.files, kDir, table);
+    EXPECT_EQ(File(), sealed);
+    EXPECT_EQ(fake.memoryFiles.Get(kBookmarkPath), sealedBookmarks);
+    EXPECT_EQ(fake.memoryFiles.List(kDir, "~"), std::vector<std::string>{});
+    // Stopped before the seal file: the sealed copy goes, the classic stays.
+    fake.memoryFiles.Put(kDataPath, classic);
+    (void)fake.memoryFiles.Remove(kSealPath);
+    fake.memoryFiles.Put(kBookmarkPath, classicBookmarks);
+    fake.memoryFiles.Put(std::string(kDir) + "D0000001.sb~", sealedBookmarks);
+    core::RepairSealLeftovers(platform.files, kDir, table);
+    EXPECT_EQ(fake.memoryFiles.Get(kBookmarkPath), classicBookmarks);
+    EXPECT_EQ(fake.memoryFiles.List(kDir, "~"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -231,15 +231,15 @@ class DetailFilesTest : public DiaryFixture {
 };
 
 TEST_F(DetailFilesTest, MissingFilesAreCreatedEmptyAndEditsWrittenAsLaidOut) {
-    ASSERT_TRUE(core::CreateMissingDetailFiles(fake.memoryFiles, paths).Ok());
+    ASSERT_TRUE(core::CreateMissingDetailFiles(fake.memoryFiles, paths, nullptr).Ok());
     EXPECT_EQ(Bytes(kBookmarks), RecordBytes("00001", 47));
     EXPECT_EQ(Bytes(kKeywords), RecordBytes("00001", 212));
 
-    core::DetailLists lists = core::ReadDetailFiles(fake.memoryFiles, paths);
+    core::DetailLists lists = core::ReadDetailFiles(fake.memoryFiles, paths, nullptr);
     ASSERT_FALSE(lists.damage);
     core::StoreDetails(lists, "03-01-1997", "Moved house", {"house", "Boxes"});
     core::StoreDetails(lists, "01-01-1997", "New year", {});
-    ASSERT_TRUE(core::WriteDetailFiles(fake.memoryFiles, paths, lists).Ok());
+    ASSERT_TRUE(core::WriteDetailFiles(fake.memoryFiles, paths, lists, nullptr).Ok());
     EXPECT_EQ(Bytes(kBookmarks), RecordBytes("00003", 47) + RecordBytes("01-01-1997New year", 47) +
                                      RecordBytes("03-01-1997Moved house", 47));
     EXPECT_EQ(Bytes(kKeywords),
@@ -249,12 +249,12 @@ TEST_F(DetailFilesTest, MissingFilesAreCreatedEmptyAndEditsWrittenAsLaidOut) {
     // Removing every item: the count record says "1", old records stay.
     core::StoreDetails(lists, "03-01-1997", "", {});
     core::StoreDetails(lists, "01-01-1997", "", {});
-    ASSERT_TRUE(core::WriteDetailFiles(fake.memoryFiles, paths, lists).Ok());
+    ASSERT_TRUE(core::WriteDetailFiles(fake.memoryFiles, paths, lists, nullptr).Ok());
     // Only the count and its one character are written over the old record.
     EXPECT_EQ(Bytes(kBookmarks), Le16(1) + "1" + RecordBytes("00003", 47).substr(3) +
                                      RecordBytes("01-01-1997New year", 47) +
                                      RecordBytes("03-01-1997Moved house", 47));
-    lists = core::ReadDetailFiles(fake.memoryFiles, paths);
+    lists = core::ReadDetailFiles(fake.memoryFiles, paths, nullptr);
     EXPECT_FALSE(lists.damage);
     EXPECT_TRUE(lists.bookmarks.empty());
     EXPECT_TRUE(lists.keywords.empty());
@@ -278,7 +278,7 @@ TEST_P(CreateDetailFiles, FailureGivesItsMessageAndRemovesTheHalfMadeFile) {
     // An existing bookmark file leaves only the keyword file to create.
     if (c.failOnKeywords) fake.memoryFiles.Put(kBookmarks, RecordBytes("00001", 47));
     fake.memoryFiles.FailWritesAfter(0, c.error);
-    core::Status s = core::CreateMissingDetailFiles(fake.memoryFiles, paths);
+    core::Status s = core::CreateMissingDetailFiles(fake.memoryFiles, paths, nullptr);
     fake.memoryFiles.ClearFailures();
     EXPECT_EQ(s.kind, core::StatusKind::Failed);
     EXPECT_EQ(s.message.text, c.text);
@@ -329,7 +329,7 @@ TEST_P(DamagedDetailFile, IsReportedAndNeverRewritten) {
     fake.memoryFiles.Put(kBookmarks, c.bookmarkBytes);
     fake.memoryFiles.Put(kKeywords, RecordBytes("00002", 212) +
                                         RecordBytes(KeywordItem("01-01-1997", {"fine"}), 212));
-    core::DetailLists lists = core::ReadDetailFiles(fake.memoryFiles, paths);
+    core::DetailLists lists = core::ReadDetailFiles(fake.memoryFiles, paths, nullptr);
     ASSERT_TRUE(lists.damage);
     EXPECT_EQ(lists.damage->title, "Details File Damaged");
     EXPECT_EQ(lists.damage->text,
@@ -341,7 +341,7 @@ TEST_P(DamagedDetailFile, IsReportedAndNeverRewritten) {
     EXPECT_EQ(lists.keywords.size(), 1u);  // the sound file is read all the same
 
     core::StoreDetails(lists, "01-01-1997", "Anything", {"more"});
-    core::Status s = core::WriteDetailFiles(fake.memoryFiles, paths, lists);
+    core::Status s = core::WriteDetailFiles(fake.memoryFiles, paths, lists, nullptr);
     EXPECT_EQ(s.kind, core::StatusKind::Refused);
     EXPECT_EQ(s.message, *lists.damage);
     EXPECT_EQ(fake.memoryFiles.Get(kBookmarks), c.bookmarkBytes);

@@ -24,6 +24,7 @@
 #include "core/shell/catalogue.h"
 #include "core/shell/close_diary.h"
 #include "core/spelling/word_lists.h"
+#include "core/storage/seal.h"
 #include "core/windows/scratchpad.h"
 #include "storage_fixture.h"
 
@@ -241,9 +242,25 @@ TEST_F(FaultWalk, EveryOtherWriteLeavesEachFileAsBeforeOrAsAfter) {
         {"details files", DiaryWithCompanions,
          [](FaultWalk& t) {
              const auto paths = core::DetailFilesOf(kDir, kDataName);
-             core::DetailLists lists = core::ReadDetailFiles(t.fake.memoryFiles, paths);
+             core::DetailLists lists = core::ReadDetailFiles(t.fake.memoryFiles, paths, nullptr);
              core::StoreDetails(lists, "06-03-1996", "Rain at last", {"rain", "garden"});
-             return core::WriteDetailFiles(t.fake.memoryFiles, paths, lists).Ok();
+             return core::WriteDetailFiles(t.fake.memoryFiles, paths, lists, nullptr).Ok();
+         }},
+        {"sealed details files", DiaryWithCompanions,
+         [](FaultWalk& t) {
+             // The same nonces at every run, so that runs can be compared.
+             core::seal::SealFile file;
+             auto keys = core::seal::NewSeal(
+                 "secret", core::seal::TestLimits(),
+                 [n = 0](unsigned char* out, std::size_t size) mutable {
+                     for (std::size_t i = 0; i < size; ++i)
+                         out[i] = static_cast<unsigned char>(n++);
+                 },
+                 file);
+             const auto paths = core::DetailFilesOf(kDir, kDataName);
+             core::DetailLists lists = core::ReadDetailFiles(t.fake.memoryFiles, paths, nullptr);
+             core::StoreDetails(lists, "06-03-1996", "Rain at last", {"rain", "garden"});
+             return core::WriteDetailFiles(t.fake.memoryFiles, paths, lists, keys.get()).Ok();
          }},
         {"storage directory move", DiaryWithCompanions,
          [](FaultWalk& t) {

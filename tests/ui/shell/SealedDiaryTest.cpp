@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTextCursor>
 #include <QtTest>
@@ -22,6 +24,7 @@
 #include "core/exchange/export_entries.h"
 #include "core/exchange/seal_diary.h"
 #include "core/prefs/preferences.h"
+#include "core/search/details.h"
 #include "core/shell/close_diary.h"
 #include "core/shell/entry_controller.h"
 #include "core/shell/open_diary.h"
@@ -120,6 +123,7 @@ class SealedDiaryTest : public QObject {
     void openWithThePassword_data();
     void openWithThePassword();
     void writeCloseAndReopenKeepsTheTextSealed();
+    void detailsAreSavedSealedAndListedAgainAtReopening();
     void startupDiaryOpensWithItsPassword_data();
     void startupDiaryOpensWithItsPassword();
     void removeChecksTheSealsPassword_data();
@@ -189,6 +193,52 @@ void SealedDiaryTest::writeCloseAndReopenKeepsTheTextSealed() {
     QVERIFY(keys.Ok());
     core::DiaryRef diary{w.state.StorageDir + "D0000001.qmd", 1000, 2, {}, *keys};
     QVERIFY(core::CheckSeal(w.platform.files, diary, keys->get(), nullptr).empty());
+}
+
+// The Details window of an open sealed diary stores the bookmark and the
+// keywords sealed; the entry window opened again lists the bookmark.
+void SealedDiaryTest::detailsAreSavedSealedAndListedAgainAtReopening() {
+    ShellWorld w;
+    QVERIFY(SealedMary(w, "Sealed words"));
+    const auto openAndShowBookmarks = [&w](ui::mdiQMMain& main) {
+        OpenWith(main, "Secret", true);
+        QVERIFY(w.ctx.entry != nullptr);
+    };
+    {
+        ui::mdiQMMain main(w.ctx);
+        QVERIFY(main.Load());
+        openAndShowBookmarks(main);
+        if (QTest::currentTestFailed()) return;
+        ModalForms forms;
+        forms.Expect("frmDetails", [](QWidget* f) {
+            QVERIFY(ModalForms::Type(f, "txtBookmark", "Harbour lights"));
+            for (const char* word : {"boats", "evening"}) {
+                QVERIFY(ModalForms::Type(f, "txtKeyword", word));
+                QVERIFY(ModalForms::Click(f, "cmdAddKeyword"));
+            }
+            QVERIFY(ModalForms::Click(f, "cmdDetailOK"));
+        });
+        w.ctx.entry->mnuDetails->trigger();
+        QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+        QVERIFY(w.fake.messages.Shown().empty());
+        w.ctx.entry->CloseDiary();
+    }
+    const std::string both = w.Bytes("D0000001.qmb") + w.Bytes("D0000001.qmk");
+    QVERIFY(!both.empty());
+    for (const char* word : {"Harbour", "boats", "evening"})
+        QVERIFY2(both.find(word) == std::string::npos, word);
+    {
+        ui::mdiQMMain main(w.ctx);
+        QVERIFY(main.Load());
+        openAndShowBookmarks(main);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(w.ctx.entry->lstBookmarks->count(), 1);
+        QVERIFY(w.ctx.entry->lstBookmarks->item(0)->text().endsWith("Harbour lights"));
+        const core::EntryDetails shown =
+            core::DetailsOf(w.ctx.entry->details, w.state.Shown.EntryDate);
+        QCOMPARE(shown.keywords, (std::vector<std::string>{"boats", "evening"}));
+        w.ctx.entry->CloseDiary();
+    }
 }
 
 void SealedDiaryTest::startupDiaryOpensWithItsPassword_data() {
