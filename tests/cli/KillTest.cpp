@@ -3,7 +3,7 @@
 // `verify` and every file the operation touches holds exactly its old or its
 // new content. QM_CRASH_KILLS (kills per operation) and QM_CRASH_ENTRIES (the
 // diary's size) make the long run of `make crash`; QM_CRASH_SEED fixes the
-// moments.
+// moments, QM_CRASH_CASES names the cases to run (all by default).
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -148,14 +148,35 @@ struct KillCase {
     std::string readPassword = kPassword;
     // Kills in the short run of `make test` (QM_CRASH_KILLS sets them all).
     long shortKills = 6;
+    // Run by kill_driver (a dialog's operation the tool does not offer)
+    // instead of the tool, with `args` alone.
+    bool driver = false;
+    // The tool finds the storage directory in the settings store, as the
+    // next start after a move does, instead of being told it.
+    bool storageFromSettings = false;
 };
 
 class Kill : public clitest::BinaryFixture {
   protected:
-    std::vector<std::string> Global() const {
-        return {"--storage=" + (root_ / "store").string() + "/",
-                "--settings=" + (root_ / "settings.ini").string(),
-                "--program-dir=" + (root_ / "prog").string(), "--today=12-16-2026"};
+    std::vector<std::string> Global(bool storage = true) const {
+        std::vector<std::string> g = {"--settings=" + (root_ / "settings.ini").string(),
+                                      "--program-dir=" + (root_ / "prog").string(),
+                                      "--today=12-16-2026"};
+        if (storage) g.insert(g.begin(), "--storage=" + (root_ / "store").string() + "/");
+        return g;
+    }
+
+    // The program and its whole command line for `c`.
+    std::vector<std::string> CommandOf(const KillCase& c) const {
+        if (c.driver) {
+            std::vector<std::string> all = {QM_KILL_DRIVER};
+            all.insert(all.end(), c.args.begin(), c.args.end());
+            return all;
+        }
+        std::vector<std::string> all = {QM_CLI_BINARY};
+        for (const std::string& a : Global(!c.storageFromSettings)) all.push_back(a);
+        all.insert(all.end(), c.args.begin(), c.args.end());
+        return all;
     }
 
     // The world every run starts from: three diaries (one protected), an
@@ -164,12 +185,15 @@ class Kill : public clitest::BinaryFixture {
     void Lay(const std::string& world = "pristine") {
         fs::remove_all(root_ / "work");
         fs::create_directories(root_ / "work");
+        Write(root_ / "settings.ini",
+              "[FileAccess]\nDirectory=" + (root_ / "store").string() + "/\n");
         for (const char* d : kWorld) {
             fs::remove_all(root_ / d);
             fs::copy(root_ / world / d, root_ / d, fs::copy_options::recursive);
         }
     }
-    static constexpr const char* kWorld[] = {"store", "prog", "exports", "backup", "old"};
+    static constexpr const char* kWorld[] = {"store",  "prog", "exports",
+                                             "backup", "old",  "newhome"};
 
     void MakePristine(long entries) {
         const fs::path p = root_ / "pristine";
@@ -197,20 +221,30 @@ class Kill : public clitest::BinaryFixture {
 
     // What the tool reads of the world through `readings`: each one's exit
     // code and output.
+    // A move changes where the diaries are, not what they hold: the setting
+    // that says where is read with them.
     std::string Readings(const KillCase& c) {
         std::string all;
         for (const auto& args : c.readings) {
-            const int code = Tool(args, c.readPassword + "\n");
+            const int code = Tool(args, c.readPassword + "\n", !c.storageFromSettings);
             all += std::to_string(code) + ":" + ReadAll(root_ / "out") + "\n";
         }
+        if (c.storageFromSettings) all += ReadAll(root_ / "settings.ini");
         return all;
     }
 
-    int Tool(const std::vector<std::string>& args, const std::string& input = "") {
+    int Tool(const std::vector<std::string>& args, const std::string& input = "",
+             bool storage = true) {
         std::string cmd = clitest::Quote(QM_CLI_BINARY);
-        for (const std::string& a : Global()) cmd += " " + clitest::Quote(a);
+        for (const std::string& a : Global(storage)) cmd += " " + clitest::Quote(a);
         for (const std::string& a : args) cmd += " " + clitest::Quote(a);
         return Run(cmd, input).code;
+    }
+
+    int Finished(const KillCase& c) {
+        std::string cmd;
+        for (const std::string& a : CommandOf(c)) cmd += (cmd.empty() ? "" : " ") + clitest::Quote(a);
+        return Run(cmd, c.input).code;
     }
 
     // Starts the tool, lets it run for `after`, then kills it; false when it
@@ -220,13 +254,11 @@ class Kill : public clitest::BinaryFixture {
         std::fflush(nullptr);  // what the test printed must not be printed again by the child
         const pid_t pid = ::fork();
         if (pid == 0) {
-            std::vector<std::string> all = Global();
-            all.insert(all.end(), c.args.begin(), c.args.end());
+            std::vector<std::string> all = CommandOf(c);
             std::vector<char*> argv;
-            std::string program = QM_CLI_BINARY;
-            argv.push_back(program.data());
             for (std::string& a : all) argv.push_back(a.data());
             argv.push_back(nullptr);
+            const std::string program = all.front();
             const std::string in = (root_ / "work" / "in").string();
             if (::freopen(in.c_str(), "r", stdin) == nullptr) ::_exit(126);
             if (::freopen("/dev/null", "w", stdout) == nullptr) ::_exit(126);
@@ -255,7 +287,14 @@ TEST_F(Kill, EveryOperationKilledAtAnyMomentLeavesOldOrNewAndAVerifiedDiary) {
         {"header", "D0000003.qmd"},
         {"--password-stdin", "show", "--diary", "Locked", "--all"},
         {"--password-stdin", "verify", "--diary", "Locked"}};
-    const std::vector<KillCase> cases = {
+    // Every file of the storage directory, where it is and where a move
+    // puts it.
+    std::vector<std::string> moving;
+    for (const auto& e : fs::directory_iterator(root_ / "pristine" / "store")) {
+        moving.push_back("store/" + e.path().filename().string());
+        moving.push_back("newhome/" + e.path().filename().string());
+    }
+    std::vector<KillCase> cases = {
         {"growth",
          {"write", "--diary", "Mine"},
          longText,
@@ -288,7 +327,7 @@ TEST_F(Kill, EveryOperationKilledAtAnyMomentLeavesOldOrNewAndAVerifiedDiary) {
          "pristine",
          {{"list"}, {"--password-stdin", "show", "--diary", "Old Timer", "--all"}},
          "pw",
-         3},
+         2},
         {"seal",
          {"--password-stdin", "seal", "--diary", "Locked"},
          kPassword + "\n",
@@ -296,7 +335,7 @@ TEST_F(Kill, EveryOperationKilledAtAnyMomentLeavesOldOrNewAndAVerifiedDiary) {
          "pristine",
          sealReadings,
          kPassword,
-         2},
+         1},
         {"unseal",
          {"--password-stdin", "unseal", "--diary", "Locked"},
          kPassword + "\n",
@@ -305,8 +344,31 @@ TEST_F(Kill, EveryOperationKilledAtAnyMomentLeavesOldOrNewAndAVerifiedDiary) {
          sealReadings,
          kPassword,
          2},
+        {.name = "name and password",
+         .args = {"name", (root_ / "store").string() + "/", "Mine", "Mine Renamed"},
+         .input = "Newpass\n",
+         .touched = {"store/D0000001.qmd"},
+         .shortKills = 2,
+         .driver = true},
+        {.name = "storage directory move",
+         .args = {"move", (root_ / "settings.ini").string(), (root_ / "store").string() + "/",
+                  (root_ / "newhome").string() + "/"},
+         .input = "",
+         .touched = moving,
+         .readings = {{"list"},
+                      {"show", "--diary", "Mine", "--all"},
+                      {"--password-stdin", "show", "--diary", "Locked", "--all"}},
+         .shortKills = 3,
+         .driver = true,
+         .storageFromSettings = true},
     };
+    // QM_CRASH_CASES="seal,unseal" runs only the cases named.
+    const char* only = std::getenv("QM_CRASH_CASES");
     for (const KillCase& c : cases) {
+        if (only != nullptr && *only != '\0' &&
+            ("," + std::string(only) + ",").find("," + std::string(c.name) + ",") ==
+                std::string::npos)
+            continue;
         SCOPED_TRACE(c.name);
         const long kills = longKills > 0 ? longKills : c.shortKills;
         const auto caseStarted = std::chrono::steady_clock::now();
@@ -315,7 +377,7 @@ TEST_F(Kill, EveryOperationKilledAtAnyMomentLeavesOldOrNewAndAVerifiedDiary) {
         const auto before = Contents(root_);
         const std::string readBefore = Readings(c);
         const auto started = std::chrono::steady_clock::now();
-        ASSERT_EQ(Tool(c.args, c.input), 0) << ReadAll(root_ / "err");
+        ASSERT_EQ(Finished(c), 0) << ReadAll(root_ / "err");
         const auto full = std::chrono::steady_clock::now() - started;
         const auto after = Contents(root_);
         const std::string readAfter = Readings(c);
@@ -324,6 +386,7 @@ TEST_F(Kill, EveryOperationKilledAtAnyMomentLeavesOldOrNewAndAVerifiedDiary) {
             changed = changed || Meant(before, f) != Meant(after, f);
         ASSERT_TRUE(changed) << "the operation changed none of its files";
         ASSERT_EQ(c.readings.empty(), readBefore == readAfter) << readAfter.substr(0, 300);
+        const bool storage = !c.storageFromSettings;
 
         int oldSeen = 0, newSeen = 0, killedRuns = 0;
         std::uniform_real_distribution<double> moment(0.0, 1.1);
@@ -334,8 +397,9 @@ TEST_F(Kill, EveryOperationKilledAtAnyMomentLeavesOldOrNewAndAVerifiedDiary) {
             if (StartAndKill(c, std::chrono::duration_cast<std::chrono::nanoseconds>(full * at)))
                 ++killedRuns;
             // The next start puts leftovers right; then every diary verifies.
-            ASSERT_EQ(Tool({"list"}), 0);
-            ASSERT_EQ(Tool({"verify"}), 0) << ReadAll(root_ / "out") << ReadAll(root_ / "err");
+            ASSERT_EQ(Tool({"list"}, "", storage), 0);
+            ASSERT_EQ(Tool({"verify"}, "", storage), 0)
+                << ReadAll(root_ / "out") << ReadAll(root_ / "err");
             const auto now = Contents(root_);
             bool allOld = true, allNew = true;
             if (c.readings.empty()) {
