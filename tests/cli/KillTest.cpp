@@ -243,7 +243,8 @@ class Kill : public clitest::BinaryFixture {
 
     int Finished(const KillCase& c) {
         std::string cmd;
-        for (const std::string& a : CommandOf(c)) cmd += (cmd.empty() ? "" : " ") + clitest::Quote(a);
+        for (const std::string& a : CommandOf(c))
+            cmd += (cmd.empty() ? "" : " ") + clitest::Quote(a);
         return Run(cmd, c.input).code;
     }
 
@@ -415,7 +416,8 @@ TEST_F(Kill, EveryOperationKilledAtAnyMomentLeavesOldOrNewAndAVerifiedDiary) {
                 const std::string read = Readings(c);
                 allOld = read == readBefore;
                 allNew = read == readAfter;
-                EXPECT_TRUE(allOld || allNew) << "read neither old nor new: " << read.substr(0, 300);
+                EXPECT_TRUE(allOld || allNew)
+                    << "read neither old nor new: " << read.substr(0, 300);
             }
             // Nor is anything new left in the storage directory but the
             // operation's own files: the next start put the rest away.

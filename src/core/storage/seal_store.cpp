@@ -34,10 +34,10 @@ Status SealNotRead(FileError e) {
     // failed while reading it is told as the drive's failure, which trying
     // again may mend, not as a seal the user would take for lost.
     if (e == FileError::FileNotFound || e == FileError::Damaged) return SealDamaged();
-    return Status::Failure(SealCode::SealDamaged, e,
-                           FileFailureMessage(e, FailureTexts{msg::kOutOfDiskSpace, msg::kTitleSeal,
-                                                              msg::kDiskNotReady,
-                                                              msg::kSealReadFailed}));
+    return Status::Failure(
+        SealCode::SealDamaged, e,
+        FileFailureMessage(e, FailureTexts{msg::kOutOfDiskSpace, msg::kTitleSeal,
+                                           msg::kDiskNotReady, msg::kSealReadFailed}));
 }
 
 namespace {

@@ -71,10 +71,10 @@ class FaultWalk : public DiaryFixture {
     }
     using DiaryFixture::catalog;
     using DiaryFixture::Diary;
-    using DiaryFixture::File;
-    using DiaryFixture::MakeDiary;
     using DiaryFixture::fake;
+    using DiaryFixture::File;
     using DiaryFixture::Header;
+    using DiaryFixture::MakeDiary;
     using DiaryFixture::session;
     using DiaryFixture::state;
     platform::FakeProgress progress;
@@ -146,8 +146,7 @@ Files Snapshot(platform::MemoryFileSystem& fs) {
 // operation's own text for a full disk, a drive that is not ready or a file
 // that cannot be written, or `anyError`, a text the operation shows for every
 // failure alike.
-bool TellsOf(const std::vector<platform::Message>& shown, FileError error,
-             const char* anyError) {
+bool TellsOf(const std::vector<platform::Message>& shown, FileError error, const char* anyError) {
     for (const platform::Message& m : shown) {
         const std::string all = m.title + " " + m.text;
         auto has = [&](const std::string& part) { return all.find(part) != std::string::npos; };
@@ -238,8 +237,8 @@ void WalkEveryFault(FaultWalk& t, const Work& w) {
                 if (!kept && now.count(path) != 0) {
                     // A backup copy made after an earlier step failed copies
                     // the diary as that step left it: still a whole copy.
-                    const bool copyOfDiary = path.ends_with(".dbk") &&
-                                             now[path] == t.fake.memoryFiles.Get(kDataPath);
+                    const bool copyOfDiary =
+                        path.ends_with(".dbk") && now[path] == t.fake.memoryFiles.Get(kDataPath);
                     EXPECT_TRUE((after.count(path) != 0 && now[path] == after.at(path)) ||
                                 copyOfDiary)
                         << path << " is neither as before nor as after";
