@@ -44,15 +44,16 @@ int ChangeName(const std::string& store, const std::string& owner, const std::st
     return 1;
 }
 
-// The storage directory dialog's OK: every file moved, then the setting,
-// in the desktop program's own settings store.
+// The storage directory dialog's Change/Save with its files moved, in the
+// desktop program's own settings store.
 int Move(const std::string& settingsFile, const std::string& oldDir, const std::string& newDir) {
     platform::PosixFileSystem files;
     platform::QtSettingsStore settings(settingsFile);
     std::vector<std::string> moved;
-    const core::Status status = core::MoveDiaryFiles(files, oldDir, newDir, &moved);
-    if (!status.Ok() && status.code != static_cast<int>(core::MoveCode::OriginalsLeft)) return 1;
-    return core::SaveStorageDirectory(settings, files, oldDir, newDir, moved).Ok() ? 0 : 1;
+    const core::Status status = core::MoveDiaryFiles(files, oldDir, newDir, &moved, [&] {
+        return core::SaveStorageDirectory(settings, files, oldDir, newDir, {});
+    });
+    return status.Ok() ? 0 : 1;
 }
 
 }  // namespace
