@@ -1,5 +1,6 @@
 // The real tool killed with SIGKILL at random moments of each operation that
-// rewrites a file: afterwards, and after the next start, every diary passes
+// rewrites a file (and kill_driver, for the two dialogs' operations the tool
+// does not offer): afterwards, and after the next start, every diary passes
 // `verify` and every file the operation touches holds exactly its old or its
 // new content. QM_CRASH_KILLS (kills per operation) and QM_CRASH_ENTRIES (the
 // diary's size) make the long run of `make crash`; QM_CRASH_SEED fixes the

@@ -2,7 +2,8 @@
 // flush, rename or remove fails with each classic error, for every k up to
 // the operations of a run without fault. After each failure the diary must
 // read back as it was or as it was meant to become, the user must have been
-// told, and every swap by rename must have flushed its new file first.
+// told of that error, and every swap by rename must have flushed its new
+// file first.
 
 #include <gtest/gtest.h>
 
