@@ -147,7 +147,8 @@ struct KillCase {
     std::vector<std::vector<std::string>> readings = {};
     // The password those readings give, on standard input.
     std::string readPassword = kPassword;
-    // Kills in the short run of `make test` (QM_CRASH_KILLS sets them all).
+    // Kills in the short run of `make test` (QM_CRASH_KILLS sets them all);
+    // 0 leaves the case to the long run.
     long shortKills = 6;
     // Run by kill_driver (a dialog's operation the tool does not offer)
     // instead of the tool, with `args` alone.
@@ -330,6 +331,8 @@ TEST_F(Kill, EveryOperationKilledAtAnyMomentLeavesOldOrNewAndAVerifiedDiary) {
          {{"list"}, {"--password-stdin", "show", "--diary", "Old Timer", "--all"}},
          "pw",
          2},
+        // Sealing derives its key at full strength, seconds a run: the long
+        // run kills it; the short one has unsealing and the fault walks.
         {"seal",
          {"--password-stdin", "seal", "--diary", "Locked"},
          kPassword + "\n",
@@ -337,7 +340,7 @@ TEST_F(Kill, EveryOperationKilledAtAnyMomentLeavesOldOrNewAndAVerifiedDiary) {
          "pristine",
          sealReadings,
          kPassword,
-         1},
+         0},
         {"unseal",
          {"--password-stdin", "unseal", "--diary", "Locked"},
          kPassword + "\n",
@@ -373,6 +376,7 @@ TEST_F(Kill, EveryOperationKilledAtAnyMomentLeavesOldOrNewAndAVerifiedDiary) {
             continue;
         SCOPED_TRACE(c.name);
         const long kills = longKills > 0 ? longKills : c.shortKills;
+        if (kills == 0) continue;
         const auto caseStarted = std::chrono::steady_clock::now();
         // The finished operation, timed, for its outcome.
         Lay(c.world);
