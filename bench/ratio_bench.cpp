@@ -90,8 +90,6 @@ int main(int argc, char** argv) {
     if (mode == "grow") {
         if (!core::ScanDiaries(session) || env.catalog.count != 1) return 1;
         env.state.OpenSlot = 1;
-        env.state.LastRecord = kEntries + 1;
-        env.state.RecordLength = 1000;
         platform::NoProgress progress;
         auto t0 = std::chrono::steady_clock::now();
         auto outcome = core::GrowRecordLength(session, 1080, "", progress);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bench/fixture.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/entry_access.h"
 #include "platform/fake/fakes.h"
 #include "platform/os/os_platform.h"
@@ -35,16 +36,10 @@ struct OpenDiary {
         catalog.Slot(1) = {header, "D0000001.qmd"};
         state.StorageDir = dir;
         state.OpenSlot = 1;
-        state.LastRecord = entries + 1;
-        state.RecordLength = 1000;
-        state.EntryKeyValues = core::KeyValuesFromHeader(header);
     }
     ~OpenDiary() { std::filesystem::remove_all(dir); }
 
-    core::DiaryRef Diary() const {
-        return core::DiaryRef{dir + "D0000001.qmd", 1000, state.LastRecord, state.EntryKeyValues,
-                              nullptr};
-    }
+    core::DiaryRef Diary() const { return core::DiaryRefOf(session); }
 
     platform::Platform MakePlatform() {
         fakes.files = &files;

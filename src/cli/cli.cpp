@@ -578,8 +578,7 @@ int Context::ChooseDiary(int& code, bool passwordOptional) {
                              typed.value_or(std::string()));
         if (!keys.Ok()) {
             code = Report(keys.status());
-            if (keys.status().code == static_cast<int>(core::SealCode::WrongPassword))
-                code = kRefused;
+            if (keys.status().code == core::SealCode::WrongPassword) code = kRefused;
             return 0;
         }
         state.Seal = *keys;

@@ -19,10 +19,10 @@
 #include "core/formats/open_import.h"
 #include "core/formats/utf8.h"
 #include "core/search/details.h"
-#include "core/shell/diary_ref.h"
 #include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/diary_ref.h"
 #include "platform/progress.h"
 
 namespace cli {
@@ -70,9 +70,6 @@ int DiaryToUse(Context& c, int& code) {
     const int slot = c.ChooseDiary(code);
     if (slot == 0) return 0;
     c.state.OpenSlot = slot;
-    core::DiaryHeader h(c.session.Open().header);
-    c.state.LastRecord = h.LastRecord();
-    c.state.RecordLength = h.RecordLength();
     if (!core::DiaryFitsHeader(c.session, false)) {
         c.boxes.Show(core::shellmsg::Box(core::shellmsg::kCannotOpen));
         code = kFileFailure;
@@ -210,7 +207,7 @@ int CommandExport(Context& c) {
     auto done = core::RunExport(c.platform.files, c.platform.drives, diary, header,
                                 core::HeaderTable(c.platform.settings), request, answer, progress);
     if (!done.Ok()) {
-        if (done.status().code == static_cast<int>(core::ExportCode::OverwriteDeclined)) {
+        if (done.status().code == core::ExportCode::OverwriteDeclined) {
             return c.Refuse("The file \"" + c.options.Value("--to") +
                             "\" already exists; give --overwrite to replace it.");
         }

@@ -4,9 +4,9 @@
 #include "cli/pdf_loader.h"
 #include "core/printing/page_layout.h"
 #include "core/printing/print_run.h"
-#include "core/shell/diary_ref.h"
 #include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
+#include "core/storage/diary_ref.h"
 #include "platform/progress.h"
 
 namespace cli {
@@ -49,8 +49,6 @@ int CommandPrint(Context& c) {
     c.state.OpenSlot = slot;
     const std::string& header = c.session.Open().header;
     core::DiaryRef diary = core::DiaryRefOf(c.session);
-    c.state.LastRecord = diary.lastRecord;
-    c.state.RecordLength = diary.recordLength;
     if (!core::DiaryFitsHeader(c.session, false)) {
         c.boxes.Show(core::shellmsg::Box(core::shellmsg::kCannotOpen));
         return kFileFailure;

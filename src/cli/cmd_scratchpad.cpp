@@ -28,7 +28,6 @@ int CommandScratchpad(Context& c) {
     const int slot = c.ChooseDiary(code);
     if (slot == 0) return code;
     c.state.OpenSlot = slot;
-    c.state.EntryKeyValues = core::KeyValuesFromHeader(c.session.Open().header);
 
     if (c.options.Flag("--set")) {
         // The whole input is taken and checked before the file is touched.

@@ -12,8 +12,8 @@
 #include "core/search/details.h"
 #include "core/search/find.h"
 #include "core/search/messages.h"
-#include "core/shell/diary_ref.h"
 #include "core/shell/entry_controller.h"
+#include "core/storage/diary_ref.h"
 #include "core/windows/entry_rules.h"
 #include "platform/progress.h"
 
@@ -41,7 +41,8 @@ int CommandFind(Context& c) {
     const int slot = CataloguedDiary(c, code);
     if (slot == 0) return code;
     if (!PrepareReading(c, slot)) return kFileFailure;
-    if (const core::Status allowed = core::FindAllowed(c.state.LastRecord); !allowed.Ok())
+    if (const core::Status allowed = core::FindAllowed(core::DiaryRefOf(c.session).lastRecord);
+        !allowed.Ok())
         return ReportStatus(c, allowed);
 
     std::optional<std::string> typed = c.ToStored(c.options.operands[0], code);
@@ -58,7 +59,7 @@ int CommandFind(Context& c) {
             c.platform.files, core::DetailFilesOf(c.state.StorageDir, c.session.Open().fileName));
         if (lists.keywordsDamage) {
             return ReportStatus(
-                c, core::Status::Failure(1, platform::FileError::Damaged, *lists.keywordsDamage));
+                c, core::Status::Failure({}, platform::FileError::Damaged, *lists.keywordsDamage));
         }
         found = core::SearchKeywords(lists.keywords, *term, matchCase,
                                      core::RecordOfDateIn(c.session), progress);
@@ -149,7 +150,7 @@ int CommandDetails(Context& c) {
     core::DetailLists lists = core::ReadDetailFiles(c.platform.files, paths);
     if (lists.damage) {
         return ReportStatus(c,
-                            core::Status::Failure(1, platform::FileError::Damaged, *lists.damage));
+                            core::Status::Failure({}, platform::FileError::Damaged, *lists.damage));
     }
     core::EntryDetails details = core::DetailsOf(lists, dateText);
 
@@ -172,7 +173,7 @@ int CommandDetails(Context& c) {
             !c.state.Seal && encrypted && *encrypted != entry->head.enciphered;
         if (cipherChange) {
             core::Status allowed =
-                core::CipherSwitchAllowed(*encrypted, entry->text, c.state.EntryKeyValues);
+                core::CipherSwitchAllowed(*encrypted, entry->text, core::DiaryRefOf(c.session).key);
             if (!allowed.Ok()) return ReportStatus(c, allowed);
         }
 

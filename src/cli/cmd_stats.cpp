@@ -8,7 +8,7 @@
 #include "core/formats/open_entry.h"
 #include "core/search/diary_stats.h"
 #include "core/search/messages.h"
-#include "core/shell/diary_ref.h"
+#include "core/storage/diary_ref.h"
 
 namespace cli {
 

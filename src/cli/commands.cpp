@@ -18,12 +18,12 @@
 #include "core/shell/close_diary.h"
 #include "core/shell/create_diary.h"
 #include "core/shell/diary_check.h"
-#include "core/shell/diary_ref.h"
 #include "core/shell/entry_controller.h"
 #include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/entry_access.h"
 #include "core/storage/entry_walk.h"
 #include "core/storage/messages.h"
@@ -73,12 +73,7 @@ int CataloguedDiary(Context& c, int& code) {
 
 bool PrepareReading(Context& c, int slot) {
     c.state.OpenSlot = slot;
-    std::string& header = c.session.Open().header;
-    core::DiaryHeader h(header);
-    c.state.EntryKeyValues = core::KeyValuesFromHeader(header);
-    c.state.LastRecord = h.LastRecord();
-    c.state.RecordLength = h.RecordLength();
-    c.state.Shown.ShownRecord = c.state.LastRecord;
+    c.state.Shown.ShownRecord = core::DiaryRefOf(c.session).lastRecord;
     if (!core::DiaryFitsHeader(c.session, false)) {
         // A damaged file is said to be, with what is wrong with it, as for a
         // data file that was not catalogued.
@@ -226,8 +221,9 @@ class TempFile {
 // none when today's entry is still to be appended.
 std::optional<std::string> TextToEdit(Context& c, int slot) {
     if (!PrepareReading(c, slot)) return std::nullopt;
-    if (c.state.LastRecord < 2) return std::string();
-    auto read = core::ReadEntry(c.platform.files, core::DiaryRefOf(c.session), c.state.LastRecord);
+    const core::DiaryRef diary = core::DiaryRefOf(c.session);
+    if (diary.lastRecord < 2) return std::string();
+    auto read = core::ReadEntry(c.platform.files, diary, diary.lastRecord);
     if (!read.Ok()) {
         (void)c.Report(read.status());
         return std::nullopt;
@@ -367,25 +363,24 @@ int CommandShow(Context& c) {
     }
     if (!PrepareReading(c, slot)) return kFileFailure;
 
-    core::SessionState& st = c.state;
-    long first = st.LastRecord;
-    long last = st.LastRecord;
+    const long lastRecord = core::DiaryRefOf(c.session).lastRecord;
+    long first = lastRecord;
+    long last = lastRecord;
     if (c.options.Flag("--all")) {
         first = 2;
     } else if (wantedRecord != 0) {
-        if (wantedRecord < 2 || wantedRecord > st.LastRecord) {
+        if (wantedRecord < 2 || wantedRecord > lastRecord) {
             return c.Refuse("The diary has no entry record " + std::to_string(wantedRecord) +
-                            " (its entries are records 2 to " + std::to_string(st.LastRecord) +
-                            ").");
+                            " (its entries are records 2 to " + std::to_string(lastRecord) + ").");
         }
         first = last = wantedRecord;
     } else if (wantedDate) {
         const std::string dateText = wantedDate->ToStored();
         long found = 0;
-        if (st.LastRecord >= 2) {
+        if (lastRecord >= 2) {
             const core::DiaryRef diary = core::DiaryRefOf(c.session);
             auto record = core::FindRecordByDate(c.platform.files, diary, dateText);
-            if (record.Ok() && *record >= 2 && *record <= st.LastRecord) {
+            if (record.Ok() && *record >= 2 && *record <= lastRecord) {
                 auto date = core::ReadEntryDate(c.platform.files, diary, *record);
                 if (date.Ok() && core::SameDay(*date, dateText)) found = *record;
             }

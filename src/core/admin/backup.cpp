@@ -10,12 +10,10 @@ namespace {
 
 Status BackupFailure(platform::FileError e) {
     using platform::FileError;
-    platform::Message message =
-        e == FileError::DiskFull ? adminmsg::Box(adminmsg::kBackupDiskFull)
-        : e == FileError::DiskNotReady
-            ? adminmsg::Box(adminmsg::kBackupNotReady)
-            : NumberedError(adminmsg::kBackupOther, platform::ErrorNumber(e));
-    return Status::Failure(e, e, std::move(message));
+    return Status::Failure(e, e,
+                           FileFailureMessage(e, FailureTexts{adminmsg::kBackupDiskFull,
+                                                              failure_text::kNotReadyTryAgain,
+                                                              adminmsg::kBackupOther}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/message_text.h"
 #include "platform/file_errors.h"
 #include "platform/messages.h"
 
@@ -12,16 +13,8 @@
 // blanks included: users and their scripts know these words.
 namespace core::adminmsg {
 
-struct Text {
-    std::string_view text;
-    std::string_view title;
-    platform::Icon icon;
-    platform::Buttons buttons = platform::Buttons::Ok;
-};
-
-inline platform::Message Box(const Text& t) {
-    return platform::Message{std::string(t.text), std::string(t.title), t.icon, t.buttons};
-}
+using core::Box;
+using core::Text;
 
 // ---- Name and password
 
@@ -170,10 +163,8 @@ inline constexpr std::string_view kBackupFolderTitle = "Backup To Folder";
 
 inline constexpr Text kBackedUp{"Diary backed-up successfully.", "Backed-Up",
                                 platform::Icon::Information};
-inline constexpr Text kBackupNotReady{"Disk not ready. Please correct problem, then try again.",
-                                      "Disk Not Ready", platform::Icon::Critical};
-inline constexpr Text kBackupDiskFull{"You are out of disk space. Cannot backup.", "Disk Full",
-                                      platform::Icon::Exclamation};
+inline constexpr Text kBackupDiskFull{"You are out of disk space. Cannot backup.",
+                                      failure_text::kTitleDiskFull, platform::Icon::Exclamation};
 inline constexpr std::string_view kBackupOther =
     "An unexpected error has occured while trying to backup your diary entries. Cannot backup.";
 

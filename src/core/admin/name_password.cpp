@@ -4,9 +4,9 @@
 #include "core/common/text.h"
 #include "core/exchange/seal_diary.h"
 #include "core/shell/create_diary.h"
-#include "core/shell/diary_ref.h"
 #include "core/shell/messages.h"
 #include "core/storage/ciphers.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/entry_access.h"
 #include "core/storage/seal.h"
 #include "core/storage/seal_store.h"
@@ -107,8 +107,9 @@ Result<NameAndPassword> Check(const Session& session, int ownSlot, std::string_v
 // and unsealing rewrote its record, and a later save keeps the flag.
 void RefreshShownFlag(Session& session) {
     SessionState& s = session.state;
-    if (s.Shown.ShownRecord < 2 || s.Shown.ShownRecord > s.LastRecord) return;
-    auto read = ReadEntry(session.platform.files, DiaryRefOf(session), s.Shown.ShownRecord);
+    const DiaryRef diary = DiaryRefOf(session);
+    if (s.Shown.ShownRecord < 2 || s.Shown.ShownRecord > diary.lastRecord) return;
+    auto read = ReadEntry(session.platform.files, diary, s.Shown.ShownRecord);
     if (read.Ok()) s.Shown.EntryEnciphered = read->entry.head.enciphered;
 }
 

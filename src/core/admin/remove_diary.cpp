@@ -40,7 +40,7 @@ Status CheckRemovePassword(Session& session, int slot, std::string_view typed) {
     auto keys = UnlockSeal(session.platform.files,
                            session.state.StorageDir + session.catalog.Slot(slot).fileName, typed);
     if (keys.Ok()) return Status::Success();
-    if (keys.status().code == static_cast<int>(SealCode::WrongPassword)) {
+    if (keys.status().code == SealCode::WrongPassword) {
         return Status::Refusal(RemoveCode::WrongPassword,
                                adminmsg::Box(adminmsg::kInvalidRemovePassword));
     }

@@ -58,10 +58,9 @@ struct SessionState {
     int OpenSlot = 0;
     std::string StorageDir;  // ends in "/"
     std::string ProgramDir;  // ends in "/"
-    long LastRecord = 0;
+    // The open diary's last record, record length and entry key are its
+    // header's (DiaryRefOf): never copied here, so never out of step.
     EntryOnShow Shown;
-    int RecordLength = 0;
-    std::array<int, 31> EntryKeyValues{};  // 1 to 30 used
     // The open diary's seal, once its password opened it; empty for a
     // classic diary. Freed (and its keys wiped) with the last holder.
     std::shared_ptr<const seal::SealKeys> Seal;

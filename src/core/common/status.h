@@ -5,8 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 
+#include "core/common/message_text.h"
 #include "platform/file_errors.h"
 #include "platform/messages.h"
 
@@ -16,14 +19,50 @@ namespace core {
 // tool maps this straight to its exit code (0, 1, 3; a cancel is a refusal).
 enum class StatusKind { Ok, Refused, Failed, Cancelled };
 
+// A subsystem's own reason for a status, kept with the enum it belongs to:
+// a caller that asks for a reason of another subsystem gets no match, never
+// the number of someone else's reason read as its own.
+class StatusCode {
+  public:
+    StatusCode() = default;
+    template <typename E>
+    requires std::is_enum_v<E> StatusCode(E value)  // NOLINT: implicit by design
+        : domain_(&typeid(E)), value_(static_cast<int>(value)) {}
+
+    // No particular reason.
+    bool None() const { return domain_ == nullptr; }
+    template <typename E>
+    bool Is(E value) const {
+        return domain_ != nullptr && *domain_ == typeid(E) && value_ == static_cast<int>(value);
+    }
+    // The reason as `E`, when it is one of `E`'s.
+    template <typename E>
+    std::optional<E> As() const {
+        if (domain_ == nullptr || *domain_ != typeid(E)) return std::nullopt;
+        return static_cast<E>(value_);
+    }
+
+    template <typename E>
+    requires std::is_enum_v<E>
+    friend bool operator==(const StatusCode& code, E value) { return code.Is(value); }
+    friend bool operator==(const StatusCode& a, const StatusCode& b) {
+        if (a.domain_ == nullptr || b.domain_ == nullptr) return a.domain_ == b.domain_;
+        return *a.domain_ == *b.domain_ && a.value_ == b.value_;
+    }
+
+  private:
+    const std::type_info* domain_ = nullptr;
+    int value_ = 0;
+};
+
 // The one result of every fallible core routine: what happened, the file
 // error number when a file operation failed, and the message the windows show
 // for it (text, title, icon), made from the subsystem's own message table at
-// the place the failure is known. `code` is the subsystem's own enum value,
-// for callers that branch on a particular refusal; 0 means "no particular".
+// the place the failure is known. `code` is the subsystem's own reason, for
+// callers that branch on a particular refusal.
 struct [[nodiscard]] Status {
     StatusKind kind = StatusKind::Ok;
-    int code = 0;
+    StatusCode code;
     platform::FileError error = platform::FileError::None;
     platform::Message message;
 
@@ -33,15 +72,12 @@ struct [[nodiscard]] Status {
     bool HasMessage() const { return !Ok() && !IsCancelled(); }
 
     static Status Success() { return {}; }
-    static Status Cancel() { return Status{StatusKind::Cancelled, 0, {}, {}}; }
-    template <typename Code>
-    static Status Refusal(Code code, platform::Message message) {
-        return Status{StatusKind::Refused, static_cast<int>(code), platform::FileError::None,
-                      std::move(message)};
+    static Status Cancel() { return Status{StatusKind::Cancelled, {}, {}, {}}; }
+    static Status Refusal(StatusCode code, platform::Message message) {
+        return Status{StatusKind::Refused, code, platform::FileError::None, std::move(message)};
     }
-    template <typename Code>
-    static Status Failure(Code code, platform::FileError error, platform::Message message) {
-        return Status{StatusKind::Failed, static_cast<int>(code), error, std::move(message)};
+    static Status Failure(StatusCode code, platform::FileError error, platform::Message message) {
+        return Status{StatusKind::Failed, code, error, std::move(message)};
     }
 };
 
@@ -75,35 +111,6 @@ class [[nodiscard]] Result {
     std::optional<T> value_;
     Status status_;
 };
-
-// The critical message titled "Error " and the number with a leading blank
-// ("Error  53"): the form of every failure without a message of its own.
-inline platform::Message NumberedError(std::string_view text, int number) {
-    return platform::Message{std::string(text), "Error  " + std::to_string(number),
-                             platform::Icon::Critical, platform::Buttons::Ok};
-}
-
-// The texts of an operation's failure message: disk full and drive not
-// ready have their own; any other failure shows `other` titled "Error  n".
-struct FailureTexts {
-    std::string_view diskFull;
-    std::string_view diskFullTitle;
-    std::string_view notReady;
-    std::string_view other;
-};
-inline constexpr std::string_view kTitleDiskNotReady = "Disk Not Ready";
-
-// The critical message for a failed file operation, chosen from `texts`.
-inline platform::Message FileFailureMessage(platform::FileError error, const FailureTexts& texts) {
-    using platform::FileError;
-    if (error == FileError::DiskFull && !texts.diskFull.empty())
-        return platform::Message{std::string(texts.diskFull), std::string(texts.diskFullTitle),
-                                 platform::Icon::Critical, platform::Buttons::Ok};
-    if (error == FileError::DiskNotReady && !texts.notReady.empty())
-        return platform::Message{std::string(texts.notReady), std::string(kTitleDiskNotReady),
-                                 platform::Icon::Critical, platform::Buttons::Ok};
-    return NumberedError(texts.other, platform::ErrorNumber(error));
-}
 
 // For work that goes on after a failure and answers for all of it: keeps the
 // graver of the two, the earlier when they weigh the same (a failure

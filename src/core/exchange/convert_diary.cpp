@@ -32,8 +32,8 @@ constexpr std::size_t kNameWidth = 55;
 Status Failed(FileError e) {
     return Status::Failure(
         ConvertCode::Failed, e,
-        FileFailureMessage(e, FailureTexts{text::kConvertDiskFull, text::kConvertDiskFullTitle,
-                                           text::kDiskNotReady, text::kConvertOther}));
+        FileFailureMessage(e, FailureTexts{text::kConvertDiskFull, failure_text::kNotReadyTryAgain,
+                                           text::kConvertOther}));
 }
 
 Status Refused(ConvertCode code, const text::Text& t) {

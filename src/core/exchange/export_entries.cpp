@@ -31,20 +31,13 @@ Status Failure(Stage stage, FileError e) {
         return Status::Failure(ExportCode::Analyse, e,
                                NumberedError(text::kExportAnalyse, platform::ErrorNumber(e)));
     }
-    if (e == FileError::DiskFull) {
-        return Status::Failure(ExportCode::DiskFull, e,
-                               platform::Message{std::string(text::kExportDiskFull),
-                                                 std::string(text::kExportDiskFullTitle),
-                                                 platform::Icon::Critical, platform::Buttons::Ok});
-    }
-    if (e == FileError::DiskNotReady) {
-        return Status::Failure(
-            ExportCode::NotReady, e,
-            platform::Message{std::string(text::kDiskNotReady), std::string(kTitleDiskNotReady),
-                              platform::Icon::Critical, platform::Buttons::Ok});
-    }
-    return Status::Failure(ExportCode::Other, e,
-                           NumberedError(text::kExportOther, platform::ErrorNumber(e)));
+    const ExportCode code = e == FileError::DiskFull       ? ExportCode::DiskFull
+                            : e == FileError::DiskNotReady ? ExportCode::NotReady
+                                                           : ExportCode::Other;
+    return Status::Failure(
+        code, e,
+        FileFailureMessage(e, FailureTexts{text::kExportDiskFull, failure_text::kNotReadyTryAgain,
+                                           text::kExportOther}));
 }
 
 // The date of one record of an open file; Damaged when it is no date.
@@ -160,14 +153,9 @@ FileError OutputRecord(const EntryRecord& stored, const DiaryRef& diary, bool en
 }  // namespace
 
 bool ExportFailureClosesDialog(const Status& status) {
-    switch (static_cast<ExportCode>(status.code)) {
-        case ExportCode::ReadOnly:
-        case ExportCode::Analyse:
-        case ExportCode::DiskFull:
-            return status.kind == StatusKind::Failed;
-        default:
-            return false;
-    }
+    const bool closing = status.code == ExportCode::ReadOnly ||
+                         status.code == ExportCode::Analyse || status.code == ExportCode::DiskFull;
+    return closing && status.kind == StatusKind::Failed;
 }
 
 Result<ExportProposal> ProposeExport(platform::FileSystem& files, const DiaryRef& diary,
@@ -270,10 +258,8 @@ Result<ExportDone> RunExport(platform::FileSystem& files, const platform::Drives
     if (driveError == FileError::None && !target.empty() && files.Exists(target) &&
         !files.IsDirectory(target)) {
         if (ask.Show(text::OverwriteQuestion(FileNameOf(typed))) != platform::Answer::Yes) {
-            return Status{StatusKind::Cancelled,
-                          static_cast<int>(ExportCode::OverwriteDeclined),
-                          FileError::None,
-                          {}};
+            return Status{
+                StatusKind::Cancelled, ExportCode::OverwriteDeclined, FileError::None, {}};
         }
         FileError e = files.Remove(target);
         if (e != FileError::None) {

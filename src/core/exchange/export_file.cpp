@@ -112,8 +112,9 @@ platform::Message ImportFailureMessage(FileError error) {
     if (error == FileError::PathFileAccess) return text::Box(text::kReadOnly);
     if (error == FileError::FileNotFound || error == FileError::PathNotFound)
         return text::Box(text::kImportFileMissing);
-    return FileFailureMessage(error, FailureTexts{text::kImportDiskFull, text::kImportDiskFullTitle,
-                                                  text::kDiskNotReady, text::kImportOther});
+    return FileFailureMessage(
+        error,
+        FailureTexts{text::kImportDiskFull, failure_text::kNotReadyTryAgain, text::kImportOther});
 }
 
 }  // namespace core

@@ -299,8 +299,6 @@ Result<ImportDone> Rebuild(platform::FileSystem& files, const DiaryRef& diary,
         if (created) (void)files.Remove(tmpPath);
         return Failed(e);
     }
-    done.lastRecord = written;
-    done.recordLength = newLength;
     return done;
 }
 
@@ -314,10 +312,7 @@ Status CheckImportPassword(const ExportHeaderInfo& source,
                            const std::optional<std::string>& typed) {
     if (!source.Protected()) return Status::Success();
     if (!typed) {
-        return Status{StatusKind::Cancelled,
-                      static_cast<int>(ImportCode::PasswordCancelled),
-                      FileError::None,
-                      {}};
+        return Status{StatusKind::Cancelled, ImportCode::PasswordCancelled, FileError::None, {}};
     }
     if (!ExportPasswordMatches(source, *typed)) {
         return Status::Refusal(ImportCode::InvalidPassword, text::Box(text::kInvalidPassword));

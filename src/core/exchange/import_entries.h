@@ -67,8 +67,6 @@ Result<ImportMeasure> MeasureImport(platform::FileSystem& files, const DiaryRef&
 // What the rebuilt diary is.
 struct ImportDone {
     std::string header;  // the diary's header text with the new LastRecord and RecordLength
-    long lastRecord = 0;
-    int recordLength = 0;
     // Imported or merged entries the diary's key cannot encipher, stored plain.
     long storedPlain = 0;
     std::string plainCharacters;  // the characters that stood in the way, each once

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/message_text.h"
 #include "core/storage/messages.h"
 #include "platform/messages.h"
 
@@ -11,13 +12,9 @@
 // same words. Kept verbatim, odd spellings included.
 namespace core::exchange_text {
 
-struct Text {
-    std::string_view text;
-    std::string_view title;
-    platform::Icon icon;
-};
-
-inline platform::Message Box(const Text& t, platform::Buttons buttons = platform::Buttons::Ok) {
+using core::Box;
+using core::Text;
+inline platform::Message Box(const Text& t, platform::Buttons buttons) {
     return platform::Message{std::string(t.text), std::string(t.title), t.icon, buttons};
 }
 
@@ -94,11 +91,8 @@ inline constexpr Text kReadOnly{
     "File Attribute - 'Read Only' Error", platform::Icon::Critical};
 inline constexpr std::string_view kExportAnalyse =
     "An error has occured while trying to analyze your diary file. Cannot export.";
-inline constexpr std::string_view kExportDiskFull =
-    "You are out of disk space. Make room on your disk and reattempt this procedure.";
-inline constexpr std::string_view kExportDiskFullTitle = "Cannot Export";
-inline constexpr std::string_view kDiskNotReady =
-    "Disk not ready. Please correct problem, then try again.";
+inline constexpr Text kExportDiskFull{failure_text::kOutOfSpaceReattempt, "Cannot Export",
+                                      platform::Icon::Critical};
 inline constexpr std::string_view kExportOther =
     "An unexpected error has occured while trying to export your diary entries. Cannot export.";
 
@@ -131,9 +125,8 @@ inline constexpr Text kInvalidPassword{"Invalid Password. Access Denied", "Inval
 inline constexpr Text kImportCanceled{"Import canceled at your request. Nothing imported.",
                                       "Import Canceled", platform::Icon::Information};
 inline constexpr Text kImportDone{"Import successful.", "Done", platform::Icon::Information};
-inline constexpr std::string_view kImportDiskFull =
-    "You are out of disk space. Make room on your hard drive then try this procedure again.";
-inline constexpr std::string_view kImportDiskFullTitle = "Cannot Import";
+inline constexpr Text kImportDiskFull{failure_text::kOutOfSpaceTryAgain, "Cannot Import",
+                                      platform::Icon::Critical};
 inline constexpr std::string_view kImportOther =
     "A File Access Error has occured while trying to import your entries. File may not be a "
     "valid Quillmark file. Cannot import.";
@@ -167,9 +160,8 @@ inline std::string NameInUseQuestion(std::string_view name) {
 }
 inline constexpr std::string_view kDefaultNamePrefix = "Default Name: Converted";
 inline constexpr Text kConverted{"Convertion Successful.", "Complete", platform::Icon::Information};
-inline constexpr std::string_view kConvertDiskFull =
-    "You are out of disk space. Make room on your hard drive then try this procedure again.";
-inline constexpr std::string_view kConvertDiskFullTitle = "Cannot Convert";
+inline constexpr Text kConvertDiskFull{failure_text::kOutOfSpaceTryAgain, "Cannot Convert",
+                                       platform::Icon::Critical};
 inline constexpr std::string_view kConvertOther =
     "A File Access Error has occured while trying to convert your diary. Cannot convert.";
 

@@ -37,8 +37,8 @@ Status Refused(SealCode code, std::string_view text) {
 Status Failed(FileError e) {
     return Status::Failure(
         SealCode::RewriteFailed, e,
-        FileFailureMessage(e, FailureTexts{msg::kOutOfDiskSpace, msg::kTitleCannotAdjustDiary,
-                                           msg::kDiskNotReady, msg::kWriteHeaderUnexpected}));
+        FileFailureMessage(e, FailureTexts{msg::kRewriteDiskFull, failure_text::kNotReadyTryAgain,
+                                           msg::kWriteHeaderUnexpected}));
 }
 
 std::string BasePath(Session& session, int slot) {
@@ -105,8 +105,6 @@ Status WriteRewritten(Session& session, const DiaryRef& diary, std::string& head
 // The session's view of slot `slot` after its data file was replaced.
 void TakeHeader(Session& session, int slot, const std::string& header) {
     session.catalog.Slot(slot).header = header;
-    if (session.state.OpenSlot == slot)
-        session.state.RecordLength = DiaryHeader(session.catalog.Slot(slot).header).RecordLength();
 }
 
 std::string TooLong(const std::string& date) {
@@ -323,9 +321,8 @@ Status ResealOpenDiary(Session& session, platform::Progress& progress) {
 }
 
 Status AdoptImportedDiary(Session& session, const ImportDone& done, platform::Progress& progress) {
+    // The rebuilt header carries the new record length and last record.
     session.Open().header = done.header;
-    session.state.RecordLength = done.recordLength;
-    session.state.LastRecord = done.lastRecord;
     return ResealOpenDiary(session, progress);
 }
 

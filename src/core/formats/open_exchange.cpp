@@ -10,8 +10,8 @@
 #include "core/formats/open_import.h"
 #include "core/formats/utf8.h"
 #include "core/search/details.h"
-#include "core/shell/diary_ref.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/diary_ref.h"
 
 namespace core {
 
@@ -120,9 +120,9 @@ Result<std::size_t> ExportOpenDiary(Session& session, OpenFormat format, const O
     platform::FileSystem& files = session.platform.files;
     if (IsFolderFormat(format) && !files.IsDirectory(path)) {
         if (files.Exists(path))
-            return Status::Refusal(0, text::Refusal(std::string(text::kNotADirectory)));
+            return Status::Refusal({}, text::Refusal(std::string(text::kNotADirectory)));
         if (!makeDirectory(path) || !files.IsDirectory(path)) {
-            return Status::Failure(0, platform::FileError::PathNotFound,
+            return Status::Failure({}, platform::FileError::PathNotFound,
                                    text::Failure(text::CannotWrite(path)));
         }
     }

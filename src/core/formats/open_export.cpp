@@ -136,7 +136,7 @@ std::string Html(const OpenDiary& diary, const std::vector<OpenEntry>& entries) 
     return out;
 }
 
-std::string Text(const OpenDiary& diary, const std::vector<OpenEntry>& entries) {
+std::string PlainText(const OpenDiary& diary, const std::vector<OpenEntry>& entries) {
     std::string out;
     for (const OpenEntry& e : entries) {
         if (!out.empty()) out += "\n";
@@ -188,7 +188,7 @@ Result<std::vector<OpenEntry>> ReadEntriesForExport(platform::FileSystem& files,
     const DetailLists lists = ReadDetailFiles(files, details);
     // An export without the bookmarks or keywords it should hold would lose
     // them without a word: a damaged list stops it, as it stops the details.
-    if (lists.damage) return Status::Failure(0, platform::FileError::Damaged, *lists.damage);
+    if (lists.damage) return Status::Failure({}, platform::FileError::Damaged, *lists.damage);
     const std::map<Date, EntryDetails> byDate = DetailsByDate(lists);
     std::vector<OpenEntry> entries;
     progress.Start(2, static_cast<int>(std::clamp<long>(diary.lastRecord, 2, 0x7FFFFFFF)), 2);
@@ -231,7 +231,7 @@ std::vector<std::pair<std::string, std::string>> RenderOpenExport(
             one[0].second = Html(diary, entries);
             return one;
         case OpenFormat::Text:
-            one[0].second = Text(diary, entries);
+            one[0].second = PlainText(diary, entries);
             return one;
         case OpenFormat::RedNotebook:
             return RedNotebook(entries);
@@ -256,7 +256,7 @@ Status WriteOpenExport(platform::FileSystem& files, const std::string& path,
         if (e != FileError::None) {
             (void)files.Remove(temporary);
             return Status::Failure(
-                0, e, NumberedError(formats_text::CannotWrite(target), platform::ErrorNumber(e)));
+                {}, e, NumberedError(formats_text::CannotWrite(target), platform::ErrorNumber(e)));
         }
     }
     return Status::Success();

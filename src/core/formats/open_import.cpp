@@ -658,8 +658,8 @@ Result<OpenSource> ParseOpenSource(OpenFormat format, std::string_view document,
     if (ok) ok = b.Finish(problem);
     if (!ok) {
         return Status::Refusal(
-            0, text::Refusal(text::NotOfFormat(pathForMessages, FormatWord(format), problem.where,
-                                               problem.why)));
+            {}, text::Refusal(text::NotOfFormat(pathForMessages, FormatWord(format), problem.where,
+                                                problem.why)));
     }
     return source;
 }
@@ -667,7 +667,7 @@ Result<OpenSource> ParseOpenSource(OpenFormat format, std::string_view document,
 Result<OpenSource> ReadOpenSource(platform::FileSystem& files, OpenFormat format,
                                   const std::string& path, const std::string& datePattern) {
     auto cannotRead = [&](const std::string& what, platform::FileError e) {
-        return Status::Failure(0, e,
+        return Status::Failure({}, e,
                                NumberedError(text::CannotRead(what), platform::ErrorNumber(e)));
     };
     if (format != OpenFormat::RedNotebook) {
@@ -677,8 +677,8 @@ Result<OpenSource> ReadOpenSource(platform::FileSystem& files, OpenFormat format
         return ParseOpenSource(format, document, path, datePattern);
     }
     auto refuse = [&](const Problem& problem) {
-        return Status::Refusal(0, text::Refusal(text::NotOfFormat(path, FormatWord(format),
-                                                                  problem.where, problem.why)));
+        return Status::Refusal({}, text::Refusal(text::NotOfFormat(path, FormatWord(format),
+                                                                   problem.where, problem.why)));
     };
     if (!files.IsDirectory(path)) {
         return refuse(Problem{"the path", "it is not a directory"});
@@ -713,7 +713,7 @@ Result<ImportDone> ImportOpenSource(platform::FileSystem& files, const DiaryRef&
                                     const OpenSource& source, bool merge, bool encryptByDefault,
                                     platform::Progress& progress) {
     DetailLists lists = ReadDetailFiles(files, details);
-    if (lists.damage) return Status::Failure(0, platform::FileError::Damaged, *lists.damage);
+    if (lists.damage) return Status::Failure({}, platform::FileError::Damaged, *lists.damage);
 
     std::vector<PlainEntry> plain;
     plain.reserve(source.entries.size());
@@ -726,11 +726,11 @@ Result<ImportDone> ImportOpenSource(platform::FileSystem& files, const DiaryRef&
     auto measure = MeasureImport(files, diary, plain, options);
     if (!measure.Ok()) return measure.status();
     if (!measure->tooLong.empty()) {
-        return Status::Refusal(0, text::Refusal(text::TooLongTogether(measure->tooLong.front())));
+        return Status::Refusal({}, text::Refusal(text::TooLongTogether(measure->tooLong.front())));
     }
     const long newEntries = static_cast<long>(plain.size() - measure->sameDates.size());
     if (diary.lastRecord + newEntries > 99999) {
-        return Status::Refusal(0, text::Refusal(text::TooManyEntries()));
+        return Status::Refusal({}, text::Refusal(text::TooManyEntries()));
     }
 
     // The lists as they will be, decided before anything is written.
@@ -753,7 +753,7 @@ Result<ImportDone> ImportOpenSource(platform::FileSystem& files, const DiaryRef&
             }
         }
         if (next.keywords.size() > kMaxKeywords) {
-            return Status::Refusal(0, text::Refusal(text::TooManyKeywords(date)));
+            return Status::Refusal({}, text::Refusal(text::TooManyKeywords(date)));
         }
         if (next.bookmark != now.bookmark || next.keywords != now.keywords) {
             current[e.date] = StoredDetails(e.date, next);

@@ -22,7 +22,7 @@ Status CantPrint() {
 
 Status Decipher(EntryRecord& entry, const DiaryRef& diary) {
     Status opened = OpenEntryText(entry, diary);
-    if (!opened.Ok()) opened.code = static_cast<int>(PrintCode::Unreadable);
+    if (!opened.Ok()) opened.code = PrintCode::Unreadable;
     return opened;
 }
 
@@ -105,7 +105,7 @@ Status PrintEntries(platform::FileSystem& files, const DiaryRef& diary, const Pr
     });
     if (cancelled) {
         surface.Discard();
-        return Status{StatusKind::Cancelled, 0, platform::FileError::None, print_text::Canceled()};
+        return Status{StatusKind::Cancelled, {}, platform::FileError::None, print_text::Canceled()};
     }
     if (!drawn) {
         surface.Discard();
@@ -117,7 +117,7 @@ Status PrintEntries(platform::FileSystem& files, const DiaryRef& diary, const Pr
     }
     // A job that could not be sent on is no finished print.
     if (!surface.End()) return CantPrint();
-    return Status{StatusKind::Ok, 0, platform::FileError::None, print_text::Finished()};
+    return Status{StatusKind::Ok, {}, platform::FileError::None, print_text::Finished()};
 }
 
 }  // namespace core

@@ -8,6 +8,7 @@
 #include "core/search/messages.h"
 #include "core/storage/companion_files.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/save_entry.h"
 
 namespace core {
@@ -113,12 +114,10 @@ platform::Message DetailsFailure(FileError e) {
     switch (e) {
         case FileError::PathFileAccess:
             return msg::Box(msg::kDetailsReadOnly);
-        case FileError::DiskNotReady:
-            return msg::Box(msg::kDetailsNotReady);
-        case FileError::DiskFull:
-            return msg::Box(msg::kDetailsDiskFull);
         default:
-            return NumberedError(msg::kDetailsOther, platform::ErrorNumber(e));
+            return FileFailureMessage(
+                e, FailureTexts{msg::kDetailsDiskFull, failure_text::kNotReadyTryAgain,
+                                msg::kDetailsOther});
     }
 }
 
@@ -322,7 +321,7 @@ Status SwitchEntryCipher(Session& session, bool enciphered, const std::string& t
     SessionState& s = session.state;
     // A sealed diary seals every entry: there is no classic flag to switch.
     if (s.Seal) return Status::Success();
-    Status allowed = CipherSwitchAllowed(enciphered, text, s.EntryKeyValues);
+    Status allowed = CipherSwitchAllowed(enciphered, text, DiaryRefOf(session).key);
     if (!allowed.Ok()) return allowed;
     auto saved = SaveEntry(session, EntryToSave{s.Shown.ShownRecord, s.Shown.EntryDate, enciphered},
                            text, progress);

@@ -7,7 +7,7 @@
 
 #include "core/common/text.h"
 #include "core/search/messages.h"
-#include "core/shell/diary_ref.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/entry_access.h"
 #include "core/storage/messages.h"
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/message_text.h"
 #include "platform/messages.h"
 
 // Every text and title of the details dialog, the find dialog and the
@@ -10,16 +11,8 @@
 // so the windows, the command-line tool and the tests use the same words.
 namespace core::search_messages {
 
-struct Text {
-    std::string_view text;
-    std::string_view title;
-    platform::Icon icon;
-};
-
-inline platform::Message Box(const Text& t) {
-    return platform::Message{std::string(t.text), std::string(t.title), t.icon,
-                             platform::Buttons::Ok};
-}
+using core::Box;
+using core::Text;
 
 // ---- Details dialog
 
@@ -46,11 +39,8 @@ inline constexpr Text kDetailsReadOnly{
     "A file needing to be updated has been marked as 'Read Only'. You must correct this problem. "
     "All files in Quillmark's directory MUST be updatable.",
     "File Attribute - 'Read Only' Error", platform::Icon::Critical};
-inline constexpr Text kDetailsNotReady{"Disk not ready. Please correct problem, then try again.",
-                                       "Disk Not Ready", platform::Icon::Critical};
-inline constexpr Text kDetailsDiskFull{
-    "You are out of disk space. Make room on your hard drive then try this procedure again.",
-    "Cannot Create Details Files", platform::Icon::Critical};
+inline constexpr Text kDetailsDiskFull{failure_text::kOutOfSpaceTryAgain,
+                                       "Cannot Create Details Files", platform::Icon::Critical};
 inline constexpr std::string_view kDetailsOther =
     "A File Access Error has occured while trying to create 'Details' files. Please correct "
     "situation";

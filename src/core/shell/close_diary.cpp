@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/common/text.h"
-#include "core/shell/diary_ref.h"
 #include "core/shell/messages.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/entry_access.h"
 #include "core/storage/leftovers.h"
 #include "core/storage/seal_store.h"
@@ -50,13 +50,10 @@ Status CloseDiaryFiles(Session& session, const Placement* mainWindow) {
     std::string& headerText = session.Open().header;
     DiaryHeader header(headerText);
 
-    if (st.LastRecord > 1) {
-        auto last = ReadRecordRaw(session.platform.files, DiaryRefOf(session), st.LastRecord);
+    if (const DiaryRef diary = DiaryRefOf(session); diary.lastRecord > 1) {
+        auto last = ReadRecordRaw(session.platform.files, diary, diary.lastRecord);
         told(last.status());
-        if (last.Ok() && last->size() == 11) {
-            --st.LastRecord;
-            header.SetLastRecord(st.LastRecord);
-        }
+        if (last.Ok() && last->size() == 11) header.SetLastRecord(diary.lastRecord - 1);
     }
 
     if (mainWindow != nullptr && header.Flag(field::SaveScreenOnExit)) {

@@ -21,10 +21,10 @@ std::string PlacementField(long value) {
 }
 
 Status CreateFailure(platform::FileError e) {
-    return Status::Failure(
-        CreateResult::Failed, e,
-        shellmsg::FailureMessage(e, shellmsg::kCreateNotReady, shellmsg::kCreateDiskFull,
-                                 shellmsg::kCreateOther));
+    return Status::Failure(CreateResult::Failed, e,
+                           FileFailureMessage(e, FailureTexts{shellmsg::kCreateDiskFull,
+                                                              failure_text::kNotReadyTryAgain,
+                                                              shellmsg::kCreateOther}));
 }
 
 platform::FileError WriteNewFile(platform::FileSystem& files, const std::string& path,

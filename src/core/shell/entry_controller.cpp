@@ -5,8 +5,8 @@
 #include "core/common/date.h"
 #include "core/common/text.h"
 #include "core/shell/close_diary.h"
-#include "core/shell/diary_ref.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/entry_access.h"
 #include "core/storage/save_entry.h"
 #include "core/windows/entry_rules.h"
@@ -15,15 +15,15 @@
 namespace core {
 
 std::optional<EntryRecord> GoToRecord(Session& session, long record) {
-    SessionState& s = session.state;
-    record = std::clamp(record, 2L, std::max(2L, s.LastRecord));
-    auto read = ReadEntry(session.platform.files, DiaryRefOf(session), record);
+    const DiaryRef diary = DiaryRefOf(session);
+    record = std::clamp(record, 2L, std::max(2L, diary.lastRecord));
+    auto read = ReadEntry(session.platform.files, diary, record);
     if (!read.Ok()) {
         ShowIfAny(session.platform.messages, read.status());
         return std::nullopt;
     }
     ShowIfAny(session.platform.messages, read->decipher);
-    s.Shown = EntryOnShowOf(read->entry);
+    session.state.Shown = EntryOnShowOf(read->entry);
     return std::move(read->entry);
 }
 
@@ -62,7 +62,7 @@ void CloseEntry(Session& session, ClosingWindow& window, bool saveAsked,
     if (s.OpenSlot > 0) {
         DiaryHeader header(session.Open().header);
         namespace f = field;
-        if (SpellCheckAtClose(window.Text(), s.Shown.ShownRecord, s.LastRecord,
+        if (SpellCheckAtClose(window.Text(), s.Shown.ShownRecord, DiaryRefOf(session).lastRecord,
                               header.Flag(f::AutoSpellCheckOnExit))) {
             window.CheckSpelling();
         }

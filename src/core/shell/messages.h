@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/message_text.h"
 #include "platform/file_errors.h"
 #include "platform/messages.h"
 
@@ -11,35 +12,10 @@
 // users and their scripts know these words.
 namespace core::shellmsg {
 
-struct Text {
-    std::string_view text;
-    std::string_view title;
-    platform::Icon icon;
-};
-
-// The title of an "anything else" failure: "Error " and the number with a
-// leading blank.
-inline std::string ErrorTitleOf(platform::FileError e) { return platform::ErrorTitle(e); }
-
-inline platform::Message Box(const Text& t) {
-    return platform::Message{std::string(t.text), std::string(t.title), t.icon,
-                             platform::Buttons::Ok};
-}
+using core::Box;
+using core::Text;
 inline platform::Message Box(std::string_view text, std::string title, platform::Icon icon) {
     return platform::Message{std::string(text), std::move(title), icon, platform::Buttons::Ok};
-}
-
-// A failed file operation: its own texts for a drive that is not ready and a
-// full disk, and for anything else `other`, critical, titled "Error  n".
-inline platform::Message FailureMessage(platform::FileError e, const Text& notReady,
-                                        const Text& diskFull, std::string_view other) {
-    if (e == platform::FileError::DiskNotReady) return Box(notReady);
-    if (e == platform::FileError::DiskFull) return Box(diskFull);
-    return Box(other, ErrorTitleOf(e), platform::Icon::Critical);
-}
-inline void ReportFailure(platform::MessageBoxes& boxes, platform::FileError e,
-                          const Text& notReady, const Text& diskFull, std::string_view other) {
-    boxes.Show(FailureMessage(e, notReady, diskFull, other));
 }
 
 // Start-up.
@@ -85,8 +61,6 @@ inline std::string ClockIncorrectText(std::string_view today, std::string_view n
 inline constexpr Text kNewDateDiskFull{
     "You are out of disk space; cannot create new entry date. Make room on your disk.",
     "Cannot Create New Date", platform::Icon::Critical};
-inline constexpr Text kNewDateNotReady{"Disk not ready. Please correct problem.", "Disk Not Ready",
-                                       platform::Icon::Critical};
 inline constexpr std::string_view kNewDateOther =
     "An unexpected error has occured while creating a new entry date in your diary. File may "
     "be corrupted.";
@@ -100,11 +74,8 @@ inline constexpr Text kNameInUse{
 inline constexpr Text kPasswordMismatch{
     "Your password is not entered correctly, please re-enter it now.", "Password Incorrect",
     platform::Icon::Information};
-inline constexpr Text kCreateNotReady{"Disk not ready. Please correct problem, then try again.",
-                                      "Disk Not Ready", platform::Icon::Critical};
-inline constexpr Text kCreateDiskFull{
-    "You are out of disk space. Make room on your hard drive then try this procedure again.",
-    "Cannot Create New Diary", platform::Icon::Critical};
+inline constexpr Text kCreateDiskFull{failure_text::kOutOfSpaceTryAgain, "Cannot Create New Diary",
+                                      platform::Icon::Critical};
 inline constexpr std::string_view kCreateOther =
     "A File Access Error has occured while trying to create your diary.";
 // The number reported when a name or password character cannot be enciphered.

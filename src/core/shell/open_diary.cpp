@@ -5,11 +5,11 @@
 
 #include "core/common/date.h"
 #include "core/common/text.h"
-#include "core/shell/diary_ref.h"
 #include "core/shell/entry_controller.h"
 #include "core/shell/messages.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/entry_access.h"
 #include "core/storage/seal_store.h"
 
@@ -21,8 +21,9 @@ std::string TodayStored(const Session& session) {
 }
 
 void ReportNewDateFailure(platform::MessageBoxes& boxes, platform::FileError e) {
-    shellmsg::ReportFailure(boxes, e, shellmsg::kNewDateNotReady, shellmsg::kNewDateDiskFull,
-                            shellmsg::kNewDateOther);
+    boxes.Show(
+        FileFailureMessage(e, FailureTexts{shellmsg::kNewDateDiskFull, failure_text::kNotReady,
+                                           shellmsg::kNewDateOther}));
 }
 
 std::nullopt_t FailOpen(Session& session) {
@@ -48,9 +49,9 @@ std::optional<EntryRecord> ReadShown(Session& session) {
 }  // namespace
 
 bool DiaryFitsHeader(Session& session, bool forWriting) {
-    const SessionState& st = session.state;
-    if (st.RecordLength < 13 || st.RecordLength > kMaxRecordLength) return false;
-    if (st.LastRecord < 1) return false;
+    const DiaryRef diary = DiaryRefOf(session);
+    if (diary.recordLength < 13 || diary.recordLength > kMaxRecordLength) return false;
+    if (diary.lastRecord < 1) return false;
     platform::FileSystem& files = session.platform.files;
     const std::string path = session.DataPath();
     if (!files.Exists(path)) return false;
@@ -66,7 +67,7 @@ bool DiaryFitsHeader(Session& session, bool forWriting) {
     std::uint64_t needed = 0;
     platform::FileError e = file->Size(size);
     if (e == platform::FileError::None)
-        e = BytesNeeded(*file, size, st.RecordLength, st.LastRecord, needed);
+        e = BytesNeeded(*file, size, diary.recordLength, diary.lastRecord, needed);
     platform::FileError closed = file->Close();
     if (e != platform::FileError::None || closed != platform::FileError::None) return false;
     // A last record cut short is damage: refused here, before a read shows a
@@ -111,32 +112,31 @@ Result<std::shared_ptr<const seal::SealKeys>> UnlockDiary(Session& session, int 
 bool AppendTodayEntry(Session& session) {
     SessionState& st = session.state;
     st.NewestEntryDate = TodayStored(session);
-    std::string& headerText = session.Open().header;
-    DiaryHeader header(headerText);
+    const DiaryRef diary = DiaryRefOf(session);
+    DiaryHeader header(session.Open().header);
 
     std::string record = st.NewestEntryDate + FitRight(header.Raw(field::EncryptEntries), 1);
     // A converted diary may have records shorter than the 998 characters of a
     // new day; the blanks are padding only, so the record is cut to fit.
-    const int chars = std::min(kNewDayRecordChars, st.RecordLength - 2);
+    const int chars = std::min(kNewDayRecordChars, diary.recordLength - 2);
     platform::FileError e = platform::FileError::Damaged;
     if (chars >= static_cast<int>(record.size())) {
         record = PadRight(record, static_cast<std::size_t>(chars));
         std::unique_ptr<platform::ByteFile> file;
         e = session.platform.files.Open(session.DataPath(), platform::OpenMode::ReadWrite, file);
         if (e == platform::FileError::None) {
-            e = WriteRecord(*file, st.RecordLength, st.LastRecord + 1, record);
+            e = WriteRecord(*file, diary.recordLength, diary.lastRecord + 1, record);
             platform::FileError closed = file->Close();
             if (e == platform::FileError::None) e = closed;
         }
     }
     if (e != platform::FileError::None) {
-        st.Shown.ShownRecord = st.LastRecord;
+        st.Shown.ShownRecord = diary.lastRecord;
         ReportNewDateFailure(session.platform.messages, e);
         return false;
     }
-    header.SetLastRecord(st.LastRecord + 1);
-    ++st.LastRecord;
-    st.Shown.ShownRecord = st.LastRecord;
+    header.SetLastRecord(diary.lastRecord + 1);
+    st.Shown.ShownRecord = diary.lastRecord + 1;
     ShowIfAny(session.platform.messages, WriteHeader(session));
     return true;
 }
@@ -144,16 +144,10 @@ bool AppendTodayEntry(Session& session) {
 std::optional<EntryRecord> OpenDiaryFiles(Session& session) {
     SessionState& st = session.state;
     if (st.OpenSlot < 1 || st.OpenSlot > session.catalog.count) return FailOpen(session);
-    std::string& headerText = session.Open().header;
-    DiaryHeader header(headerText);
-
-    st.EntryKeyValues = KeyValuesFromHeader(headerText);
-    st.LastRecord = header.LastRecord();
-    st.Shown.ShownRecord = st.LastRecord;
-    st.RecordLength = header.RecordLength();
+    st.Shown.ShownRecord = DiaryRefOf(session).lastRecord;
     if (!DiaryFitsHeader(session, true)) return FailOpen(session);
 
-    if (st.LastRecord == 1) {
+    if (st.Shown.ShownRecord == 1) {
         // A diary without entries cannot show one; without today's record
         // there is nothing to open.
         if (!AppendTodayEntry(session)) {
@@ -177,7 +171,7 @@ std::optional<EntryRecord> OpenDiaryFiles(Session& session) {
         } else {
             // The newest existing entry is shown; it is the one that may be changed.
             st.NewestEntryDate = newest->ToStored();
-            st.Shown.ShownRecord = st.LastRecord;
+            st.Shown.ShownRecord = DiaryRefOf(session).lastRecord;
         }
     } else if (*newest > today) {
         session.platform.messages.Show(

@@ -5,6 +5,7 @@
 
 #include "core/common/text.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/messages.h"
 
 namespace core {
@@ -160,11 +161,11 @@ std::string UnshiftableCharacters(std::string_view text, const EntryKeyValues& k
 }
 
 CipherResult EntryEncipher(Session& session, std::string_view text) {
-    return ReportIfFailed(session, EntryEncipherText(text, session.state.EntryKeyValues));
+    return ReportIfFailed(session, EntryEncipherText(text, DiaryRefOf(session).key));
 }
 
 CipherResult EntryDecipher(Session& session, std::string_view text) {
-    return ReportIfFailed(session, EntryDecipherText(text, session.state.EntryKeyValues));
+    return ReportIfFailed(session, EntryDecipherText(text, DiaryRefOf(session).key));
 }
 
 EntryKeyValues KeyValuesFromHeader(std::string_view header) {

@@ -6,6 +6,7 @@
 #include "core/common/text.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/diary_ref.h"
 
 namespace core {
 
@@ -142,8 +143,8 @@ FileError ReadScratchpad(Session& session, std::string& text, bool& ok) {
         e = CloseKeepingFirst(file, e);
         if (e != FileError::None) return e;
     }
-    return ReadScratchpadAt(files, path, session.state.EntryKeyValues, session.state.Seal.get(),
-                            text, ok);
+    return ReadScratchpadAt(files, path, DiaryRefOf(session).key, session.state.Seal.get(), text,
+                            ok);
 }
 
 FileError ReadScratchpadAt(platform::FileSystem& files, const std::string& path,
@@ -176,7 +177,7 @@ FileError ReadScratchpadAt(platform::FileSystem& files, const std::string& path,
 
 FileError WriteScratchpad(Session& session, const std::string& text) {
     return WriteScratchpadAt(session.platform.files, ScratchpadPath(session),
-                             session.state.EntryKeyValues, session.state.Seal.get(), text);
+                             DiaryRefOf(session).key, session.state.Seal.get(), text);
 }
 
 FileError WriteScratchpadAt(platform::FileSystem& files, const std::string& path,

@@ -235,7 +235,7 @@ enum class HeaderCode { WriteFailed = 1, CannotEncipher };
 Status WriteHeaderRecord(platform::FileSystem& files, const platform::SettingsStore& settings,
                          const std::string& path, const std::string& headerText) {
     namespace msg = storage_messages;
-    const FailureTexts texts{msg::kOutOfDiskSpace, msg::kTitleCannotExport, msg::kDiskNotReady,
+    const FailureTexts texts{msg::kSaveDiskFull, failure_text::kNotReadyTryAgain,
                              msg::kWriteHeaderUnexpected};
     auto failed = [&](FileError e) {
         return Status::Failure(HeaderCode::WriteFailed, e, FileFailureMessage(e, texts));

@@ -24,7 +24,8 @@ enum class AccessCode { ReadFailed = 1, CannotDecipher };
 Status EntryReadFailure(FileError e) {
     return Status::Failure(
         AccessCode::ReadFailed, e,
-        FileFailureMessage(e, FailureTexts{{}, {}, msg::kDiskNotReady, msg::kReadEntryUnexpected}));
+        FileFailureMessage(
+            e, FailureTexts{{}, failure_text::kNotReadyTryAgain, msg::kReadEntryUnexpected}));
 }
 
 Status RawReadFailure(FileError e) {
@@ -153,7 +154,7 @@ Result<ShownEntry> ReadEntry(platform::FileSystem& files, const DiaryRef& diary,
     shown.entry.text = Mid(stored, 12);
     Status opened = OpenEntryText(shown.entry, diary);
     if (!opened.Ok()) {
-        opened.code = static_cast<int>(AccessCode::CannotDecipher);
+        opened.code = AccessCode::CannotDecipher;
         shown.decipher = std::move(opened);
     }
     return shown;

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "core/common/message_text.h"
+
 // Every text and title the storage routines show, in one place so that the
 // windows, the command-line tool and the tests use the same words.
 namespace core::storage_messages {
@@ -14,15 +16,15 @@ inline constexpr std::string_view kSwapName = "Rename.qmx";
 
 // Titles that do not carry an error number.
 inline constexpr std::string_view kTitleCannotExport = "Cannot Export";
-inline constexpr std::string_view kTitleDiskNotReady = "Disk Not Ready";
 inline constexpr std::string_view kTitleCannotAdjustDiary = "Cannot Adjust Diary";
 inline constexpr std::string_view kTitleCantAdjust = "Can't Adjust";
 
-// Shared by WriteHeader and SaveEntry.
-inline constexpr std::string_view kOutOfDiskSpace =
-    "You are out of disk space. Make room on your disk and reattempt this procedure.";
-inline constexpr std::string_view kDiskNotReady =
-    "Disk not ready. Please correct problem, then try again.";
+// A full disk while writing the header or saving an entry.
+inline constexpr Text kSaveDiskFull{failure_text::kOutOfSpaceReattempt, kTitleCannotExport,
+                                    platform::Icon::Critical};
+// A full disk while a diary is rewritten whole (sealing, unsealing).
+inline constexpr Text kRewriteDiskFull{failure_text::kOutOfSpaceReattempt, kTitleCannotAdjustDiary,
+                                       platform::Icon::Critical};
 
 // WriteHeader.
 inline constexpr std::string_view kWriteHeaderUnexpected =
@@ -117,6 +119,10 @@ inline constexpr std::string_view kAdjustOutOfDiskSpace =
     "entry is currently on the clipboard.)";
 inline constexpr std::string_view kAdjustDiskNotReady =
     "Disk not ready. Please correct problem. (You last entry is currently on the clipboard.)";
+inline constexpr Text kAdjustDiskFull{kAdjustOutOfDiskSpace, kTitleCannotAdjustDiary,
+                                      platform::Icon::Critical};
+inline constexpr Text kAdjustNotReady{kAdjustDiskNotReady, failure_text::kTitleDiskNotReady,
+                                      platform::Icon::Critical};
 inline constexpr std::string_view kAdjustUnexpected =
     "An unexpected error has occured while adjusting your diary file. File may be corrupted. (You "
     "last entry is currently on the clipboard.)";

@@ -22,7 +22,8 @@ Status ReadFailure(FileError e) {
     // one more unexpected error for a reader.
     return Status::Failure(
         ReadCode::ReadFailed, e,
-        FileFailureMessage(e, FailureTexts{{}, {}, msg::kDiskNotReady, msg::kReadEntryUnexpected}));
+        FileFailureMessage(
+            e, FailureTexts{{}, failure_text::kNotReadyTryAgain, msg::kReadEntryUnexpected}));
 }
 
 // Trim without a copy, eight blanks at a time from the end: records are

@@ -7,6 +7,7 @@
 #include "core/common/text.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/messages.h"
 #include "core/storage/seal_store.h"
 
@@ -19,10 +20,9 @@ namespace {
 
 constexpr std::size_t kHeadChars = kEntryHeadChars;
 
-const FailureTexts kSaveTexts{msg::kOutOfDiskSpace, msg::kTitleCannotExport, msg::kDiskNotReady,
+const FailureTexts kSaveTexts{msg::kSaveDiskFull, failure_text::kNotReadyTryAgain,
                               msg::kSaveEntryUnexpected};
-const FailureTexts kGrowTexts{msg::kAdjustOutOfDiskSpace, msg::kTitleCannotAdjustDiary,
-                              msg::kAdjustDiskNotReady, msg::kAdjustUnexpected};
+const FailureTexts kGrowTexts{msg::kAdjustDiskFull, msg::kAdjustNotReady, msg::kAdjustUnexpected};
 
 std::string StoredDate(const std::string& entryDate) {
     auto date = Date::Parse(entryDate);
@@ -45,7 +45,7 @@ std::string AdjustPath(Session& session) {
 // consistent the moment it takes the data file's name.
 FileError WriteAdjustedCopy(Session& session, int oldLength, int n, const std::string& tmpPath,
                             platform::Progress& progress) {
-    SessionState& s = session.state;
+    const long lastRecord = DiaryRefOf(session).lastRecord;
     platform::FileSystem& files = session.platform.files;
     const int newLength = n + 2;
 
@@ -64,8 +64,8 @@ FileError WriteAdjustedCopy(Session& session, int oldLength, int n, const std::s
     const long batch = std::max<long>(1, (256 * 1024) / oldLength);
     std::string in;
     std::string out;
-    for (long first = 1; e == FileError::None && first <= s.LastRecord; first += batch) {
-        const long count = std::min(batch, s.LastRecord - first + 1);
+    for (long first = 1; e == FileError::None && first <= lastRecord; first += batch) {
+        const long count = std::min(batch, lastRecord - first + 1);
         in.assign(static_cast<std::size_t>(count) * static_cast<std::size_t>(oldLength), '\0');
         std::size_t got = 0;
         e = data->ReadAt(
@@ -136,10 +136,10 @@ FileError OpenExistingRecord(Session& session, long target, int recordLength,
 
 Status GrowRecordLength(Session& session, int n, const std::string& entryText,
                         platform::Progress& progress) {
-    SessionState& s = session.state;
+    const long lastRecord = DiaryRefOf(session).lastRecord;
     platform::FileSystem& files = session.platform.files;
     n = std::min(n, kMaxRecordText);
-    progress.Start(1, static_cast<int>(std::clamp<long>(s.LastRecord, 1, 0x7FFFFFFF)), 1);
+    progress.Start(1, static_cast<int>(std::clamp<long>(lastRecord, 1, 0x7FFFFFFF)), 1);
 
     DiaryHeader header(session.Open().header);
     const int oldLength = header.RecordLength();
@@ -155,7 +155,7 @@ Status GrowRecordLength(Session& session, int n, const std::string& entryText,
     FileError e = FileError::Damaged;
     // Record lengths from a damaged header, or a LastRecord below the header
     // record itself, cannot describe a diary worth rebuilding.
-    if (IsUsableRecordLength(oldLength) && s.LastRecord >= 1) {
+    if (IsUsableRecordLength(oldLength) && lastRecord >= 1) {
         e = WriteAdjustedCopy(session, oldLength, n, tmpPath, progress);
         // One step: the old diary stays whole until the new one replaces it.
         if (e == FileError::None) e = files.Rename(tmpPath, session.DataPath());
@@ -174,14 +174,13 @@ Status GrowRecordLength(Session& session, int n, const std::string& entryText,
     }
 
     header.Set(field::RecordLength, std::to_string(n + 2));
-    s.RecordLength = n + 2;
     // Record 1 of the new file already holds this header; writing it again
     // also stores fields changed in memory since the last write. The new
     // file is in place whatever this write gives.
     Status written = WriteHeader(session);
     progress.Finish();
     if (!written.Ok()) {
-        written.code = static_cast<int>(SaveCode::GrowHeaderFailed);
+        written.code = SaveCode::GrowHeaderFailed;
         return written;
     }
     return Status::Success();
@@ -209,9 +208,9 @@ Result<SavedEntry> SaveEntry(Session& session, const EntryToSave& entry, const s
     // that did not take (a header too short to hold the field) must not loop.
     for (int pass = 0; pass < 3; ++pass) {
         DiaryHeader header(session.Open().header);
-        s.RecordLength = header.RecordLength();
-        if (!IsUsableRecordLength(s.RecordLength) || entry.record < 2 ||
-            entry.record > s.LastRecord) {
+        const DiaryRef diary = DiaryRefOf(session);
+        if (!IsUsableRecordLength(diary.recordLength) || entry.record < 2 ||
+            entry.record > diary.lastRecord) {
             return failed(FileError::Damaged);
         }
         std::string record;
@@ -229,7 +228,7 @@ Result<SavedEntry> SaveEntry(Session& session, const EntryToSave& entry, const s
         } else {
             record = RecordText(entry, saved.enciphered, text);
         }
-        const auto capacity = static_cast<std::size_t>(s.RecordLength - 2);
+        const auto capacity = static_cast<std::size_t>(diary.recordLength - 2);
 
         if (record.size() > capacity) {
             const int n =
@@ -238,32 +237,31 @@ Result<SavedEntry> SaveEntry(Session& session, const EntryToSave& entry, const s
             // A header write that failed after the growth leaves a grown,
             // whole diary: the entry is still saved, and the header written
             // with it reports for both.
-            if (grown.Ok() || grown.code == static_cast<int>(SaveCode::GrowHeaderFailed)) continue;
+            if (grown.Ok() || grown.code == SaveCode::GrowHeaderFailed) continue;
             return grown;
         }
 
         if (keys == nullptr && saved.enciphered) {
-            CipherResult enciphered =
-                EntryEncipherText(record.substr(kHeadChars), s.EntryKeyValues);
+            CipherResult enciphered = EntryEncipherText(record.substr(kHeadChars), diary.key);
             if (enciphered.ok) {
                 record = record.substr(0, kHeadChars) + enciphered.text;
             } else {
                 // The key cannot shift some character of the text: the entry
                 // is kept, unenciphered, rather than lost.
                 saved.enciphered = false;
-                saved.unshiftable = UnshiftableCharacters(Trim(text), s.EntryKeyValues);
+                saved.unshiftable = UnshiftableCharacters(Trim(text), diary.key);
                 record = RecordText(entry, false, text);
             }
         }
         record = PadRight(record, capacity);
 
         std::unique_ptr<platform::ByteFile> file;
-        FileError e = OpenExistingRecord(session, entry.record, s.RecordLength, file);
-        if (e == FileError::None) e = WriteRecord(*file, s.RecordLength, entry.record, record);
+        FileError e = OpenExistingRecord(session, entry.record, diary.recordLength, file);
+        if (e == FileError::None) e = WriteRecord(*file, diary.recordLength, entry.record, record);
         e = CloseKeepingFirst(file, e);
         if (e != FileError::None) return failed(e);
 
-        header.SetLastRecord(s.LastRecord);
+        header.SetLastRecord(diary.lastRecord);
         // The entry is on disk whatever the header write gives.
         saved.header = WriteHeader(session);
         if (keys != nullptr) {

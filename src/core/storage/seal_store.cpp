@@ -36,8 +36,8 @@ Status SealNotRead(FileError e) {
     if (e == FileError::FileNotFound || e == FileError::Damaged) return SealDamaged();
     return Status::Failure(
         SealCode::SealDamaged, e,
-        FileFailureMessage(e, FailureTexts{msg::kOutOfDiskSpace, msg::kTitleSeal,
-                                           msg::kDiskNotReady, msg::kSealReadFailed}));
+        FileFailureMessage(e, FailureTexts{msg::kRewriteDiskFull, failure_text::kNotReadyTryAgain,
+                                           msg::kSealReadFailed}));
 }
 
 namespace {

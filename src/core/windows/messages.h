@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/message_text.h"
 #include "platform/messages.h"
 
 // Texts and titles of the entry window and the calendar.
@@ -89,10 +90,8 @@ inline constexpr std::string_view kPadTitle = "Scratchpad";
 inline constexpr std::string_view kPadReadFailed = "Your scratchpad could not be read.";
 inline constexpr std::string_view kPadWriteFailed =
     "Your scratchpad could not be saved. The file keeps the note of the last closing.";
-inline constexpr std::string_view kPadDiskFull =
-    "You are out of disk space. Your scratchpad could not be saved.";
-inline constexpr std::string_view kPadDiskFullTitle = "Disk Full";
-inline constexpr std::string_view kPadNotReady = "Disk not ready. Please correct problem.";
+inline constexpr Text kPadDiskFull{"You are out of disk space. Your scratchpad could not be saved.",
+                                   failure_text::kTitleDiskFull, platform::Icon::Critical};
 inline constexpr std::string_view kPadDamagedTitle = "Scratchpad Damaged";
 // The scratchpad file's name, then the name it was kept under, go between these.
 inline constexpr std::string_view kPadDamagedBefore = "Your scratchpad file \"";

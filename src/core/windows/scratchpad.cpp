@@ -6,6 +6,7 @@
 #include "core/common/cp1252.h"
 #include "core/common/text.h"
 #include "core/storage/companion_files.h"
+#include "core/storage/diary_ref.h"
 #include "core/windows/messages.h"
 
 namespace core {
@@ -48,7 +49,7 @@ platform::Message PadMessage(std::string_view text, std::string_view title, plat
 }
 
 Status FileStatus(FileError error, std::string_view other, PadCode code) {
-    const FailureTexts texts{t::kPadDiskFull, t::kPadDiskFullTitle, t::kPadNotReady, other};
+    const FailureTexts texts{t::kPadDiskFull, failure_text::kNotReady, other};
     return Status::Failure(code, error, FileFailureMessage(error, texts));
 }
 
@@ -163,7 +164,7 @@ Result<platform::Message> SetDamagedPadAside(Session& session) {
 }
 
 Status WritePadNote(Session& session, std::string_view note) {
-    Status check = CheckPadNote(note, session.state.EntryKeyValues, session.state.Seal != nullptr);
+    Status check = CheckPadNote(note, DiaryRefOf(session).key, session.state.Seal != nullptr);
     if (!check.Ok()) return check;
     const FileError e = WriteScratchpad(session, std::string(note));
     if (e != FileError::None) return FileStatus(e, t::kPadWriteFailed, PadCode::WriteFailed);

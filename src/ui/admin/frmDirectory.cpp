@@ -136,7 +136,7 @@ bool frmDirectory::CompleteSave() {
                                                   chosen, {});
             });
         QApplication::restoreOverrideCursor();
-        const auto code = static_cast<core::MoveCode>(moved.code);
+        const core::StatusCode code = moved.code;
         // Originals left behind: the new directory is complete and set.
         if (moved.Ok() || code == core::MoveCode::OriginalsLeft) ctx_.state().StorageDir = chosen;
         if (!moved.Ok()) {

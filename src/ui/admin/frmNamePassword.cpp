@@ -205,26 +205,26 @@ void frmNamePassword::Save() {
                            : core::CheckNameAndPassword(ctx_.session, slot, name, password, again);
     if (!checked.Ok()) {
         ctx_.platform.messages.Show(checked.status().message);
-        switch (static_cast<core::NamePasswordCode>(checked.status().code)) {
-            case core::NamePasswordCode::EmptyName:
-                txtNewName->setFocus();
-                break;
-            case core::NamePasswordCode::SealedPassword:
-            case core::NamePasswordCode::PasswordMismatch:
-            case core::NamePasswordCode::SealNeedsPassword:
-                txtNewPassword->clear();
-                txtNewPassword2->clear();
-                txtNewPassword->setFocus();
-                break;
-            case core::NamePasswordCode::CurrentPasswordNeeded:
-                txtCurrentPassword->setFocus();
-                break;
-            case core::NamePasswordCode::NameInUse:
-            case core::NamePasswordCode::CannotStore:
-                txtNewName->selectAll();
-                txtNewName->setFocus();
-                break;
-        }
+        if (const auto code = checked.status().code.As<core::NamePasswordCode>()) switch (*code) {
+                case core::NamePasswordCode::EmptyName:
+                    txtNewName->setFocus();
+                    break;
+                case core::NamePasswordCode::SealedPassword:
+                case core::NamePasswordCode::PasswordMismatch:
+                case core::NamePasswordCode::SealNeedsPassword:
+                    txtNewPassword->clear();
+                    txtNewPassword2->clear();
+                    txtNewPassword->setFocus();
+                    break;
+                case core::NamePasswordCode::CurrentPasswordNeeded:
+                    txtCurrentPassword->setFocus();
+                    break;
+                case core::NamePasswordCode::NameInUse:
+                case core::NamePasswordCode::CannotStore:
+                    txtNewName->selectAll();
+                    txtNewName->setFocus();
+                    break;
+            }
         return;
     }
     if (chkSeal != nullptr && !Store(*checked)) return;
@@ -266,8 +266,7 @@ bool frmNamePassword::Store(const core::NameAndPassword& value) {
     if (stored.kind == core::StatusKind::Refused) {
         // A wrong current password, or an entry too long to be sealed: the
         // diary is as it was, and the dialog stays for another try.
-        if (txtCurrentPassword != nullptr &&
-            stored.code == static_cast<int>(core::SealCode::WrongPassword)) {
+        if (txtCurrentPassword != nullptr && stored.code == core::SealCode::WrongPassword) {
             txtCurrentPassword->clear();
             txtCurrentPassword->setFocus();
         } else {

@@ -130,7 +130,7 @@ void frmConvert::Convert() {
                                                   ctx_.session.catalog.count);
     if (!check.Ok()) {
         boxes.Show(check.message);
-        const auto code = static_cast<core::ConvertCode>(check.code);
+        const core::StatusCode code = check.code;
         if (code == core::ConvertCode::SelectFile) {
             cmdConvertFile->setFocus();
         } else if (code != core::ConvertCode::SelectType) {

@@ -16,8 +16,8 @@
 #include "core/common/text.h"
 #include "core/exchange/export_entries.h"
 #include "core/exchange/messages.h"
-#include "core/shell/diary_ref.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/diary_ref.h"
 #include "platform/qtcore/qstring_convert.h"
 #include "ui/common/busy_dialog.h"
 #include "ui/common/dialog_support.h"
@@ -221,9 +221,8 @@ void frmExport::Export() {
     core::Status dates = core::CheckExportDates(from, to);
     if (!dates.Ok()) {
         Show(dates.message);
-        QLineEdit* box = dates.code == static_cast<int>(core::ExportCode::InvalidTo)
-                             ? txtExportDateTo
-                             : txtExportDateFrom;
+        QLineEdit* box =
+            dates.code == core::ExportCode::InvalidTo ? txtExportDateTo : txtExportDateFrom;
         box->selectAll();
         box->setFocus();
         return;
@@ -252,7 +251,7 @@ void frmExport::Export() {
     if (!done.Ok()) {
         const core::Status& s = done.status();
         using core::ExportCode;
-        const auto code = static_cast<ExportCode>(s.code);
+        const core::StatusCode code = s.code;
         if (s.HasMessage()) Show(s.message);
         if (code == ExportCode::InvalidRange) {
             txtExportDateFrom->selectAll();

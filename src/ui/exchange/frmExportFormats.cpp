@@ -19,7 +19,7 @@
 #include "core/exchange/messages.h"
 #include "core/formats/messages.h"
 #include "core/formats/open_exchange.h"
-#include "core/shell/diary_ref.h"
+#include "core/storage/diary_ref.h"
 #include "platform/qtcore/qstring_convert.h"
 #include "ui/common/busy_dialog.h"
 #include "ui/common/dialog_support.h"
@@ -212,9 +212,8 @@ void frmExportFormats::Export() {
         auto typed = core::TypedRange(from, to);
         if (!typed.Ok()) {
             Show(typed.status().message);
-            QLineEdit* box = typed.status().code == static_cast<int>(core::ExportCode::InvalidTo)
-                                 ? txtExportUntil
-                                 : txtExportFrom;
+            QLineEdit* box =
+                typed.status().code == core::ExportCode::InvalidTo ? txtExportUntil : txtExportFrom;
             box->selectAll();
             box->setFocus();
             return;

@@ -19,7 +19,7 @@
 #include "core/printing/messages.h"
 #include "core/printing/page_layout.h"
 #include "core/printing/print_run.h"
-#include "core/shell/diary_ref.h"
+#include "core/storage/diary_ref.h"
 #include "platform/printer.h"
 #include "platform/qtcore/qstring_convert.h"
 #include "ui/common/dialog_support.h"

@@ -193,18 +193,18 @@ void frmDetails::AddKeyword() {
         return;
     }
     ctx_.platform.messages.Show(added.message);
-    switch (static_cast<core::KeywordRefusal>(added.code)) {
-        case core::KeywordRefusal::TenAlready:
-            txtKeyword->clear();
-            lstKey->setFocus();
-            break;
-        case core::KeywordRefusal::AlreadyListed:
-            txtKeyword->selectAll();
-            txtKeyword->setFocus();
-            break;
-        case core::KeywordRefusal::Empty:
-            break;
-    }
+    if (const auto code = added.code.As<core::KeywordRefusal>()) switch (*code) {
+            case core::KeywordRefusal::TenAlready:
+                txtKeyword->clear();
+                lstKey->setFocus();
+                break;
+            case core::KeywordRefusal::AlreadyListed:
+                txtKeyword->selectAll();
+                txtKeyword->setFocus();
+                break;
+            case core::KeywordRefusal::Empty:
+                break;
+        }
 }
 
 void frmDetails::RemoveKeyword() {

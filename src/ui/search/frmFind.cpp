@@ -18,7 +18,7 @@
 #include "core/common/date.h"
 #include "core/common/text.h"
 #include "core/search/messages.h"
-#include "core/shell/diary_ref.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/entry_access.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
@@ -399,9 +399,7 @@ void frmFind::Find() {
         if (!checked.Ok()) {
             ctx_.platform.messages.Show(checked.status().message);
             QLineEdit* field =
-                checked.status().code == static_cast<int>(core::FindRefusal::InvalidTo)
-                    ? txtSearchTo
-                    : txtSearchFrom;
+                checked.status().code == core::FindRefusal::InvalidTo ? txtSearchTo : txtSearchFrom;
             field->selectAll();
             field->setFocus();
             return;

@@ -7,8 +7,8 @@
 #include "core/common/date.h"
 #include "core/printing/messages.h"
 #include "core/search/details.h"
-#include "core/shell/diary_ref.h"
 #include "core/shell/entry_controller.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/entry_access.h"
 #include "core/windows/set_date.h"
 #include "platform/qt_print/qt_printer.h"
@@ -133,7 +133,7 @@ void ShellCommands::ShowImportDialog(UiContext& ctx) {
     // The entry window shows the diary's last entry of the rebuilt file.
     if (ctx.entry == nullptr) return;
     const std::optional<core::EntryRecord> last =
-        core::GoToRecord(ctx.session, ctx.state().LastRecord);
+        core::GoToRecord(ctx.session, core::DiaryRefOf(ctx.session).lastRecord);
     if (!last) return;
     ctx.entry->ShowEntry();
     ctx.entry->ApplyAppearance();
@@ -158,7 +158,7 @@ void ShellCommands::ShowImportFormatsDialog(UiContext& ctx) {
     ctx.entry->details = core::ReadOpenDiaryDetails(ctx.session);
     ctx.entry->ShowDetailLists();
     auto found = core::FindRecordByDate(ctx.platform.files, core::DiaryRefOf(ctx.session), date);
-    (void)ctx.entry->ShowRecord(found.Ok() ? *found : ctx.state().LastRecord);
+    (void)ctx.entry->ShowRecord(found.Ok() ? *found : core::DiaryRefOf(ctx.session).lastRecord);
     ctx.entry->ApplyAppearance();
 }
 void ShellCommands::ShowConvertDialog(UiContext& ctx) {

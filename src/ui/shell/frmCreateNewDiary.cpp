@@ -133,23 +133,23 @@ void frmCreateNewDiary::CreateNew() {
         return;
     }
     core::ShowIfAny(ctx_.platform.messages, created.status());
-    switch (static_cast<core::CreateResult>(created.status().code)) {
-        case core::CreateResult::Created:
-        case core::CreateResult::EmptyName:
-        case core::CreateResult::NameInUse:
-        case core::CreateResult::CharacterNotStorable:
-            txtName->selectAll();
-            txtName->setFocus();
-            return;
-        case core::CreateResult::PasswordMismatch:
-            txtPassword[0]->clear();
-            txtPassword[1]->clear();
-            txtPassword[0]->setFocus();
-            return;
-        case core::CreateResult::Failed:
-            cmdCreateCancel->setFocus();
-            return;
-    }
+    if (const auto code = created.status().code.As<core::CreateResult>()) switch (*code) {
+            case core::CreateResult::Created:
+            case core::CreateResult::EmptyName:
+            case core::CreateResult::NameInUse:
+            case core::CreateResult::CharacterNotStorable:
+                txtName->selectAll();
+                txtName->setFocus();
+                return;
+            case core::CreateResult::PasswordMismatch:
+                txtPassword[0]->clear();
+                txtPassword[1]->clear();
+                txtPassword[0]->setFocus();
+                return;
+            case core::CreateResult::Failed:
+                cmdCreateCancel->setFocus();
+                return;
+        }
 }
 
 void frmCreateNewDiary::Cancel() {

@@ -22,12 +22,12 @@
 #include "core/common/text.h"
 #include "core/prefs/preferences.h"
 #include "core/shell/catalogue.h"
-#include "core/shell/diary_ref.h"
 #include "core/shell/entry_controller.h"
 #include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
 #include "core/shell/shell_rules.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/entry_access.h"
 #include "core/windows/entry_rules.h"
 #include "core/windows/set_date.h"
@@ -332,10 +332,10 @@ void mdiQMMain::OpenFlow(int slot, std::shared_ptr<const core::seal::SealKeys> k
         ShowNoDiary();
         return;
     }
-    if (state.LastRecord > 1) {
+    if (const long lastRecord = core::DiaryRefOf(ctx_.session).lastRecord; lastRecord > 1) {
         IgnoreScrollChange = true;
-        scrEntries->setRange(2, static_cast<int>(state.LastRecord));
-        scrEntries->setValue(static_cast<int>(state.LastRecord));
+        scrEntries->setRange(2, static_cast<int>(lastRecord));
+        scrEntries->setValue(static_cast<int>(lastRecord));
         IgnoreScrollChange = false;
     }
 
@@ -401,7 +401,9 @@ void mdiQMMain::ToolbarClick(ToolbarKey button) {
             ShowScratchpad(ctx_);
             return;
         case ToolbarKey::Find:
-            if (const core::Status allowed = core::FindAllowed(state.LastRecord); !allowed.Ok()) {
+            if (const core::Status allowed =
+                    core::FindAllowed(core::DiaryRefOf(ctx_.session).lastRecord);
+                !allowed.Ok()) {
                 core::ShowIfAny(ctx_.platform.messages, allowed);
                 return;
             }

@@ -14,9 +14,6 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
-#include "core/common/cp1252.h"
-#include "core/common/text.h"
-#include "core/spelling/check_scan.h"
 #include "core/spelling/messages.h"
 #include "platform/os/directories.h"
 #include "platform/qt/twips.h"
@@ -37,7 +34,7 @@ QString Shown(const std::string& lf) { return platform::ToQString(lf); }
 }  // namespace
 
 frmCheckSpelling::frmCheckSpelling(UiContext& ctx, const std::string& entryText, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), input_(core::ToLf(entryText)) {
+    : QDialog(parent), ctx_(ctx), session_(entryText) {
     setObjectName("frmCheckSpelling");
     setWindowTitle(Q(text::kCheckTitle));
     // No control box and no maximise button; minimising stays possible.
@@ -131,7 +128,10 @@ frmCheckSpelling::frmCheckSpelling(UiContext& ctx, const std::string& entryText,
         core::spelling::LoadWordLists(ctx_.platform.files, ctx_.state().ProgramDir,
                                       platform::LearnedWordsDirectory(ctx_.state().ProgramDir));
     for (const core::Status& report : loaded.reports) ctx_.platform.messages.Show(report.message);
-    lists_ = std::move(loaded.lists);
+    if (loaded.lists) {
+        lists_ = std::make_unique<core::spelling::WordListFiles>(ctx_.platform.files,
+                                                                 std::move(*loaded.lists));
+    }
 }
 
 void frmCheckSpelling::showEvent(QShowEvent* event) {
@@ -149,18 +149,15 @@ void frmCheckSpelling::showEvent(QShowEvent* event) {
 }
 
 void frmCheckSpelling::Start() {
-    finished_ = false;
-    ignored_.clear();
+    session_.Start();
     lstIgnoreAll->clear();
-    working_ = input_;
     ShowWorkingText();
-    position_ = 0;
-    EnterChecking();
-    Scan();
-    FinishedCheck();
+    ScanOn();
 }
 
-void frmCheckSpelling::ShowWorkingText() { txtStringDisplay->setPlainText(Shown(working_)); }
+void frmCheckSpelling::ShowWorkingText() {
+    txtStringDisplay->setPlainText(Shown(session_.WorkingText()));
+}
 
 void frmCheckSpelling::EnterChecking() {
     for (QPushButton* b : {cmdChange, cmdContinue, cmdLearn, cmdIgnoreAll, cmdLookUp, cmdRecheck}) {
@@ -173,86 +170,63 @@ void frmCheckSpelling::EnterChecking() {
     fraWait->raise();
 }
 
-void frmCheckSpelling::Scan() {
-    fraWait->show();
-    fraWait->raise();
-    currentWord_.clear();
-    while (!closing_) {
-        std::string word = core::spelling::NextWord(working_, position_);
-        if (word.empty()) {
-            finished_ = true;
-            return;
-        }
-        core::Result<core::spelling::Lookup> lookup =
-            core::spelling::IsKnown(ctx_.platform.files, *lists_, word, ignored_);
-        if (!lookup.Ok()) {
-            ListsFailed(lookup.status());
-            return;
-        }
-        if (lookup->position) searchPosition_ = *lookup->position;
-        if (!lookup->known) {
-            StopAt(word);
-            return;
-        }
-        // Lets Cancel and Done through while a long text is checked.
-        QApplication::processEvents();
+void frmCheckSpelling::ScanOn() {
+    EnterChecking();
+    // Lets Cancel and Done through while a long text is checked.
+    core::Result<core::spelling::CheckStop> stop =
+        session_.Scan(*lists_, [] { QApplication::processEvents(); });
+    if (!stop.Ok()) {
+        ListsFailed(stop.status());
+        return;
     }
+    ShowStop(*stop);
 }
 
-void frmCheckSpelling::StopAt(const std::string& word) {
-    currentWord_ = word;
+void frmCheckSpelling::ShowStop(const core::spelling::CheckStop& stop) {
+    if (stop.unknown) StopAt(*stop.unknown);
+    if (stop.finished) FinishedCheck();
+}
+
+void frmCheckSpelling::StopAt(const core::spelling::UnknownWord& unknown) {
     fraWait->hide();
     for (QPushButton* b : {cmdRecheck, cmdChange, cmdLearn, cmdLookUp, cmdContinue, cmdIgnoreAll}) {
         b->setEnabled(true);
     }
-    highlightStart_ = core::spelling::WordStart(position_, word.size());
-    highlightLength_ = word.size();
-    Highlight();
-    txtWord->setText(HighlightedText());
+    Highlight(unknown.start, unknown.length);
+    txtWord->setText(Shown(unknown.written));
     txtWord->setEnabled(false);
     txtStringDisplay->setFocus();
 }
 
-void frmCheckSpelling::Highlight() {
+void frmCheckSpelling::Highlight(std::size_t start, std::size_t length) {
     QTextCursor cursor(txtStringDisplay->document());
-    cursor.setPosition(static_cast<int>(highlightStart_));
-    cursor.setPosition(static_cast<int>(highlightStart_ + highlightLength_),
-                       QTextCursor::KeepAnchor);
+    cursor.setPosition(static_cast<int>(start));
+    cursor.setPosition(static_cast<int>(start + length), QTextCursor::KeepAnchor);
     txtStringDisplay->setTextCursor(cursor);
 }
 
-QString frmCheckSpelling::HighlightedText() const {
-    return Shown(working_.substr(std::min(highlightStart_, working_.size()), highlightLength_));
-}
-
 void frmCheckSpelling::FinishedCheck() {
-    if (!finished_ || closing_) return;
     for (QPushButton* b : {cmdChange, cmdContinue, cmdLearn, cmdIgnoreAll, cmdLookUp}) {
         b->setEnabled(false);
     }
     txtWord->setEnabled(false);
-    cmdRecheck->setEnabled(!core::Trim(working_).empty());
+    cmdRecheck->setEnabled(session_.CanRecheck());
     lblWait->setText(Q(text::kFinished));
     cmdCheckCancel->hide();
     fraWait->show();
     fraWait->raise();
-    position_ = 0;
-    highlightStart_ = 0;
-    highlightLength_ = 0;
-    Highlight();
+    Highlight(session_.HighlightStart(), session_.HighlightLength());
     cmdDone->setFocus();
 }
 
 void frmCheckSpelling::Ignore() {
-    EnterChecking();
-    Scan();
-    FinishedCheck();
+    session_.Ignore();
+    ScanOn();
 }
 
 void frmCheckSpelling::IgnoreAll() {
-    const std::string word = core::LowerCase(core::Trim(currentWord_));
-    if (ignored_.insert(word).second) lstIgnoreAll->addItem(Q(word));
-    Ignore();
+    if (std::optional<std::string> added = session_.IgnoreAll()) lstIgnoreAll->addItem(Q(*added));
+    ScanOn();
 }
 
 void frmCheckSpelling::Change() {
@@ -265,60 +239,55 @@ void frmCheckSpelling::Change() {
     }
     std::string replacement;
     if (!TypedText(ctx_, txtWord->text(), replacement)) return;
-    replacement = core::Trim(replacement);
-    const QString highlighted = HighlightedText();
-    if (Q(replacement) != highlighted) {
-        working_.replace(highlightStart_, highlightLength_, core::ToLf(replacement));
+    const core::spelling::ChangeOutcome changed = session_.Change(replacement);
+    if (changed.replaced) {
         ShowWorkingText();
         txtWord->clear();
-        position_ -= highlightLength_ + 1;
-    } else {
-        ctx_.platform.messages.Show(text::Note(text::kNothingChanged, text::kNothingChangedTitle));
     }
+    if (changed.message) ctx_.platform.messages.Show(*changed.message);
     txtWord->setEnabled(false);
-    Ignore();
+    ScanOn();
 }
 
 void frmCheckSpelling::Learn() {
     std::string word;
     if (!TypedText(ctx_, txtWord->text(), word)) return;
-    word = core::Trim(word);
-    if (word.empty()) {
-        cmdContinue->setFocus();
-        return;
-    }
-    if (HighlightedText().trimmed().size() > static_cast<int>(core::spelling::kLearnedLongest)) {
-        ctx_.platform.messages.Show(text::Note(text::kTooLong, text::kTooLongTitle));
-        txtStringDisplay->setFocus();
-        return;
-    }
-    txtWord->setEnabled(true);
-    core::Result<core::spelling::LetterIndex> learned =
-        core::spelling::Learn(ctx_.platform.files, lists_->learnedPath, word);
+    core::Result<core::spelling::LearnOutcome> learned = session_.Learn(*lists_, word);
     if (!learned.Ok()) {
+        // The word field opened for the learning, and stays open behind the
+        // message.
+        txtWord->setEnabled(true);
         ListsFailed(learned.status());
         return;
     }
-    lists_->learnedIndex = *learned;
-    Ignore();
+    if (learned->message) {
+        ctx_.platform.messages.Show(*learned->message);
+        txtStringDisplay->setFocus();
+        return;
+    }
+    if (!learned->learned) {
+        cmdContinue->setFocus();
+        return;
+    }
+    ScanOn();
 }
 
 void frmCheckSpelling::LookUp() {
-    const std::string highlighted =
-        working_.substr(std::min(highlightStart_, working_.size()), highlightLength_);
-    frmSelect select(ctx_, *lists_,
-                     frmSelect::Question{currentWord_, finished_, highlighted, searchPosition_},
+    const std::string highlighted = session_.HighlightedText();
+    frmSelect select(ctx_, lists_->Lists(),
+                     frmSelect::Question{session_.CurrentWord(), session_.Finished(), highlighted,
+                                         session_.SearchPosition()},
                      this);
     select.exec();
     if (select.ListsFailed()) {
-        closing_ = true;
+        session_.Abandon();
         QMetaObject::invokeMethod(
             this, [this] { reject(); }, Qt::QueuedConnection);
         return;
     }
-    if (finished_) return;
+    if (session_.Finished()) return;
     const std::string& chosen = select.Result();
-    if (!chosen.empty() && chosen != highlighted) {
+    if (session_.IsChoice(chosen)) {
         txtWord->setText(Q(chosen));
         txtWord->setEnabled(false);
         Change();
@@ -331,37 +300,30 @@ void frmCheckSpelling::LookUp() {
 }
 
 void frmCheckSpelling::Recheck() {
-    position_ = 0;
-    finished_ = false;
-    Ignore();
+    session_.Recheck();
+    ScanOn();
 }
 
-void frmCheckSpelling::CancelCheck() {
-    finished_ = true;
-    FinishedCheck();
-}
+void frmCheckSpelling::CancelCheck() { ShowStop(session_.Cancel()); }
 
 void frmCheckSpelling::Done() {
-    finished_ = false;
-    closing_ = true;
-    if (!working_.empty() && working_ != input_) result_ = core::ToCrLf(working_);
+    if (std::optional<std::string> corrected = session_.Done()) result_ = std::move(corrected);
     HideAndRepaint(this, ctx_);
     accept();
 }
 
 void frmCheckSpelling::ListsFailed(const core::Status& status) {
     ctx_.platform.messages.Show(status.message);
-    closing_ = true;
     QMetaObject::invokeMethod(
         this, [this] { reject(); }, Qt::QueuedConnection);
 }
 
 void frmCheckSpelling::RestoreText() {
-    if (txtStringDisplay->toPlainText() != Shown(working_)) ShowWorkingText();
+    if (txtStringDisplay->toPlainText() != Shown(session_.WorkingText())) ShowWorkingText();
     if (txtWord->isEnabled()) {
         txtWord->setFocus();
     } else {
-        Highlight();
+        Highlight(session_.HighlightStart(), session_.HighlightLength());
         txtStringDisplay->setFocus();
     }
 }
@@ -408,7 +370,7 @@ void frmCheckSpelling::keyPressEvent(QKeyEvent* event) {
     // it has finished, Escape ends the dialog as Done does: a minimised
     // modal dialog without a taskbar entry could not be found again, and
     // the program would stay blocked with the entry unsaved.
-    if (!finished_) {
+    if (!session_.Finished()) {
         CancelCheck();
     } else {
         Done();

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
-#include "core/spelling/word_lists.h"
+#include "core/spelling/spell_session.h"
 
 class QFrame;
 class QLabel;
@@ -20,7 +20,9 @@ struct UiContext;
 
 // The check dialog: walks the text word by word and stops at every word
 // neither list nor the ignore list knows. The text is corrected here; Done
-// hands it back when it changed.
+// hands it back when it changed. The check itself is the core's
+// SpellSession: the dialog hands it the button presses and shows what it
+// returns.
 class frmCheckSpelling : public QDialog {
     Q_OBJECT
   public:
@@ -42,7 +44,7 @@ class frmCheckSpelling : public QDialog {
     QPushButton* cmdDone;
     QListWidget* lstIgnoreAll;  // hidden
 
-    bool LoadFailed() const { return !lists_.has_value(); }
+    bool LoadFailed() const { return lists_ == nullptr; }
     // After Done: the corrected text when it is not empty and differs from
     // the text given; nothing otherwise (and after any other way out).
     const std::optional<std::string>& Result() const { return result_; }
@@ -55,8 +57,10 @@ class frmCheckSpelling : public QDialog {
   private:
     void Start();
     void EnterChecking();
-    void Scan();
-    void StopAt(const std::string& word);
+    // The checking state, then the session's scan, then what it stopped at.
+    void ScanOn();
+    void ShowStop(const core::spelling::CheckStop& stop);
+    void StopAt(const core::spelling::UnknownWord& unknown);
     void FinishedCheck();
     void Ignore();
     void IgnoreAll();
@@ -69,23 +73,14 @@ class frmCheckSpelling : public QDialog {
     // A failure of the word lists: shown, and the dialog closes without Done.
     void ListsFailed(const core::Status& status);
     void ShowWorkingText();
-    void Highlight();
+    void Highlight(std::size_t start, std::size_t length);
     void RestoreText();
-    QString HighlightedText() const;
 
     UiContext& ctx_;
-    std::string input_;    // as given, LF line breaks
-    std::string working_;  // LF line breaks, so positions are the text box's
-    std::optional<core::spelling::WordLists> lists_;
-    std::set<std::string> ignored_;
-    std::string currentWord_;
-    std::size_t position_ = 0;
-    std::size_t highlightStart_ = 0;
-    std::size_t highlightLength_ = 0;
-    long searchPosition_ = 0;
-    bool finished_ = false;
+    // Empty when the lists could not be loaded.
+    std::unique_ptr<core::spelling::WordListFiles> lists_;
+    core::spelling::SpellSession session_;
     bool started_ = false;
-    bool closing_ = false;
     std::optional<std::string> result_;
 };
 

@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "core/formats/messages.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/entry_access.h"
 #include "core/windows/messages.h"
 #include "ui/common/commands.h"
@@ -135,7 +136,7 @@ void frmTemplate::BuildMenus() {
     });
     on(mnuLastEntry, [this] {
         SaveIfChanged();
-        (void)ShowRecord(State().LastRecord);
+        (void)ShowRecord(core::DiaryRefOf(ctx_.session).lastRecord);
     });
     on(mnuCalendar, [this] { GotoCalendar(); });
 

@@ -12,6 +12,7 @@
 #include "core/common/cp1252.h"
 #include "core/prefs/preferences.h"
 #include "core/storage/companion_files.h"
+#include "core/storage/diary_ref.h"
 #include "core/windows/messages.h"
 #include "platform/qt/twips.h"
 #include "platform/qtcore/qstring_convert.h"
@@ -74,7 +75,7 @@ bool frmScratchpad::Open() {
     if (opening.store) core::ShowIfAny(ctx_.platform.messages, core::WriteHeader(session));
 
     core::Result<std::string> note = core::ReadPadNote(session, true);
-    if (!note.Ok() && note.status().code == static_cast<int>(core::PadCode::Damaged)) {
+    if (!note.Ok() && note.status().code == core::PadCode::Damaged) {
         // What is left of the damaged file is kept aside, never overwritten.
         core::Result<platform::Message> aside = core::SetDamagedPadAside(session);
         ctx_.platform.messages.Show(aside.Ok() ? *aside : aside.status().message);
@@ -161,8 +162,8 @@ void frmScratchpad::TextChanged() {
             // The box holds no more, as a text box with its length limit.
             keep = false;
         } else {
-            const core::Status check = core::CheckPadNote(stored, ctx_.state().EntryKeyValues,
-                                                          ctx_.state().Seal != nullptr);
+            const core::Status check = core::CheckPadNote(
+                stored, core::DiaryRefOf(ctx_.session).key, ctx_.state().Seal != nullptr);
             if (!check.Ok()) {
                 ctx_.platform.messages.Show(check.message);
                 keep = false;

@@ -23,10 +23,10 @@
 #include "core/common/text.h"
 #include "core/prefs/preferences.h"
 #include "core/shell/close_diary.h"
-#include "core/shell/diary_ref.h"
 #include "core/shell/entry_controller.h"
 #include "core/shell/open_diary.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/entry_access.h"
 #include "core/storage/save_entry.h"
 #include "core/windows/messages.h"
@@ -152,11 +152,12 @@ void frmTemplate::ShowEntry() {
 
 void frmTemplate::UpdateNavigation() {
     core::SessionState& s = State();
-    const core::NavigationState nav = core::NavigationEnabling(s.Shown.ShownRecord, s.LastRecord);
+    const long lastRecord = core::DiaryRefOf(ctx_.session).lastRecord;
+    const core::NavigationState nav = core::NavigationEnabling(s.Shown.ShownRecord, lastRecord);
     if (ctx_.main != nullptr) {
         // The bar follows the entry on show; only the user's own scrolling
         // moves to another entry.
-        ctx_.main->FollowEntry(s.Shown.ShownRecord, s.LastRecord);
+        ctx_.main->FollowEntry(s.Shown.ShownRecord, lastRecord);
         for (int position = 3; position <= 10; ++position) {
             ctx_.main->SetToolbarButtonEnabled(position, true);
         }
@@ -238,8 +239,8 @@ void frmTemplate::Move(long (*move)(long shown, long lastRecord)) {
     SaveIfChanged();
     const core::SessionState& s = State();
     // A failed read leaves the entry on show the one that was read last.
-    const std::optional<core::EntryRecord> entry =
-        core::GoToRecord(ctx_.session, move(s.Shown.ShownRecord, s.LastRecord));
+    const std::optional<core::EntryRecord> entry = core::GoToRecord(
+        ctx_.session, move(s.Shown.ShownRecord, core::DiaryRefOf(ctx_.session).lastRecord));
     if (entry) ShowEntry();
     UpdateNavigation();
     if (entry) CaretToStart();
@@ -309,7 +310,8 @@ void frmTemplate::ChangePassword() {
 
 void frmTemplate::Find() {
     SaveIfChanged();
-    if (const core::Status allowed = core::FindAllowed(State().LastRecord); !allowed.Ok()) {
+    if (const core::Status allowed = core::FindAllowed(core::DiaryRefOf(ctx_.session).lastRecord);
+        !allowed.Ok()) {
         core::ShowIfAny(ctx_.platform.messages, allowed);
         return;
     }

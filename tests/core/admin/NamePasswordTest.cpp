@@ -3,10 +3,10 @@
 #include "core/admin/name_password.h"
 #include "core/shell/catalogue.h"
 #include "core/shell/close_diary.h"
-#include "core/shell/diary_ref.h"
 #include "core/shell/entry_controller.h"
 #include "core/shell/open_diary.h"
 #include "core/shell/shell_fixture.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/entry_access.h"
 #include "core/storage/seal_store.h"
 
@@ -317,7 +317,7 @@ class StoreWithSeal : public ShellFixture {
         if (!OpenDiaryFiles(later)) return std::nullopt;
         Found found{
             DiaryHeader(cat.Slot(1).header).OwnerName(), IsSealedHeader(cat.Slot(1).header), {}};
-        for (long r = 2; r <= st.LastRecord; ++r) {
+        for (long r = 2; r <= DiaryRefOf(later).lastRecord; ++r) {
             auto read = ReadEntry(platform.files, DiaryRefOf(later), r);
             std::string text =
                 read.Ok() && read->decipher.Ok() ? Trim(read->entry.text) : "<unread>";

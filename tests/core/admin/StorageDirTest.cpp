@@ -117,7 +117,7 @@ TEST_F(MoveFiles, ANameTakenInTheNewDirectoryIsRefusedBeforeAnythingIsCopied) {
     files.Put("/new/D0000002.qmp", "someone else's");
     Status s = MoveDiaryFiles(files, kOld, kNew);
     EXPECT_EQ(s.kind, StatusKind::Refused);
-    EXPECT_EQ(s.code, static_cast<int>(MoveCode::NamesTaken));
+    EXPECT_EQ(s.code, MoveCode::NamesTaken);
     EXPECT_EQ(s.message.text,
               "The new directory already holds diary files of the same names (D0000002.qmp). "
               "Nothing was moved. Move or rename those files first, or choose another "
@@ -157,7 +157,7 @@ TEST_P(MoveCopyFails, RemovesTheCopiesAndLeavesEveryFileInTheOldDirectory) {
         files.FailPath("/new/D0000002.qmd", FileError::DeviceIo);
     Status s = MoveDiaryFiles(files, kOld, kNew);
     EXPECT_EQ(s.kind, StatusKind::Failed);
-    EXPECT_EQ(s.code, static_cast<int>(c.code));
+    EXPECT_EQ(s.code, c.code);
     EXPECT_EQ(s.message.text, c.text);
     EXPECT_EQ(s.message.title, c.title);
     EXPECT_EQ(s.message.icon, Icon::Critical);
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MoveFiles, ANewDirectoryThatIsNotThereCopiesNothing) {
     Status s = MoveDiaryFiles(files, kOld, "/gone/");
-    EXPECT_EQ(s.code, static_cast<int>(MoveCode::CopyFailed));
+    EXPECT_EQ(s.code, MoveCode::CopyFailed);
     EXPECT_EQ(s.error, FileError::PathNotFound);
     EXPECT_EQ(In(kOld), All());
 }
@@ -188,7 +188,7 @@ TEST_F(MoveFiles, AnOriginalThatCannotBeDeletedLeavesTheNewDirectoryComplete) {
     RemoveFailingFiles failing(files);
     failing.failRemoving.insert("/old/D0000002.qmp");
     Status s = MoveDiaryFiles(failing, kOld, kNew);
-    EXPECT_EQ(s.code, static_cast<int>(MoveCode::OriginalsLeft));
+    EXPECT_EQ(s.code, MoveCode::OriginalsLeft);
     EXPECT_EQ(s.message.title, "Fatal Disk/File Access Error");
     EXPECT_EQ(In(kNew), Family());
     std::vector<std::string> left = Others();
@@ -216,7 +216,7 @@ TEST_F(MoveFiles, TheSettingNamesTheNewDirectoryBeforeAnyOriginalGoes) {
         });
         EXPECT_EQ(oldAtTheSetting, All());
         if (settingFails) {
-            EXPECT_EQ(s.code, static_cast<int>(MoveCode::SettingNotSaved));
+            EXPECT_EQ(s.code, MoveCode::SettingNotSaved);
             EXPECT_EQ(settings.Get("FileAccess", "Directory", ""), kOld);
             EXPECT_EQ(In(kOld), All());
             EXPECT_EQ(In(kNew), std::vector<std::string>{});
@@ -278,7 +278,7 @@ TEST_P(StorageSettingAfterMove, ANotWrittenSettingSendsTheFilesBackWhereTheNextS
         EXPECT_EQ(In(kNew), inNew);
         return;
     }
-    EXPECT_EQ(saved.code, static_cast<int>(MoveCode::SettingNotSaved));
+    EXPECT_EQ(saved.code, MoveCode::SettingNotSaved);
     EXPECT_EQ(saved.message.text,
               "An unexpected error has occured while trying to change Quillmark's operating "
               "directory(s). You must restart Quillmark.");

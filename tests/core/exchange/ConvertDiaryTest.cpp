@@ -211,7 +211,11 @@ class ConvertChoice : public Convert, public ::testing::WithParamInterface<Choic
 TEST_P(ConvertChoice, IsCheckedBeforeAnythingIsRead) {
     const ChoiceCase& c = GetParam();
     core::Status s = core::CheckConvertChoice(fake.memoryFiles, c.path, c.type, c.count);
-    EXPECT_EQ(s.code, static_cast<int>(c.code));
+    if (c.code == core::ConvertCode{}) {
+        EXPECT_TRUE(s.code.None());
+    } else {
+        EXPECT_EQ(s.code, c.code);
+    }
     EXPECT_EQ(s.message.text, c.text);
     EXPECT_EQ(s.message.title, c.title);
 }

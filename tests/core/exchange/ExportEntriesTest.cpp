@@ -106,11 +106,11 @@ TEST_F(Export, DatesMustBeDatesAndAreExchangedWhenReversed) {
     EXPECT_EQ(to, "03-10-1996");
     std::string bad = "13-45-1996", good = "03-01-1996";
     core::Status s = core::CheckExportDates(bad, good);
-    EXPECT_EQ(s.code, static_cast<int>(core::ExportCode::InvalidFrom));
+    EXPECT_EQ(s.code, core::ExportCode::InvalidFrom);
     EXPECT_EQ(s.message.text, "Invalid date. Please re-enter.");
     EXPECT_EQ(s.message.title, "Invalid Date");
     s = core::CheckExportDates(good, bad);
-    EXPECT_EQ(s.code, static_cast<int>(core::ExportCode::InvalidTo));
+    EXPECT_EQ(s.code, core::ExportCode::InvalidTo);
 }
 
 TEST_F(Export, ARangeWhollyOutsideTheDiaryIsRefused) {
@@ -195,7 +195,7 @@ TEST_F(Export, OverwriteAskedByFileNameDeclinedKeepsTheFile) {
     fake.messages.WillAnswer(Answer::No);
     auto done = Range("06-01-1996", "06-10-1996");
     ASSERT_FALSE(done.Ok());
-    EXPECT_EQ(done.status().code, static_cast<int>(core::ExportCode::OverwriteDeclined));
+    EXPECT_EQ(done.status().code, core::ExportCode::OverwriteDeclined);
     ASSERT_EQ(fake.messages.Shown().size(), 1u);
     EXPECT_EQ(fake.messages.Shown()[0].text, "Exported.qmx already exists.  Overwrite?");
     EXPECT_EQ(fake.messages.Shown()[0].title, "Overwrite?");
@@ -208,7 +208,7 @@ TEST_F(Export, OverwriteConfirmedDeletesTheOldFileBeforeTheRangeIsChecked) {
     fake.messages.WillAnswer(Answer::Yes);
     auto done = Range("07-01-1996", "08-01-1996");
     ASSERT_FALSE(done.Ok());
-    EXPECT_EQ(done.status().code, static_cast<int>(core::ExportCode::InvalidRange));
+    EXPECT_EQ(done.status().code, core::ExportCode::InvalidRange);
     EXPECT_FALSE(Exists(kTarget));
 }
 

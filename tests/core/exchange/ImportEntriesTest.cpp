@@ -5,12 +5,17 @@
 #include "core/exchange/import_entries.h"
 #include "core/exchange/messages.h"
 #include "core/shell/catalogue.h"
+#include "core/storage/diary_file.h"
 #include "exchange_fixture.h"
 
 namespace {
 
 using namespace exchange_test;
 using platform::FileError;
+
+// What the rebuilt header says of the new file.
+long LastRecordOf(std::string header) { return core::DiaryHeader(header).LastRecord(); }
+int RecordLengthOf(std::string header) { return core::DiaryHeader(header).RecordLength(); }
 
 const std::string kSource = "/out/Exported.qmx";
 const std::string kTmp = std::string(kDir) + "TmpDiary.tmp";
@@ -85,8 +90,8 @@ TEST_P(RoundTrip, MergesTwoDiariesWithDifferentKeys) {
                                                   {"06-08-1996", false, "Bob eight"},
                                                   {"06-09-1996", e, "Ann nine"},
                                                   {"06-10-1996", true, "Bob ten"}}));
-    EXPECT_EQ(done->lastRecord, 7);
-    EXPECT_EQ(done->recordLength, 1002);
+    EXPECT_EQ(LastRecordOf(done->header), 7);
+    EXPECT_EQ(RecordLengthOf(done->header), 1002);
     core::DiaryHeader h(catalog.Slot(bob).header);
     EXPECT_EQ(h.Raw(core::field::LastRecord), "7    ");
     EXPECT_EQ(h.Raw(core::field::RecordLength), "1002 ");
@@ -178,7 +183,7 @@ TEST_F(Import, EntriesBeforeBetweenAndAfterTheDiaryTakeTheirPlaces) {
     EXPECT_EQ(dates,
               (std::vector<std::string>{"06-01-1996", "06-03-1996", "06-04-1996", "06-05-1996",
                                         "06-06-1996", "07-01-1996", "07-02-1996"}));
-    EXPECT_EQ(done->lastRecord, 8);
+    EXPECT_EQ(LastRecordOf(done->header), 8);
 }
 
 TEST_F(Import, ProgressRunsOverTheDiaryRecords) {
@@ -201,7 +206,7 @@ TEST_F(Import, TheRecordLengthFollowsTheLongestRecordWritten) {
     auto done = ImportInto(me, options);
     ASSERT_TRUE(done.Ok());
     // Counted as len A + len B: 1511 + 15.
-    EXPECT_EQ(done->recordLength, 1511 + 15 + 2);
+    EXPECT_EQ(RecordLengthOf(done->header), 1511 + 15 + 2);
     EXPECT_EQ(EntriesOf(me)[0].text, longText + "\r\n\r\ntail");
     // Shorter than before: an import can shrink the record length.
     const int small = AddDiary("Small", Key(4), {{"01-01-1990", false, "x"}}, 5000);
@@ -226,7 +231,7 @@ TEST_F(Import, MergesTooLongAreListedAndKeepTheDiaryEntry) {
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0].text, mine);
     EXPECT_EQ(after[1].text, "short\r\n\r\nmore");
-    EXPECT_EQ(done->recordLength, 20011 + 2);
+    EXPECT_EQ(RecordLengthOf(done->header), 20011 + 2);
 }
 
 TEST_F(Import, AProtectedSourceNeedsItsPasswordInAnyCase) {

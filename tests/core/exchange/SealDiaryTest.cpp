@@ -32,7 +32,7 @@ class SealedDiary : public DiaryFixture {
         return core::SealDiary(session, 1, core::seal::TestLimits(), core::seal::SystemRandom(),
                                progress);
     }
-    int Length() const { return state.RecordLength; }
+    int Length() const { return RecordLength(); }
     std::string Record(long n) const { return core::Trim(StoredRecord(n, Length())); }
     // Writes `text` as record n in place, as someone with the file would.
     void PutRecord(long n, const std::string& text) {
@@ -46,7 +46,7 @@ class SealedDiary : public DiaryFixture {
     }
     std::vector<std::string> Texts() {
         std::vector<std::string> texts;
-        for (long r = 2; r <= state.LastRecord; ++r) {
+        for (long r = 2; r <= LastRecord(); ++r) {
             auto read = core::ReadEntry(platform.files, Diary(), r);
             EXPECT_TRUE(read.Ok());
             EXPECT_TRUE(!read.Ok() || read->decipher.Ok()) << r;
@@ -81,12 +81,12 @@ TEST_F(SealedDiary, HoldsNoPlainTextNorPasswordAndReadsBackEveryEntry) {
     EXPECT_EQ(Record(5), "03-04-20260");  // an empty day stays an empty record
     EXPECT_EQ(Texts(), kTexts);
     EXPECT_EQ(Check(), std::vector<SealFinding>{});
-    EXPECT_EQ(Seal().code, static_cast<int>(core::SealCode::AlreadySealed));
+    EXPECT_EQ(Seal().code, core::SealCode::AlreadySealed);
 }
 
 TEST_F(SealedDiary, UnsealsToTheSameTextsWithTheWrongPasswordRefused) {
     core::Status wrong = core::UnsealDiary(session, 1, "secrets", progress);
-    EXPECT_EQ(wrong.code, static_cast<int>(core::SealCode::WrongPassword));
+    EXPECT_EQ(wrong.code, core::SealCode::WrongPassword);
     EXPECT_EQ(wrong.message.text, "Incorrect Password. Access Denied.");
     EXPECT_TRUE(fake.memoryFiles.Exists(kSealPath));
 
@@ -97,15 +97,14 @@ TEST_F(SealedDiary, UnsealsToTheSameTextsWithTheWrongPasswordRefused) {
     EXPECT_EQ(Record(3),
               "03-02-20261" + testfiles::EntryEncipher("second day", testfiles::KeyOf(Header())));
     EXPECT_EQ(Texts(), kTexts);
-    EXPECT_EQ(core::UnsealDiary(session, 1, "secret", progress).code,
-              static_cast<int>(core::SealCode::NotSealed));
+    EXPECT_EQ(core::UnsealDiary(session, 1, "secret", progress).code, core::SealCode::NotSealed);
 }
 
 TEST_F(SealedDiary, ANewPasswordRewrapsOnlyTheKey) {
     const std::string entries = File();
     const auto limits = core::seal::TestLimits();
     EXPECT_EQ(core::ChangeSealedPassword(session, 1, "wrong", "new one", limits).code,
-              static_cast<int>(core::SealCode::WrongPassword));
+              core::SealCode::WrongPassword);
     ASSERT_TRUE(core::ChangeSealedPassword(session, 1, "Secret", "New One", limits).Ok());
     EXPECT_EQ(File(), entries);
     EXPECT_FALSE(core::UnlockSeal(platform.files, kDataPath, "secret").Ok());
@@ -157,10 +156,12 @@ struct Tamper {
 class TamperedDiary : public SealedDiary {
   public:
     using SealedDiary::File;
+    using SealedDiary::LastRecord;
     using SealedDiary::Length;
     using SealedDiary::PutRecord;
     using SealedDiary::Record;
     using SealedDiary::Save;
+    using SealedDiary::SetLastRecord;
     platform::FakePlatform& Fake() { return fake; }
     core::SessionState& State() { return state; }
 };
@@ -214,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](TamperedDiary& d) {
                    d.PutRecord(3, d.Record(4));
                    d.PutRecord(4, d.Record(5));
-                   d.State().LastRecord -= 1;
+                   d.SetLastRecord(d.LastRecord() - 1);
                },
                {{"03-02-2026", std::string(msg::kCheckRemoved)}}},
         Tamper{"FileCutShort",
@@ -264,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SealedDiary, WithoutKeysTheStructureStillShowsMissingAndForeignRecords) {
     PutRecord(3, Record(4));
     PutRecord(4, Record(5));
-    state.LastRecord -= 1;
+    SetLastRecord(LastRecord() - 1);
     EXPECT_EQ(core::CheckSeal(platform.files, Diary(), nullptr, nullptr),
               (std::vector<SealFinding>{{"03-02-2026", std::string(msg::kCheckRemoved)}}));
 }
@@ -276,7 +277,7 @@ TEST_F(SealedDiary, AFailedUnsealingOrSealingLeavesTheDiaryAsItWas) {
     fake.memoryFiles.FailPath(copy, platform::FileError::DiskFull);
     core::Status failed = core::UnsealDiary(session, 1, "secret", progress);
     EXPECT_EQ(failed.kind, core::StatusKind::Failed);
-    EXPECT_EQ(failed.message.text, std::string(msg::kOutOfDiskSpace));
+    EXPECT_EQ(failed.message.text, std::string(core::failure_text::kOutOfSpaceReattempt));
     EXPECT_EQ(File(), sealed);
     EXPECT_EQ(fake.memoryFiles.Get(kSealPath), sealFile);
     EXPECT_FALSE(fake.memoryFiles.Exists(copy));

@@ -11,9 +11,9 @@
 
 #include "../storage/storage_fixture.h"
 #include "core/common/text.h"
-#include "core/shell/diary_ref.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/open_diary.h"
 #include "platform/fake/fakes.h"
 #include "support/diary_bytes.h"
@@ -62,14 +62,7 @@ class ExchangeFixture : public ::testing::Test {
         return slot;
     }
 
-    void Open(int slot) {
-        state.OpenSlot = slot;
-        std::string header = catalog.Slot(slot).header;
-        core::DiaryHeader h(header);
-        state.LastRecord = h.LastRecord();
-        state.RecordLength = h.RecordLength();
-        state.EntryKeyValues = core::KeyValuesFromHeader(header);
-    }
+    void Open(int slot) { state.OpenSlot = slot; }
 
     std::string Path(int slot) const { return kDir + catalog.Slot(slot).fileName; }
     std::string Bytes(const std::string& path) const { return fake.memoryFiles.Get(path); }

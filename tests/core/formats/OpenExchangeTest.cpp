@@ -7,6 +7,7 @@
 #include "core/exchange/export_entries.h"
 #include "core/formats/messages.h"
 #include "core/formats/open_exchange.h"
+#include "core/storage/diary_ref.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_P(TypedRange, IsCheckedAsTheExchangeExportChecksIt) {
     auto range = core::TypedRange(from, to);
     ASSERT_EQ(range.Ok(), t.ok);
     if (!t.ok) {
-        EXPECT_EQ(range.status().code, static_cast<int>(t.refusal));
+        EXPECT_EQ(range.status().code, t.refusal);
         EXPECT_EQ(range.status().message.text, "Invalid date. Please re-enter.");
         return;
     }
@@ -194,7 +195,7 @@ TEST_F(OpenExchangeDiary, ImportMergesAndTheSessionFollowsTheNewFile) {
         core::ImportIntoOpenDiary(session, OpenFormat::Json, "/out/in.json", true, false, none);
     ASSERT_TRUE(done.Ok()) << done.status().message.text;
     EXPECT_EQ(done->kept, std::vector<std::string>{"\xF0\x9F\x98\x80"});
-    EXPECT_EQ(state.LastRecord, 5);
+    EXPECT_EQ(core::DiaryRefOf(session).lastRecord, 5);
     EXPECT_EQ(core::DiaryHeader(catalog.Slot(slot_).header).LastRecord(), 5);
     EXPECT_EQ(EntriesOf(slot_),
               (std::vector<Entry>{Entry{"12-01-2026", false, "first"},
@@ -218,7 +219,7 @@ TEST_F(OpenExchangeDiary, RefusedSourceChangesNothing) {
         << done.status().message.text;
     EXPECT_EQ(Bytes(Path(slot_)), before);
     EXPECT_EQ(catalog.Slot(slot_).header, header);
-    EXPECT_EQ(state.LastRecord, 4);
+    EXPECT_EQ(core::DiaryRefOf(session).lastRecord, 4);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "core/printing/messages.h"
 #include "core/printing/print_run.h"
-#include "core/shell/diary_ref.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/messages.h"
 #include "core/storage/storage_fixture.h"
 #include "platform/fake/fake_printer.h"

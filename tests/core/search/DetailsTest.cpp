@@ -169,7 +169,7 @@ struct AddCase {
     const char* name;
     std::vector<std::string> keys;
     const char* typed;
-    int refusal;  // 0 = added
+    core::StatusCode refusal;  // none: added
     const char* text;
     const char* title;
     std::vector<std::string> after;
@@ -194,24 +194,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AddCase{"SortedWithoutRegardToCase",
                               {"apple", "Cherry"},
                               " banana ",
-                              0,
+                              {},
                               "",
                               "",
                               {"apple", "banana", "Cherry"}},
-                      AddCase{"Eleventh", kTen, "k", 1,
+                      AddCase{"Eleventh", kTen, "k", core::KeywordRefusal::TenAlready,
                               "Quillmark supported up to 10 key words per entry.",
                               "Only 10 Key Words", kTen},
                       AddCase{"SameButForCase",
                               {"Holiday"},
                               " hOLIDAY",
-                              2,
+                              core::KeywordRefusal::AlreadyListed,
                               "That keyword is already in your list.",
                               "Already A Keyword",
                               {"Holiday"}},
                       AddCase{"Empty",
                               {"x"},
                               "   ",
-                              3,
+                              core::KeywordRefusal::Empty,
                               "You must enter a keyword first, then click 'Add'.",
                               "Enter Word First",
                               {"x"}}),

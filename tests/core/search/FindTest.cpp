@@ -2,7 +2,7 @@
 
 #include "../storage/storage_fixture.h"
 #include "core/search/find.h"
-#include "core/shell/diary_ref.h"
+#include "core/storage/diary_ref.h"
 
 namespace {
 
@@ -159,7 +159,7 @@ struct RangeCase {
     const char* name;
     const char* from;
     const char* to;
-    int refusal;  // 0 = accepted
+    core::StatusCode refusal;  // none: accepted
     const char* text;
     const char* title;
     bool swapped;
@@ -170,7 +170,7 @@ class SearchRange : public ::testing::TestWithParam<RangeCase> {};
 TEST_P(SearchRange, ChecksSwapsAndRefusesWithTheSpan) {
     const RangeCase& c = GetParam();
     auto range = core::CheckSearchRange(c.from, c.to, core::DiarySpan{"01-01-1997", "04-01-1997"});
-    if (c.refusal == 0) {
+    if (c.refusal.None()) {
         ASSERT_TRUE(range.Ok());
         EXPECT_EQ(range->swapped, c.swapped);
         EXPECT_LE(range->from, range->to);
@@ -185,20 +185,20 @@ TEST_P(SearchRange, ChecksSwapsAndRefusesWithTheSpan) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SearchRange,
     ::testing::Values(
-        RangeCase{"Inside", "01-02-1997", "02-01-1997", 0, "", "", false},
-        RangeCase{"Swapped", "03-01-1997", "01-02-1997", 0, "", "", true},
-        RangeCase{"OverlapsStart", "06-01-1996", "01-01-1997", 0, "", "", false},
-        RangeCase{"OverlapsEnd", "03-01-1997", "12-31-1999", 0, "", "", false},
-        RangeCase{"CoversAll", "01-01-1990", "01-01-2000", 0, "", "", false},
-        RangeCase{"InvalidFrom", "13-01-1997", "01-01-1997", 2, "Please enter a valid date.",
-                  "Invalid Date", false},
-        RangeCase{"InvalidTo", "01-01-1997", "nonsense", 3, "Please enter a valid date.",
-                  "Invalid Date", false},
-        RangeCase{"WhollyBefore", "01-01-1990", "12-31-1996", 4,
+        RangeCase{"Inside", "01-02-1997", "02-01-1997", {}, "", "", false},
+        RangeCase{"Swapped", "03-01-1997", "01-02-1997", {}, "", "", true},
+        RangeCase{"OverlapsStart", "06-01-1996", "01-01-1997", {}, "", "", false},
+        RangeCase{"OverlapsEnd", "03-01-1997", "12-31-1999", {}, "", "", false},
+        RangeCase{"CoversAll", "01-01-1990", "01-01-2000", {}, "", "", false},
+        RangeCase{"InvalidFrom", "13-01-1997", "01-01-1997", core::FindRefusal::InvalidFrom,
+                  "Please enter a valid date.", "Invalid Date", false},
+        RangeCase{"InvalidTo", "01-01-1997", "nonsense", core::FindRefusal::InvalidTo,
+                  "Please enter a valid date.", "Invalid Date", false},
+        RangeCase{"WhollyBefore", "01-01-1990", "12-31-1996", core::FindRefusal::OutOfSpan,
                   "Invalid date range. Please enter a range within this date range: 01-01-1997 - "
                   "04-01-1997.",
                   "Invalid Dates", false},
-        RangeCase{"WhollyAfterSwapped", "01-01-2000", "04-02-1997", 4,
+        RangeCase{"WhollyAfterSwapped", "01-01-2000", "04-02-1997", core::FindRefusal::OutOfSpan,
                   "Invalid date range. Please enter a range within this date range: 01-01-1997 - "
                   "04-01-1997.",
                   "Invalid Dates", false}),

@@ -19,7 +19,9 @@ class CreateNewDiary : public ShellFixture {
             CreateDiary(session, name, pw, again, Placement{120, 240, 4830, 7380, 0});
         if (!created.Ok()) {
             ShowIfAny(fakes.messages, created.status());
-            return static_cast<CreateResult>(created.status().code);
+            const auto code = created.status().code.As<CreateResult>();
+            EXPECT_TRUE(code.has_value()) << "a reason that is not creating's own";
+            return code.value_or(CreateResult::Created);
         }
         state.OpenSlot = *created;
         return CreateResult::Created;

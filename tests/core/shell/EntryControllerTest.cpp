@@ -21,9 +21,7 @@ class EntryController : public ShellFixture {
         PutDiary("D0000001.qmd", NewHeader("Ann"), entries);
         ASSERT_TRUE(ScanDiaries(session));
         state.OpenSlot = 1;
-        state.LastRecord = 6;
         state.Shown.ShownRecord = 6;
-        state.EntryKeyValues = KeyValuesFromHeader(catalog.Slot(1).header);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
 #include "core/shell/shell_fixture.h"
+#include "core/storage/diary_ref.h"
 
 namespace core::testing {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(OpenClose, ANewDiaryGetsExactlyOneRecordForToday) {
     Diary({});
     const std::optional<EntryRecord> opened = OpenDiaryFiles(session);
     ASSERT_TRUE(opened);
-    EXPECT_EQ(state.LastRecord, 2);
+    EXPECT_EQ(DiaryRefOf(session).lastRecord, 2);
     EXPECT_EQ(state.Shown.ShownRecord, 2);
     EXPECT_EQ(state.NewestEntryDate, Today());
     EXPECT_EQ(Field(Header(), field::LastRecord), "00002");
@@ -61,7 +62,7 @@ TEST_F(OpenClose, ANewDiaryGetsExactlyOneRecordForToday) {
 TEST_F(OpenClose, NewestEntryOfYesterdayGetsTodayAppended) {
     Diary({DayFromToday(-3), DayFromToday(-1)});
     ASSERT_TRUE(OpenDiaryFiles(session));
-    EXPECT_EQ(state.LastRecord, 4);
+    EXPECT_EQ(DiaryRefOf(session).lastRecord, 4);
     EXPECT_EQ(state.Shown.ShownRecord, 4);
     EXPECT_EQ(state.NewestEntryDate, Today());
     EXPECT_EQ(Field(StoredHeader("D0000001.qmd"), field::LastRecord), "00004");
@@ -73,7 +74,7 @@ TEST_F(OpenClose, NewestEntryOfTodayIsShownAsItIs) {
     const auto before = Files().Files();
     const std::optional<EntryRecord> opened = OpenDiaryFiles(session);
     ASSERT_TRUE(opened);
-    EXPECT_EQ(state.LastRecord, 3);
+    EXPECT_EQ(DiaryRefOf(session).lastRecord, 3);
     EXPECT_EQ(opened->record, 3);
     EXPECT_EQ(opened->head.date, Today());
     EXPECT_FALSE(opened->head.enciphered);
@@ -85,7 +86,7 @@ TEST_F(OpenClose, NewestEntryOfTomorrowGivesTheClockMessageAndNoRecord) {
     Diary({Today(), DayFromToday(1)});
     WillShow();
     ASSERT_TRUE(OpenDiaryFiles(session));
-    EXPECT_EQ(state.LastRecord, 3);
+    EXPECT_EQ(DiaryRefOf(session).lastRecord, 3);
     EXPECT_EQ(state.NewestEntryDate, DayFromToday(1));
     ASSERT_EQ(fakes.messages.Shown().size(), 1u);
     EXPECT_EQ(fakes.messages.Shown()[0].text,
@@ -130,7 +131,7 @@ TEST_P(AppendTodayFailure, IsReportedAndTheNewestEntryStays) {
     Files().FailWritesAfter(0, GetParam().error);
     WillShow();
     ASSERT_TRUE(OpenDiaryFiles(session));
-    EXPECT_EQ(state.LastRecord, 2);
+    EXPECT_EQ(DiaryRefOf(session).lastRecord, 2);
     EXPECT_EQ(state.Shown.ShownRecord, 2);
     EXPECT_EQ(state.NewestEntryDate, DayFromToday(-1));
     ASSERT_EQ(fakes.messages.Shown().size(), 1u);
@@ -163,12 +164,12 @@ TEST_F(OpenClose, ClosingDropsAnEmptyNewestEntryMarksLastUsedAndBacksUp) {
     Diary({DayFromToday(-1)});
     ASSERT_EQ(catalog.count, 2);
     ASSERT_TRUE(OpenDiaryFiles(session));
-    ASSERT_EQ(state.LastRecord, 3);
+    ASSERT_EQ(DiaryRefOf(session).lastRecord, 3);
 
     EXPECT_TRUE(CloseDiaryFiles(session, nullptr).Ok());
     EXPECT_EQ(state.OpenSlot, 0);
     EXPECT_EQ(state.Shown.ShownRecord, 0);
-    EXPECT_EQ(state.LastRecord, 2);
+    EXPECT_EQ(DiaryHeader(catalog.Slot(1).header).LastRecord(), 2);
     const std::string stored = StoredHeader("D0000001.qmd");
     EXPECT_EQ(Field(stored, field::LastRecord), "00002");
     EXPECT_EQ(Field(stored, field::LastUsedMark), "1");
@@ -186,7 +187,7 @@ TEST_F(OpenClose, ClosingKeepsAnEntryWithTextAndStoresPlacementRightAligned) {
     ASSERT_TRUE(OpenDiaryFiles(session));
     const Placement window{120, -60, 12000, 19200, 2};
     EXPECT_TRUE(CloseDiaryFiles(session, &window).Ok());
-    EXPECT_EQ(state.LastRecord, 2);
+    EXPECT_EQ(DiaryHeader(catalog.Slot(1).header).LastRecord(), 2);
     const std::string stored = StoredHeader("D0000001.qmd");
     EXPECT_EQ(Field(stored, field::LastRecord), "00002");
     EXPECT_EQ(Field(stored, field::MainTop), " 120");

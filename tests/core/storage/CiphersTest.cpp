@@ -122,7 +122,7 @@ TEST(EntryCipher, FailsInsteadOfWrappingAround) {
 class EntryCipherMessages : public DiaryFixture {};
 
 TEST_F(EntryCipherMessages, FailureShowsError5AndReturnsTheInput) {
-    state.EntryKeyValues = Key({10});
+    MakeDiary({}, 1000, {10});
     fake.messages.AnswerUnexpected();
     auto out = core::EntryEncipher(session, "\xFA");
     EXPECT_FALSE(out.ok);

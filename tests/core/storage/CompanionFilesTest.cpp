@@ -182,7 +182,7 @@ TEST_F(Scratchpad, StoredEncipheredAndPaddedAndReadsBackTrimmed) {
     ASSERT_EQ(bytes.size(), 2002u);
     std::string stored = bytes.substr(2, 2000);
     EXPECT_EQ(stored.substr(0, 21),
-              testfiles::EntryEncipher("Buy stamps\r\nCall Joan", state.EntryKeyValues));
+              testfiles::EntryEncipher("Buy stamps\r\nCall Joan", HeaderKey()));
     EXPECT_EQ(stored.substr(21), std::string(2000 - 21, ' '));
     std::string text;
     bool ok = false;
@@ -194,7 +194,11 @@ TEST_F(Scratchpad, StoredEncipheredAndPaddedAndReadsBackTrimmed) {
 TEST_F(Scratchpad, StoredNoteThatBeginsWithABlankIsNotCutShort) {
     // An earlier version stored a note beginning with a line feed under key
     // value 22 as a blank: 10 + 22 = 32. The blank must reach the decipher.
-    state.EntryKeyValues[1] = 22;
+    {
+        core::EntryKeyValues key = HeaderKey();
+        key[1] = 22;
+        SetKey(key);
+    }
     fake.memoryFiles.Put(kPad, RecordBytes(" pl", 2002));  // 'H' + 40, 'i' + 3
     std::string text;
     bool ok = false;

@@ -322,18 +322,21 @@ TEST_P(WriteHeaderFailure, ReportsAndKeepsTheCatalogueText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, WriteHeaderFailure,
-    ::testing::Values(WriteFailure{"DiskFull", FileError::DiskFull, msg::kOutOfDiskSpace.data(),
+    ::testing::Values(WriteFailure{"DiskFull", FileError::DiskFull,
+                                   core::failure_text::kOutOfSpaceReattempt.data(),
                                    "Cannot Export"},
-                      WriteFailure{"NotReady", FileError::DiskNotReady, msg::kDiskNotReady.data(),
+                      WriteFailure{"NotReady", FileError::DiskNotReady,
+                                   core::failure_text::kNotReadyTryAgain.text.data(),
                                    "Disk Not Ready"},
                       WriteFailure{"ReadOnly", FileError::PathFileAccess,
                                    msg::kWriteHeaderUnexpected.data(), "Error  75"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(HeaderFile, WriteHeaderTextsAreSpelledOut) {
-    EXPECT_EQ(msg::kOutOfDiskSpace,
+    EXPECT_EQ(core::failure_text::kOutOfSpaceReattempt,
               "You are out of disk space. Make room on your disk and reattempt this procedure.");
-    EXPECT_EQ(msg::kDiskNotReady, "Disk not ready. Please correct problem, then try again.");
+    EXPECT_EQ(core::failure_text::kNotReadyTryAgain.text,
+              "Disk not ready. Please correct problem, then try again.");
     EXPECT_EQ(msg::kWriteHeaderUnexpected,
               "An unexpected error has occured while accessing your diary file. File may be "
               "corrupted.");

@@ -82,7 +82,7 @@ TEST_F(EntryAccess, EmptyEntryIsDateAndFlagOnly) {
 TEST_F(EntryAccess, DecipherFailureGivesTheStoredTextAndTheCipherMessage) {
     MakeDiary({}, 1000, {2});
     fake.memoryFiles.Put(kDataPath, File() + RecordBytes("06-01-19961\x01zz", 1000));
-    state.LastRecord = 2;
+    SetLastRecord(2);
     auto read = core::ReadEntry(platform.files, Diary(), 2);
     ASSERT_TRUE(read.Ok());
     EXPECT_EQ(read->entry.text, "\x01zz");
@@ -272,11 +272,11 @@ TEST_F(EntryAccess, DatesCompareAsCalendarDates) {
 TEST_F(EntryAccess, FindOnDamagedDiaryEndsWithItsFailure) {
     MakeDiary(DatedEntries(50));
     const std::string before = File();
-    state.LastRecord = 400;  // beyond the file's end
+    SetLastRecord(400);  // beyond the file's end
     const std::string date = DateOfRecord(20);
     EXPECT_EQ(core::FindRecordByDate(platform.files, Diary(), date).status().error,
               FileError::Damaged);
-    state.LastRecord = 1;
+    SetLastRecord(1);
     EXPECT_EQ(core::FindRecordByDate(platform.files, Diary(), date).status().error,
               FileError::Damaged);
     EXPECT_EQ(File(), before);

@@ -34,9 +34,9 @@ class SaveEntry : public DiaryFixture {
     std::string ReadBack(long record) { return ReadWhole(record); }
     // Every record 1..LastRecord fills the record length exactly.
     void ExpectEveryRecordFills(int recordLength) {
-        ASSERT_EQ(File().size(), static_cast<std::size_t>(recordLength) *
-                                     static_cast<std::size_t>(state.LastRecord));
-        for (long r = 1; r <= state.LastRecord; ++r) {
+        ASSERT_EQ(File().size(),
+                  static_cast<std::size_t>(recordLength) * static_cast<std::size_t>(LastRecord()));
+        for (long r = 1; r <= LastRecord(); ++r) {
             EXPECT_EQ(StoredRecord(r, recordLength).size(),
                       static_cast<std::size_t>(recordLength - 2))
                 << "record " << r;
@@ -49,7 +49,6 @@ class SaveEntry : public DiaryFixture {
 TEST_F(SaveEntry, WritesThePlainRecordPaddedAndTheHeader) {
     MakeThree();
     Show(3, "06-02-1996", 0);
-    core::DiaryHeader(Header()).Set(core::field::LastRecord, "00001");  // stale in memory
     ASSERT_TRUE(SaveShown(session, "  changed words  ", progress));
     EXPECT_EQ(StoredRecord(3, 1000), core::PadRight("06-02-19960changed words", 998));
     EXPECT_EQ(core::DiaryHeader(Header()).LastRecord(), 4);
@@ -105,7 +104,7 @@ TEST_F(SaveEntry, StoredTextThatBeginsWithABlankIsNotCutShort) {
     MakeDiary({}, 1000, {22, 1, 1});
     std::string record = "06-01-19961" + std::string(" ") + "Ij";
     fake.memoryFiles.Put(kDataPath, File() + RecordBytes(record, 1000));
-    state.LastRecord = 2;
+    SetLastRecord(2);
     EXPECT_EQ(ReadBack(2), "06-01-19961\nHi");
 }
 
@@ -123,7 +122,7 @@ TEST_P(SaveEntryFit, GrowsOnlyWhenTheRecordTextIsTooLong) {
     ASSERT_TRUE(SaveShown(session, text, progress));
     EXPECT_EQ(ReadBack(3), "06-02-19960" + text);
     EXPECT_EQ(progress.Starts(), GetParam().recordLength == 1000 ? 0 : 1);
-    EXPECT_EQ(state.RecordLength, GetParam().recordLength);
+    EXPECT_EQ(RecordLength(), GetParam().recordLength);
     ExpectEveryRecordFills(GetParam().recordLength);
 }
 
@@ -142,7 +141,7 @@ TEST_F(SaveEntry, GrowthRebuildsEveryRecordWithTheNewLength) {
     EXPECT_EQ(core::DiaryHeader(Header()).Raw(core::field::RecordLength), "1082 ");
     std::string onDisk = HeaderOnDisk();
     EXPECT_EQ(core::DiaryHeader(onDisk).Raw(core::field::RecordLength), "1082 ");
-    EXPECT_EQ(state.RecordLength, 1082);
+    EXPECT_EQ(RecordLength(), 1082);
     ExpectEveryRecordFills(1082);
     EXPECT_EQ(ReadBack(2), "06-01-19961first entry");
     EXPECT_EQ(ReadBack(3), "06-02-19960second entry");
@@ -161,7 +160,7 @@ TEST_F(SaveEntry, GrowthRebuildsEveryRecordWithTheNewLength) {
 TEST_F(SaveEntry, EmptyRecordsAndRecordsAfterLastRecordAfterGrowth) {
     MakeDiary(
         {{"06-01-1996", false, ""}, {"06-02-1996", false, "x"}, {"06-03-1996", false, "left"}});
-    state.LastRecord = 3;  // record 4 was dropped: not copied
+    SetLastRecord(3);  // record 4 was dropped: not copied
     Show(2, "06-01-1996", 0);
     ASSERT_TRUE(SaveShown(session, std::string(1200, 'y'), progress));
     const int length = 11 + 1200 + 80 + 2;
@@ -174,7 +173,7 @@ TEST_F(SaveEntry, LongestEntryGrowsOnceThenIsRefused) {
     Show(3, "06-02-1996", 0);
     const std::string longest(core::kMaxRecordText - 11, 'L');
     ASSERT_TRUE(SaveShown(session, longest, progress));
-    EXPECT_EQ(state.RecordLength, 32756);
+    EXPECT_EQ(RecordLength(), 32756);
     EXPECT_EQ(core::DiaryHeader(Header()).Raw(core::field::RecordLength), "32756");
     EXPECT_EQ(ReadBack(3), "06-02-19960" + longest);
 
@@ -196,7 +195,7 @@ TEST_F(SaveEntry, TooLongForANewDiaryGrowsToTheLimitAndIsRefusedOnce) {
     Show(3, "06-02-1996", 0);
     fake.messages.AnswerUnexpected();
     EXPECT_FALSE(SaveShown(session, std::string(40000, 'L'), progress));
-    EXPECT_EQ(state.RecordLength, 32756);
+    EXPECT_EQ(RecordLength(), 32756);
     ASSERT_EQ(fake.messages.Shown().size(), 1u);
     EXPECT_EQ(fake.messages.Shown()[0].title, "Can't Adjust");
     EXPECT_EQ(ReadBack(3), "06-02-19960second entry");
@@ -277,7 +276,7 @@ TEST_F(SaveEntry, GrowthReturnsItsFailedHeaderWrite) {
     EXPECT_EQ(grown.message.text,
               "You are out of disk space. Make room on your disk and reattempt this procedure.");
     EXPECT_TRUE(fake.messages.Shown().empty());
-    EXPECT_EQ(state.RecordLength, 1082);
+    EXPECT_EQ(RecordLength(), 1082);
     EXPECT_EQ(File().size(), 4u * 1082u);
     EXPECT_FALSE(progress.Visible());
     EXPECT_EQ(fake.clipboard.Text(), "");  // the diary grew: nothing to rescue
@@ -367,8 +366,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Error  57"},
         GrowFailure{"LastRecordBeyondTheFile",
                     [](platform::MemoryFileSystem&, LoggingFileSystem&, core::SessionState& s,
-                       std::string&) {
-                        s.LastRecord = 99999;
+                       std::string& header) {
+                        core::DiaryHeader(header).SetLastRecord(99999);
                         s.Shown.ShownRecord = 4;
                     },
                     std::string(msg::kAdjustUnexpected), "Error  62"},
@@ -450,14 +449,14 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     kSaveUnexpected, "Error  62"},
         SaveFailure{"LastRecordBeyondTheFile",
-                    [](platform::MemoryFileSystem&, core::SessionState& s, std::string&) {
-                        s.LastRecord = 500;
+                    [](platform::MemoryFileSystem&, core::SessionState& s, std::string& header) {
+                        core::DiaryHeader(header).SetLastRecord(500);
                         s.Shown.ShownRecord = 500;
                     },
                     kSaveUnexpected, "Error  62"},
         SaveFailure{"LastRecordBelowTheTarget",
-                    [](platform::MemoryFileSystem&, core::SessionState& s, std::string&) {
-                        s.LastRecord = 3;
+                    [](platform::MemoryFileSystem&, core::SessionState&, std::string& header) {
+                        core::DiaryHeader(header).SetLastRecord(3);
                     },
                     kSaveUnexpected, "Error  62"}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -482,11 +481,9 @@ TEST_F(SaveEntryOnRealFiles, GrowthReplacesTheDataFile) {
     namespace fs = std::filesystem;
     std::string header = NewHeaderText(KeyText({}), "01000", 2);
     OpenSlotOne(header);
-    state.LastRecord = 2;
     state.Shown.ShownRecord = 2;
     state.Shown.EntryDate = "08-02-1996";
     state.Shown.EntryEnciphered = true;
-    state.EntryKeyValues = core::KeyValuesFromHeader(header);
     {
         std::ofstream out(dir / kDataName, std::ios::binary);
         out << testfiles::DiaryBytes(header, {{"08-02-1996", true, ""}}, 1000);
@@ -497,9 +494,10 @@ TEST_F(SaveEntryOnRealFiles, GrowthReplacesTheDataFile) {
     ASSERT_TRUE(SaveShown(session, text, progress));
     EXPECT_EQ(fs::file_size(dir / kDataName), 2u * 2093u);
     EXPECT_FALSE(fs::exists(dir / "D0000001.adj"));
-    auto read = core::ReadEntry(
-        files, core::DiaryRef{(dir / kDataName).string(), 2093, 2, state.EntryKeyValues, nullptr},
-        2);
+    auto read = core::ReadEntry(files,
+                                core::DiaryRef{(dir / kDataName).string(), 2093, 2,
+                                               core::KeyValuesFromHeader(header), nullptr},
+                                2);
     ASSERT_TRUE(read.Ok());
     EXPECT_EQ(read->entry.head.date + "1" + read->entry.text, "08-02-19961" + text);
 }

@@ -138,27 +138,40 @@ class DiaryFixture : public ::testing::Test {
                    const std::vector<int>& key = {}) {
         std::string header = NewHeaderText(KeyText(key), core::ZeroPad(recordLength, 5),
                                            static_cast<long>(entries.size()) + 1);
-        core::EntryKeyValues keyValues = testfiles::KeyOf(header);
         std::string bytes = testfiles::DiaryBytes(header, entries, recordLength);
         fake.memoryFiles.Put(kDataPath, bytes);
         catalog.count = 1;
         catalog.Slot(1) = core::CatalogSlot{header, kDataName};
         state.OpenSlot = 1;
         state.StorageDir = kDir;
-        state.LastRecord = static_cast<long>(entries.size()) + 1;
-        state.Shown.ShownRecord = state.LastRecord;
-        state.RecordLength = recordLength;
-        state.EntryKeyValues = keyValues;
+        state.Shown.ShownRecord = static_cast<long>(entries.size()) + 1;
+    }
+
+    // The open diary's header says so (the file need not agree).
+    void SetLastRecord(long n) { core::DiaryHeader(Header()).SetLastRecord(n); }
+    long LastRecord() const {
+        std::string header = catalog.Slot(1).header;
+        return core::DiaryHeader(header).LastRecord();
+    }
+    int RecordLength() const {
+        std::string header = catalog.Slot(1).header;
+        return core::DiaryHeader(header).RecordLength();
+    }
+    core::EntryKeyValues HeaderKey() const {
+        return core::KeyValuesFromHeader(catalog.Slot(1).header);
+    }
+    void SetKey(const core::EntryKeyValues& key) {
+        std::string text;
+        for (int k = 1; k <= 30; ++k) text += core::ZeroPad(key[static_cast<std::size_t>(k)], 2);
+        core::DiaryHeader(Header()).Set(core::field::EntryKey, text);
     }
 
     std::string File() const { return fake.memoryFiles.Get(kDataPath); }
     std::string& Header() { return catalog.Slot(1).header; }
 
-    // The open diary as the readers take it: the record length its header
-    // gives, the session's last record and key (which a test may change).
+    // The open diary as the readers take it, from its header.
     core::DiaryRef Diary() {
-        return core::DiaryRef{kDataPath, core::DiaryHeader(Header()).RecordLength(),
-                              state.LastRecord, state.EntryKeyValues, state.Seal};
+        return core::DiaryRef{kDataPath, RecordLength(), LastRecord(), HeaderKey(), state.Seal};
     }
     // Record `record` read as the entry window reads it, date, flag and
     // deciphered text in one; empty after a failed read.

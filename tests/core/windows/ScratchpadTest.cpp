@@ -181,7 +181,7 @@ TEST(PadNote, CheckNamesTheCharacterTheKeyCannotHold) {
     const core::Status refused = core::CheckPadNote("ab\xE9", key);
     ASSERT_FALSE(refused.Ok());
     EXPECT_EQ(refused.kind, core::StatusKind::Refused);
-    EXPECT_EQ(refused.code, static_cast<int>(core::PadCode::Unencipherable));
+    EXPECT_EQ(refused.code, core::PadCode::Unencipherable);
     EXPECT_EQ(refused.message.text,
               "Your scratchpad cannot store the character \"\xE9\" (U+00E9) at this place: your "
               "diary's key cannot encipher it there, and the scratchpad is always enciphered. "
@@ -194,7 +194,7 @@ TEST(PadNote, CheckNamesTheCharacterTheKeyCannotHold) {
               std::string::npos);
 
     const core::Status tooLong = core::CheckPadNote(std::string(2001, 'n'), key);
-    EXPECT_EQ(tooLong.code, static_cast<int>(core::PadCode::TooLong));
+    EXPECT_EQ(tooLong.code, core::PadCode::TooLong);
     EXPECT_EQ(tooLong.message.text,
               "The note is too long: the scratchpad holds at most 2000 characters.");
     EXPECT_TRUE(core::CheckPadNote("  " + std::string(2000, 'n') + "  ", key).Ok());
@@ -220,7 +220,7 @@ TEST_F(PadFile, WrittenEncipheredAndTrimmedAndReadBack) {
     core::DiaryHeader(Header()).Set(field::EncryptEntries, "0");
     ASSERT_TRUE(core::WritePadNote(session, "  Buy stamps\r\n").Ok());
     const std::string bytes = fake.memoryFiles.Get(kPad);
-    EXPECT_EQ(bytes.substr(2, 10), testfiles::EntryEncipher("Buy stamps", state.EntryKeyValues));
+    EXPECT_EQ(bytes.substr(2, 10), testfiles::EntryEncipher("Buy stamps", HeaderKey()));
     EXPECT_NE(bytes.substr(2, 10), "Buy stamps");
     core::Result<std::string> read = core::ReadPadNote(session, true);
     ASSERT_TRUE(read.Ok());
@@ -231,7 +231,7 @@ TEST_F(PadFile, RefusedNoteLeavesTheFileAsItWas) {
     ASSERT_TRUE(core::WritePadNote(session, "kept").Ok());
     const std::string before = fake.memoryFiles.Get(kPad);
     const core::Status s = core::WritePadNote(session, "a\xFF");  // 255 + 40
-    EXPECT_EQ(s.code, static_cast<int>(core::PadCode::Unencipherable));
+    EXPECT_EQ(s.code, core::PadCode::Unencipherable);
     EXPECT_EQ(fake.memoryFiles.Get(kPad), before);
 }
 
@@ -240,7 +240,7 @@ TEST_F(PadFile, DamagedFileIsReportedAndCanBeSetAside) {
     fake.memoryFiles.Put(kPad, damaged);
     core::Result<std::string> read = core::ReadPadNote(session, true);
     ASSERT_FALSE(read.Ok());
-    EXPECT_EQ(read.status().code, static_cast<int>(core::PadCode::Damaged));
+    EXPECT_EQ(read.status().code, core::PadCode::Damaged);
     EXPECT_EQ(core::ExitCodeFor(read.status()), 3);
     EXPECT_EQ(read.status().message.text,
               "Your scratchpad file \"D0000001.qmp\" is damaged and cannot be read.");
@@ -258,7 +258,7 @@ TEST_F(PadFile, DamagedFileIsReportedAndCanBeSetAside) {
     // A second damaged file never goes over the first one kept.
     fake.memoryFiles.Put(kPad, RecordBytes("\x05zz", 2002));  // 5 - 9 < 0: does not decipher
     read = core::ReadPadNote(session, true);
-    EXPECT_EQ(read.status().code, static_cast<int>(core::PadCode::Damaged));
+    EXPECT_EQ(read.status().code, core::PadCode::Damaged);
     aside = core::SetDamagedPadAside(session);
     ASSERT_TRUE(aside.Ok());
     EXPECT_EQ(fake.memoryFiles.Get(kPad + ".damaged"), damaged);

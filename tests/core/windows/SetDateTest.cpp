@@ -59,7 +59,7 @@ TEST(ConfirmAndSetDate, NoOrARefusingSystemLeavesTheDate) {
         const core::Status s =
             core::ConfirmAndSetDate(fake.messages, fake.clock, core::Date(2026, 12, 15));
         EXPECT_EQ(s.kind, core::StatusKind::Refused);
-        EXPECT_EQ(s.code, static_cast<int>(c.code));
+        EXPECT_EQ(s.code, c.code);
         EXPECT_EQ(s.message.text, c.text);
         EXPECT_EQ(s.message.title, "Date Not Set");
         EXPECT_EQ(fake.clock.SetCalls(), c.setCalls);

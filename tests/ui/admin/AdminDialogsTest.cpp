@@ -18,7 +18,7 @@
 #include <QtTest>
 
 #include "core/admin/storage_dir.h"
-#include "core/shell/diary_ref.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/entry_access.h"
 #include "core/storage/seal_store.h"
 #include "platform/os/directories.h"

@@ -19,7 +19,7 @@
 #include "core/common/date.h"
 #include "core/common/text.h"
 #include "core/exchange/export_entries.h"
-#include "core/shell/diary_ref.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/entry_access.h"
 #include "core/storage/save_entry.h"
 #include "ui/exchange/exchange_world.h"
@@ -281,7 +281,7 @@ void ExchangeDialogsTest::importAProtectedFileFromTheMenu() {
              (QStringList{"12-10-2026|Ann wrote 10", "12-11-2026|Bob wrote 11",
                           "12-12-2026|Ann wrote 12\r\n\r\nBob wrote 12", "12-16-2026|"}));
     // The entry window shows the diary's last entry of the new file.
-    QCOMPARE(w.state.LastRecord, 5L);
+    QCOMPARE(core::DiaryRefOf(w.session).lastRecord, 5L);
     QCOMPARE(w.state.Shown.ShownRecord, 5L);
 }
 

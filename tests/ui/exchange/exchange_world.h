@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/common/date.h"
-#include "core/shell/diary_ref.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/entry_access.h"
 #include "core/storage/save_entry.h"
 #include "ui/shell/mdiQMMain.h"

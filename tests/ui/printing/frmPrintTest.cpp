@@ -38,7 +38,6 @@ struct PrintHarness : uitest::EntryWindowHarness {
                                   {"03-15-1996", "third"},
                                   {"03-20-1996", "fourth"}});
         state.OpenSlot = 1;
-        state.LastRecord = 5;
         state.Shown.ShownRecord = 3;
         ctx.printer = &printer;
     }

@@ -18,8 +18,8 @@
 
 #include "core/common/date.h"
 #include "core/common/text.h"
-#include "core/shell/diary_ref.h"
 #include "core/storage/ciphers.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/entry_access.h"
 #include "platform/qtcore/qstring_convert.h"
 #include "ui/common/guarded_application.h"
@@ -262,7 +262,7 @@ void MainWindowTest::firstRunWelcomesCreatesAndWritesTodaysEntry() {
     QCOMPARE(w.catalog.Slot(1).fileName, std::string("D0000001.qmd"));
     QCOMPARE(OwnerOf(w.catalog.Slot(1).header), std::string("Mary Jones"));
     QCOMPARE(w.state.OpenSlot, 1);
-    QCOMPARE(w.state.LastRecord, 2L);
+    QCOMPARE(core::DiaryRefOf(w.session).lastRecord, 2L);
     QVERIFY(w.ctx.entry != nullptr);
     const std::string record = w.Record("D0000001.qmd", 2);
     QCOMPARE(record.substr(0, 11), std::string("12-16-20261"));
@@ -281,7 +281,6 @@ void MainWindowTest::firstRunWelcomesCreatesAndWritesTodaysEntry() {
     QVERIFY(w.fake.messages.Shown().empty());
     QCOMPARE(w.state.OpenSlot, 0);
     w.state.OpenSlot = 1;
-    w.state.EntryKeyValues = core::KeyValuesFromHeader(w.catalog.Slot(1).header);
     auto read = core::ReadEntry(w.platform.files, core::DiaryRefOf(w.session), 2);
     QVERIFY(read.Ok());
     QCOMPARE(read->entry.head.date, std::string("12-16-2026"));
@@ -411,7 +410,7 @@ void MainWindowTest::newestEntryAgainstToday() {
     if (QTest::currentTestFailed()) return;
 
     QVERIFY(w.ctx.entry != nullptr);
-    QCOMPARE(w.state.LastRecord, lastRecord);
+    QCOMPARE(core::DiaryRefOf(w.session).lastRecord, lastRecord);
     QCOMPARE(w.state.Shown.ShownRecord, lastRecord);
     QCOMPARE(QString::fromStdString(w.state.Shown.EntryDate), shownDate);
     QCOMPARE(QString::fromStdString(w.Record("D0000001.qmd", lastRecord).substr(0, 10)), shownDate);
@@ -843,7 +842,7 @@ void MainWindowTest::findNeedsMoreThanOneEntry() {
     QVERIFY(main.Load());
     OpenFromList(main);
     if (QTest::currentTestFailed()) return;
-    QCOMPARE(w.state.LastRecord, 2L);
+    QCOMPARE(core::DiaryRefOf(w.session).lastRecord, 2L);
 
     w.fake.messages.WillAnswer(platform::Answer::Ok);
     main.ToolbarButton(4)->trigger();

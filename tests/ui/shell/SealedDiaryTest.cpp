@@ -23,9 +23,9 @@
 #include "core/exchange/seal_diary.h"
 #include "core/prefs/preferences.h"
 #include "core/shell/close_diary.h"
-#include "core/shell/diary_ref.h"
 #include "core/shell/entry_controller.h"
 #include "core/shell/open_diary.h"
+#include "core/storage/diary_ref.h"
 #include "core/storage/open_diary.h"
 #include "core/storage/seal.h"
 #include "core/storage/seal_check.h"
@@ -251,7 +251,7 @@ void SealedDiaryTest::nameAndPreferencesLeaveTheSealWhole() {
     // the seal's password and change the name.
     auto refused = core::CheckNameAndPassword(run.session, 1, "Mary Smith", "Other", "Other");
     QVERIFY(!refused.Ok());
-    QCOMPARE(refused.status().code, static_cast<int>(core::NamePasswordCode::SealedPassword));
+    QVERIFY(refused.status().code == core::NamePasswordCode::SealedPassword);
     auto kept = core::CheckNameAndPassword(run.session, 1, "Mary Smith", "", "");
     QVERIFY(kept.Ok());
     QVERIFY(core::ChangeNameAndPassword(run.session, *kept).Ok());

@@ -74,6 +74,7 @@ class frmCheckSpellingTest : public QObject {
     void f1InTheTextBoxOpensTheCheckTopicWithoutAWarning();
     void escapeStopsTheCheckThenEndsItAsDone();
     void missingWordListClosesWithItsMessage();
+    void failingWordListDuringTheCheckClosesWithoutHandingBack();
     void lookUpListAroundThePosition_data();
     void lookUpListAroundThePosition();
     void lookUpResults();
@@ -270,6 +271,28 @@ void frmCheckSpellingTest::missingWordListClosesWithItsMessage() {
     QCOMPARE(c.fake.messages.Shown().size(), std::size_t{1});
     QCOMPARE(c.fake.messages.Shown()[0].title, std::string("Can't Find Database"));
     QVERIFY(c.fake.messages.Shown()[0].icon == platform::Icon::Critical);
+}
+
+// The lists fail while the check goes on after a Change: the lists' message,
+// and the dialog closes without Done, so the entry keeps its text.
+void frmCheckSpellingTest::failingWordListDuringTheCheckClosesWithoutHandingBack() {
+    Checker c;
+    c.Open("teh cat zorb");
+    QTRY_COMPARE(c.Highlighted(), QString("teh"));
+    c.Click(c.dialog->cmdChange);
+    c.dialog->txtWord->setText("the");
+    c.fake.memoryFiles.FailPath(kWords, platform::FileError::DeviceIo);
+    c.fake.messages.WillAnswer(platform::Answer::Ok);
+    c.Click(c.dialog->cmdChange);
+    QCOMPARE(c.fake.messages.Shown().size(), std::size_t{1});
+    QCOMPARE(
+        c.fake.messages.Shown()[0].text,
+        std::string("An unexpected error has occured while accessing the word list database."));
+    QCOMPARE(c.fake.messages.Shown()[0].title, std::string("Error  57"));
+    QVERIFY(c.fake.messages.Shown()[0].icon == platform::Icon::Critical);
+    QTRY_VERIFY(c.dialog->isHidden());
+    QCOMPARE(c.dialog->result(), int(QDialog::Rejected));
+    QVERIFY(!c.dialog->Result().has_value());
 }
 
 // With a program directory the user cannot write, Learn

@@ -6,6 +6,7 @@
 
 #include "core/common/date.h"
 #include "core/common/text.h"
+#include "core/storage/diary_ref.h"
 #include "ui/support/modal_forms.h"
 #include "ui/windows/entry_window_harness.h"
 #include "ui/windows/frmCalendar.h"
@@ -140,7 +141,7 @@ void SetComputersDateTest::fromTheEntryWindow() {
         header.Set(core::field::Password, "pw");
     }));
     QVERIFY(h.Open());
-    QCOMPARE(h.state.LastRecord, 4L);  // today's entry was added
+    QCOMPARE(core::DiaryRefOf(h.session).lastRecord, 4L);  // today's entry was added
     QPointer<ui::frmTemplate> before = h.Entry();
     QTest::keyClicks(before->txtEntry, "Typed today");
     if (answer >= 0) h.fake.messages.WillAnswer(Answer(answer));
@@ -152,7 +153,7 @@ void SetComputersDateTest::fromTheEntryWindow() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(before.isNull());
     QVERIFY(h.Entry() != nullptr);
-    QCOMPARE(h.state.LastRecord, lastRecord);
+    QCOMPARE(core::DiaryRefOf(h.session).lastRecord, lastRecord);
     QCOMPARE(h.state.Shown.ShownRecord, lastRecord);
     QCOMPARE(QString::fromStdString(h.state.Shown.EntryDate), entryDate);
     QCOMPARE(h.Record(4), std::string("12-16-20261Typed today"));

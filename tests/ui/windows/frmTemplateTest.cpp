@@ -14,6 +14,7 @@
 
 #include "core/common/date.h"
 #include "core/storage/companion_files.h"
+#include "core/storage/diary_ref.h"
 #include "core/windows/messages.h"
 #include "platform/qt/twips.h"
 #include "ui/support/menu_checks.h"
@@ -709,7 +710,7 @@ void frmTemplateTest::singleEntryDisablesMovesAndFind() {
     QVERIFY(h.MakeDiary("Mary", {}));
     QVERIFY(h.Open());
     ui::frmTemplate* w = h.Entry();
-    QCOMPARE(h.state.LastRecord, 2L);
+    QCOMPARE(core::DiaryRefOf(h.session).lastRecord, 2L);
     for (QAction* a : {w->mnuBack15, w->mnuBack1, w->mnuFirstEntry, w->mnuAhead1, w->mnuAhead15,
                        w->mnuLastEntry, w->mnuCalendar}) {
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));

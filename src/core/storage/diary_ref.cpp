@@ -1,4 +1,4 @@
-#include "core/shell/diary_ref.h"
+#include "core/storage/diary_ref.h"
 
 #include "core/storage/diary_file.h"
 
