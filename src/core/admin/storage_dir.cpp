@@ -46,7 +46,8 @@ std::string ChosenDirectory(std::string_view path) {
 }
 
 Status MoveDiaryFiles(platform::FileSystem& files, const std::string& oldDir,
-                      const std::string& newDir, std::vector<std::string>* moved) {
+                      const std::string& newDir, std::vector<std::string>* moved,
+                      const std::function<Status()>& beforeRemoving) {
     if (moved != nullptr) moved->clear();
     const std::vector<std::string> names = DiaryFamilyFiles(files, oldDir);
 
@@ -90,6 +91,13 @@ Status MoveDiaryFiles(platform::FileSystem& files, const std::string& oldDir,
             e == platform::FileError::DiskFull ? MoveCode::DiskFull : MoveCode::CopyFailed, e);
     }
 
+    if (beforeRemoving) {
+        Status ready = beforeRemoving();
+        if (!ready.Ok()) {
+            for (const std::string& done : copied) (void)files.Remove(newDir + done);
+            return ready;
+        }
+    }
     if (moved != nullptr) *moved = names;
     platform::FileError left = platform::FileError::None;
     for (const std::string& name : names) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,8 +41,14 @@ enum class MoveCode {
 // means the new directory is complete and the storage directory may change.
 // `moved`, when given, receives the names that are now in the new directory
 // (all of them on success and with OriginalsLeft, none otherwise).
+// `beforeRemoving`, when given, runs once every file is copied and before
+// any original is deleted: the dialog writes the setting there, so that a
+// program stopped while the originals go starts in the complete new
+// directory, never in a half-emptied old one. A failure it returns removes
+// the copies again and is returned, every file still in the old directory.
 Status MoveDiaryFiles(platform::FileSystem& files, const std::string& oldDir,
-                      const std::string& newDir, std::vector<std::string>* moved = nullptr);
+                      const std::string& newDir, std::vector<std::string>* moved = nullptr,
+                      const std::function<Status()>& beforeRemoving = {});
 
 // Writes the storage directory setting ("FileAccess"/"Directory") as `dir`
 // (trimmed, one "/" at the end). When the settings store cannot be written,

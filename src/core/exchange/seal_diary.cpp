@@ -413,10 +413,8 @@ Status ChangeSealedPassword(Session& session, int slot, std::string_view oldPass
     const std::string sealPath =
         SealPathOf(session.state.StorageDir + session.catalog.Slot(slot).fileName);
     seal::SealFile file;
-    if (ReadSealFile(files, sealPath, file) != FileError::None) {
-        return Status::Failure(SealCode::SealDamaged, FileError::Damaged,
-                               Box(msg::kSealFileDamaged, platform::Icon::Critical));
-    }
+    if (FileError e = ReadSealFile(files, sealPath, file); e != FileError::None)
+        return SealNotRead(e);
     std::shared_ptr<const seal::SealKeys> keys =
         seal::OpenSeal(file, oldPassword, seal::SystemRandom());
     if (!keys) {
@@ -441,8 +439,9 @@ Status ResealOpenDiary(Session& session, platform::Progress& progress) {
     platform::FileSystem& files = session.platform.files;
     seal::SealFile file;
     const std::string dataPath = session.DataPath();
-    if (ReadSealFile(files, SealPathOf(dataPath), file) != FileError::None ||
-        seal::ChainOf(*keys, file) != file.chain) {
+    if (FileError e = ReadSealFile(files, SealPathOf(dataPath), file); e != FileError::None)
+        return SealNotRead(e);
+    if (seal::ChainOf(*keys, file) != file.chain) {
         return Status::Failure(SealCode::SealDamaged, FileError::Damaged,
                                Box(msg::kSealFileDamaged, platform::Icon::Critical));
     }

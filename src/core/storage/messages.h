@@ -39,6 +39,8 @@ inline constexpr int kCipherErrorNumber = 5;
 inline constexpr std::string_view kTitleSeal = "Sealed Diary";
 inline constexpr std::string_view kSealFileDamaged =
     "The seal of this diary is missing or damaged: nothing was changed.";
+inline constexpr std::string_view kSealReadFailed =
+    "An unexpected error has occured while reading the seal of your diary.";
 inline constexpr std::string_view kSealWriteFailed =
     "An unexpected error has occured while writing the seal of your diary.";
 inline constexpr std::string_view kSealWrongPassword = "Incorrect Password. Access Denied.";

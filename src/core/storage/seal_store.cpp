@@ -28,6 +28,21 @@ Status SealDamaged() {
                            SealMessage(msg::kSealFileDamaged));
 }
 
+}  // namespace
+
+Status SealNotRead(FileError e) {
+    // Only a seal that is not there or not a seal is damaged: a drive that
+    // failed while reading it is told as the drive's failure, which trying
+    // again may mend, not as a seal the user would take for lost.
+    if (e == FileError::FileNotFound || e == FileError::Damaged) return SealDamaged();
+    return Status::Failure(
+        SealCode::SealDamaged, e,
+        FileFailureMessage(e, FailureTexts{msg::kRewriteDiskFull, failure_text::kNotReadyTryAgain,
+                                           msg::kSealReadFailed}));
+}
+
+namespace {
+
 bool Earlier(const std::string& a, const std::string& b) {
     const std::optional<Date> da = Date::Parse(a);
     const std::optional<Date> db = Date::Parse(b);
@@ -106,7 +121,8 @@ Result<std::shared_ptr<const seal::SealKeys>> UnlockSeal(platform::FileSystem& f
                                                          const std::string& dataPath,
                                                          std::string_view password) {
     seal::SealFile file;
-    if (ReadSealFile(files, SealPathOf(dataPath), file) != FileError::None) return SealDamaged();
+    if (FileError e = ReadSealFile(files, SealPathOf(dataPath), file); e != FileError::None)
+        return SealNotRead(e);
     std::shared_ptr<const seal::SealKeys> keys =
         seal::OpenSeal(file, password, seal::SystemRandom());
     if (!keys) {
@@ -132,7 +148,8 @@ bool OlderThanRemembered(const platform::SettingsStore& settings, const seal::Se
 Status CheckSealBeforeWrite(platform::FileSystem& files, const std::string& dataPath,
                             const seal::SealKeys& keys) {
     seal::SealFile file;
-    if (ReadSealFile(files, SealPathOf(dataPath), file) != FileError::None) return SealDamaged();
+    if (FileError e = ReadSealFile(files, SealPathOf(dataPath), file); e != FileError::None)
+        return SealNotRead(e);
     if (seal::ChainOf(keys, file) != file.chain) return SealDamaged();
     return Status::Success();
 }
@@ -142,7 +159,7 @@ Status UpdateSeal(platform::FileSystem& files, platform::SettingsStore& settings
                   const std::optional<seal::Tag>& tag) {
     const std::string path = SealPathOf(dataPath);
     seal::SealFile file;
-    if (ReadSealFile(files, path, file) != FileError::None) return SealDamaged();
+    if (FileError e = ReadSealFile(files, path, file); e != FileError::None) return SealNotRead(e);
     if (seal::ChainOf(keys, file) != file.chain) return SealDamaged();
     const std::string day(date);
     auto at =

@@ -61,6 +61,10 @@ platform::FileError ReadSealFile(platform::FileSystem& files, const std::string&
 platform::FileError WriteSealFile(platform::FileSystem& files, const std::string& path,
                                   const seal::SealFile& file);
 
+// The failure of a seal file that could not be read (ReadSealFile's error):
+// missing or damaged, or the drive's own failure with its message.
+Status SealNotRead(platform::FileError e);
+
 // The keys of the sealed diary at `dataPath` for `password` (Windows-1252,
 // as typed). Refused with the wrong-password message; Failed when the seal
 // file is missing or damaged.

@@ -127,30 +127,31 @@ bool frmDirectory::CompleteSave() {
     std::vector<std::string> movedNames;
     if (boxes.Show(msg::Box(msg::kMoveFilesNow)) == platform::Answer::Yes) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        // The setting is written once every file is copied and before any
+        // original goes, so that a program stopped in between starts in the
+        // complete new directory; not written, the copies go again.
         const core::Status moved =
-            core::MoveDiaryFiles(ctx_.platform.files, old_, chosen, &movedNames);
+            core::MoveDiaryFiles(ctx_.platform.files, old_, chosen, &movedNames, [&] {
+                return core::SaveStorageDirectory(ctx_.platform.settings, ctx_.platform.files, old_,
+                                                  chosen, {});
+            });
         QApplication::restoreOverrideCursor();
         const core::StatusCode code = moved.code;
+        // Originals left behind: the new directory is complete and set.
+        if (moved.Ok() || code == core::MoveCode::OriginalsLeft) ctx_.state().StorageDir = chosen;
         if (!moved.Ok()) {
-            if (code == core::MoveCode::OriginalsLeft) {
-                // Every diary is whole in the new directory: it is the one to
-                // use, when the setting can say so (else the files go back).
-                if (core::SaveStorageDirectory(ctx_.platform.settings, ctx_.platform.files, old_,
-                                               chosen, movedNames)
-                        .Ok())
-                    ctx_.state().StorageDir = chosen;
-            }
             boxes.Show(moved.message);
             if (code == core::MoveCode::NamesTaken) return false;
             Finish(code == core::MoveCode::DiskFull ? Outcome::KeepRunning : Outcome::EndProgram);
             return true;
         }
+        Finish(Outcome::EndProgram);
+        return true;
     } else if (boxes.Show(msg::Box(msg::kMoveManually)) != platform::Answer::Ok) {
         return false;
     }
-    // A setting that was not written would send the next start to the old
-    // directory: the files go back there and the program ends on the fatal
-    // message instead of as if all went well.
+    // A setting that was not written ends the program on the fatal message
+    // instead of as if all went well.
     const core::Status saved = core::SaveStorageDirectory(
         ctx_.platform.settings, ctx_.platform.files, old_, chosen, movedNames);
     if (saved.Ok())

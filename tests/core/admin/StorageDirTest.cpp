@@ -197,6 +197,39 @@ TEST_F(MoveFiles, AnOriginalThatCannotBeDeletedLeavesTheNewDirectoryComplete) {
     EXPECT_EQ(In(kOld), left);
 }
 
+// The dialog writes the setting between the copies and the deletions: a
+// program stopped while the originals go then starts in the complete new
+// directory. Should the setting not be written, the copies go again and
+// every original stays where the next start looks.
+TEST_F(MoveFiles, TheSettingNamesTheNewDirectoryBeforeAnyOriginalGoes) {
+    // Not written first: that leaves the files as they were for the second.
+    for (const bool settingFails : {true, false}) {
+        SCOPED_TRACE(settingFails ? "setting not written" : "setting written");
+        platform::FakeSettingsStore settings;
+        ASSERT_TRUE(settings.Set("FileAccess", "Directory", kOld));
+        if (settingFails) settings.FailWrites();
+        std::vector<std::string> moved;
+        std::vector<std::string> oldAtTheSetting;
+        const Status s = MoveDiaryFiles(files, kOld, kNew, &moved, [&] {
+            oldAtTheSetting = In(kOld);
+            return SaveStorageDirectory(settings, files, kOld, kNew, {});
+        });
+        EXPECT_EQ(oldAtTheSetting, All());
+        if (settingFails) {
+            EXPECT_EQ(s.code, MoveCode::SettingNotSaved);
+            EXPECT_EQ(settings.Get("FileAccess", "Directory", ""), kOld);
+            EXPECT_EQ(In(kOld), All());
+            EXPECT_EQ(In(kNew), std::vector<std::string>{});
+            EXPECT_EQ(moved, std::vector<std::string>{});
+        } else {
+            EXPECT_TRUE(s.Ok());
+            EXPECT_EQ(settings.Get("FileAccess", "Directory", ""), kNew);
+            EXPECT_EQ(In(kNew), Family());
+            EXPECT_EQ(In(kOld), Others());
+        }
+    }
+}
+
 TEST(StorageSetting, TheChosenDirectoryIsWrittenWithItsSlash) {
     platform::FakeSettingsStore settings;
     platform::MemoryFileSystem files;

@@ -2,7 +2,8 @@
 // flush, rename or remove fails with each classic error, for every k up to
 // the operations of a run without fault. After each failure the diary must
 // read back as it was or as it was meant to become, the user must have been
-// told, and every swap by rename must have flushed its new file first.
+// told of that error, and every swap by rename must have flushed its new
+// file first.
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,20 @@
 #include "core/admin/name_password.h"
 #include "core/admin/remove_diary.h"
 #include "core/admin/storage_dir.h"
+#include "core/exchange/convert_diary.h"
 #include "core/exchange/export_entries.h"
 #include "core/exchange/export_file.h"
 #include "core/exchange/import_entries.h"
+#include "core/exchange/seal_diary.h"
 #include "core/search/details.h"
 #include "core/shell/catalogue.h"
 #include "core/shell/close_diary.h"
+#include "core/shell/create_diary.h"
 #include "core/spelling/word_lists.h"
 #include "core/storage/seal.h"
 #include "core/windows/scratchpad.h"
 #include "storage_fixture.h"
+#include "support/old_diary_bytes.h"
 
 namespace {
 
@@ -60,6 +65,7 @@ class FaultWalk : public DiaryFixture {
         fake.messages.Clear();
         fake.messages.AnswerUnexpected();
         fake.clipboard.Clear();
+        state.Seal.reset();
         MakeDiary(kBefore, 1000, {7, 33, 60, 1});
         state.Shown.ShownRecord = 4;
         state.Shown.EntryDate = "06-03-1996";
@@ -68,7 +74,9 @@ class FaultWalk : public DiaryFixture {
     using DiaryFixture::catalog;
     using DiaryFixture::Diary;
     using DiaryFixture::fake;
+    using DiaryFixture::File;
     using DiaryFixture::Header;
+    using DiaryFixture::MakeDiary;
     using DiaryFixture::session;
     using DiaryFixture::state;
     platform::FakeProgress progress;
@@ -124,10 +132,40 @@ TEST_F(FaultWalk, EverySaveFailureLeavesTheOldOrTheNewDiaryAndIsTold) {
 
 using Files = std::map<std::string, std::string>;
 
+// What each file means; a diary the classic reader cannot decode (a sealed
+// one) by its bytes, so that a torn one still differs from a whole one.
 Files Snapshot(platform::MemoryFileSystem& fs) {
     Files all;
-    for (const auto& p : fs.AllPaths()) all[p] = testfiles::FileMeaning(p, fs.Get(p));
+    for (const auto& p : fs.AllPaths()) {
+        std::string meaning = testfiles::FileMeaning(p, fs.Get(p));
+        if (meaning == "<unreadable diary>") meaning = "bytes:" + fs.Get(p);
+        all[p] = meaning;
+    }
     return all;
+}
+
+// Whether one of `shown` tells of `error`: the error's number, or the
+// operation's own text for a full disk, a drive that is not ready or a file
+// that cannot be written, or `anyError`, a text the operation shows for every
+// failure alike.
+bool TellsOf(const std::vector<platform::Message>& shown, FileError error, const char* anyError) {
+    for (const platform::Message& m : shown) {
+        const std::string all = m.title + " " + m.text;
+        auto has = [&](const std::string& part) { return all.find(part) != std::string::npos; };
+        if (has(std::to_string(platform::ErrorNumber(error)))) return true;
+        if (anyError != nullptr && has(anyError)) return true;
+        if (error == FileError::DiskFull && (has("disk space") || m.title == "Disk Full"))
+            return true;
+        if (error == FileError::DiskNotReady && has("ot ready")) return true;
+        if (error == FileError::PathFileAccess && has("'Read Only'")) return true;
+    }
+    return false;
+}
+
+std::string Listed(const std::vector<platform::Message>& shown) {
+    std::string s;
+    for (const platform::Message& m : shown) s += " [" + m.title + ": " + m.text + "]";
+    return s.empty() ? " nothing" : s;
 }
 
 std::string Describe(const Files& files) {
@@ -142,6 +180,12 @@ struct Work {
     const char* name;
     std::function<void(FaultWalk&)> prepare;
     std::function<bool(FaultWalk&)> work;
+    // The text the work shows for every failure alike, if it has one; ""
+    // when it shows nothing itself (its caller tells).
+    const char* anyError = nullptr;
+    // Whether a file a successful run could not remove is left for the next
+    // start to put away.
+    bool tidiedAtStart = false;
 };
 
 // Walks a fault over every file operation of `w` with every classic error.
@@ -167,12 +211,21 @@ void WalkEveryFault(FaultWalk& t, const Work& w) {
                          std::to_string(k) + " of " + std::to_string(operations));
             w.prepare(t);
             t.fake.memoryFiles.FailOperation(k, error);
+            t.fake.messages.Clear();
             const bool ok = w.work(t);
             t.fake.memoryFiles.ClearFailures();
             Files now = Snapshot(t.fake.memoryFiles);
+            if (ok && w.tidiedAtStart) {
+                (void)core::ScanDiaries(t.session);
+                now = Snapshot(t.fake.memoryFiles);
+            }
             if (ok) {
                 EXPECT_EQ(now, after) << "reported success with" << Describe(now);
                 continue;
+            }
+            if (w.anyError == nullptr || *w.anyError != '\0') {
+                EXPECT_TRUE(TellsOf(t.fake.messages.Shown(), error, w.anyError))
+                    << "a failure told" << Listed(t.fake.messages.Shown());
             }
             for (const auto& [path, bytes] : before) {
                 const bool kept = now.count(path) != 0 && now[path] == bytes;
@@ -184,7 +237,12 @@ void WalkEveryFault(FaultWalk& t, const Work& w) {
                     EXPECT_TRUE(kept || keptElsewhere) << path << " lost everywhere";
                 }
                 if (!kept && now.count(path) != 0) {
-                    EXPECT_TRUE(after.count(path) != 0 && now[path] == after.at(path))
+                    // A backup copy made after an earlier step failed copies
+                    // the diary as that step left it: still a whole copy.
+                    const bool copyOfDiary =
+                        path.ends_with(".dbk") && now[path] == t.fake.memoryFiles.Get(kDataPath);
+                    EXPECT_TRUE((after.count(path) != 0 && now[path] == after.at(path)) ||
+                                copyOfDiary)
                         << path << " is neither as before nor as after";
                 }
             }
@@ -197,6 +255,12 @@ void WalkEveryFault(FaultWalk& t, const Work& w) {
             }
         }
     }
+}
+
+// Shows a failure's message as the windows do; whether the work was done.
+bool Told(FaultWalk& t, const core::Status& status) {
+    core::ShowIfAny(t.fake.messages, status);
+    return status.Ok();
 }
 
 const std::string kTarget = "/floppy/";
@@ -233,18 +297,18 @@ TEST_F(FaultWalk, EveryOtherWriteLeavesEachFileAsBeforeOrAsAfter) {
     const Work kWorks[] = {
         {"name and password", DiaryWithCompanions,
          [](FaultWalk& t) {
-             return core::ChangeNameAndPassword(t.session, {"Ann Other", "newer"}).Ok();
+             return Told(t, core::ChangeNameAndPassword(t.session, {"Ann Other", "newer"}));
          }},
         {"backup", DiaryWithCompanions,
          [](FaultWalk& t) {
-             return core::BackupToDirectory(t.fake.memoryFiles, kDir, kDataName, kTarget).Ok();
+             return Told(t, core::BackupToDirectory(t.fake.memoryFiles, kDir, kDataName, kTarget));
          }},
         {"details files", DiaryWithCompanions,
          [](FaultWalk& t) {
              const auto paths = core::DetailFilesOf(kDir, kDataName);
              core::DetailLists lists = core::ReadDetailFiles(t.fake.memoryFiles, paths, nullptr);
              core::StoreDetails(lists, "06-03-1996", "Rain at last", {"rain", "garden"});
-             return core::WriteDetailFiles(t.fake.memoryFiles, paths, lists, nullptr).Ok();
+             return Told(t, core::WriteDetailFiles(t.fake.memoryFiles, paths, lists, nullptr));
          }},
         {"sealed details files", DiaryWithCompanions,
          [](FaultWalk& t) {
@@ -260,19 +324,20 @@ TEST_F(FaultWalk, EveryOtherWriteLeavesEachFileAsBeforeOrAsAfter) {
              const auto paths = core::DetailFilesOf(kDir, kDataName);
              core::DetailLists lists = core::ReadDetailFiles(t.fake.memoryFiles, paths, nullptr);
              core::StoreDetails(lists, "06-03-1996", "Rain at last", {"rain", "garden"});
-             return core::WriteDetailFiles(t.fake.memoryFiles, paths, lists, keys.get()).Ok();
+             return Told(t, core::WriteDetailFiles(t.fake.memoryFiles, paths, lists, keys.get()));
          }},
         {"storage directory move", DiaryWithCompanions,
          [](FaultWalk& t) {
              const core::Status moved = core::MoveDiaryFiles(t.fake.memoryFiles, kDir, kNewDir);
-             return moved.Ok();
-         }},
+             return Told(t, moved);
+         },
+         "Fatal Disk/File Access Error"},
         {"scratchpad", DiaryWithCompanions,
          [](FaultWalk& t) {
              t.fake.memoryFiles.Put(
                  std::string(kDir) + "D0000001.qmp",
                  RecordBytes(testfiles::EntryEncipher("old note", KeyOf(t)), 1000));
-             return core::WritePadNote(t.session, "a new note for later").Ok();
+             return Told(t, core::WritePadNote(t.session, "a new note for later"));
          }},
         {"learn",
          [](FaultWalk& t) {
@@ -282,7 +347,8 @@ TEST_F(FaultWalk, EveryOtherWriteLeavesEachFileAsBeforeOrAsAfter) {
              ASSERT_TRUE(core::spelling::Learn(t.fake.memoryFiles, kLearned, "zebra").Ok());
          },
          [](FaultWalk& t) {
-             return core::spelling::Learn(t.fake.memoryFiles, kLearned, "quillmark").Ok();
+             auto learned = core::spelling::Learn(t.fake.memoryFiles, kLearned, "quillmark");
+             return learned.Ok() || Told(t, learned.status());
          }},
         {"export", DiaryWithCompanions,
          [](FaultWalk& t) {
@@ -291,21 +357,22 @@ TEST_F(FaultWalk, EveryOtherWriteLeavesEachFileAsBeforeOrAsAfter) {
              platform::NoProgress none;
              auto done = core::RunExport(t.fake.memoryFiles, t.fake.drives, t.Diary(), t.Header(),
                                          core::BuiltInHeaderTable(), r, t.fake.messages, none);
-             return done.Ok() && done->outcome == core::ExportOutcome::Exported;
+             if (!done.Ok()) return Told(t, done.status());
+             return done->outcome == core::ExportOutcome::Exported;
          }},
         {"import", ImportSource,
          [](FaultWalk& t) {
              const std::string source = "/out/in.qmx";
              auto info =
                  core::ReadExportHeader(t.fake.memoryFiles, source, core::BuiltInHeaderTable());
-             if (!info.Ok()) return false;
+             if (!info.Ok()) return Told(t, info.status());
              auto measure = core::MeasureImport(t.fake.memoryFiles, t.Diary(), source, *info, {});
-             if (!measure.Ok()) return false;
+             if (!measure.Ok()) return Told(t, measure.status());
              platform::NoProgress none;
              auto done = core::RebuildWithImport(t.fake.memoryFiles, t.Diary(), t.Header(),
                                                  core::BuiltInHeaderTable(), kDir, source, *info,
                                                  {}, *measure, none);
-             return done.Ok();
+             return done.Ok() || Told(t, done.status());
          }},
         {"backup copy at closing",
          [](FaultWalk& t) {
@@ -314,12 +381,103 @@ TEST_F(FaultWalk, EveryOtherWriteLeavesEachFileAsBeforeOrAsAfter) {
          },
          [](FaultWalk& t) {
              return core::CopyBackup(t.session, kDir) == platform::FileError::None;
-         }},
+         },
+         ""},
         {"remove diary", DiaryWithCompanions,
          [](FaultWalk& t) {
              t.state.OpenSlot = 0;
-             return core::RemoveDiary(t.fake.memoryFiles, kDir, t.catalog, 1).Ok();
+             return Told(t, core::RemoveDiary(t.fake.memoryFiles, kDir, t.catalog, 1));
          }},
+    };
+    for (const Work& w : kWorks) WalkEveryFault(*this, w);
+}
+
+// The same random bytes on every run, so that a run's new seal can be
+// compared with the run without fault.
+core::seal::RandomBytes Repeatable() {
+    return [n = 0u](unsigned char* out, std::size_t size) mutable {
+        for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<unsigned char>(n++ * 37u + 11u);
+    };
+}
+
+core::Status SealOpenDiary(FaultWalk& t) {
+    platform::NoProgress none;
+    return core::SealDiary(t.session, 1, core::seal::TestLimits(), Repeatable(), none);
+}
+
+// A diary of the previous version beside its "GenInfo.qmr".
+void OldDiaryBeside(FaultWalk& t) {
+    DiaryWithCompanions(t);
+    const testfiles::OldFiles old;
+    t.fake.memoryFiles.AddDirectory("/old");
+    t.fake.memoryFiles.Put("/old/GenInfo.qmr", old.GenInfo({{"ann.qmu", "Ann Old", "Pw", "125"}}));
+    t.fake.memoryFiles.Put("/old/ann.qmu", old.Qmu({{"06-01-1995", "first old entry"},
+                                                    {"06-02-1995", "second\r\nold entry"},
+                                                    {"06-07-1995", "third"}},
+                                                   125));
+}
+
+// The open diary as the closing finds it: an empty newest entry to drop,
+// another diary that was last used, the backup at closing on, an earlier
+// backup copy to replace.
+void DiaryToClose(FaultWalk& t) {
+    DiaryWithCompanions(t);
+    std::vector<Entry> entries = kBefore;
+    entries.push_back({"06-04-1996", false, ""});
+    t.MakeDiary(entries, 1000, {7, 33, 60, 1});
+    std::string bytes = t.File();
+    bytes.replace(4 * 1000, 1000, testfiles::TightRecordBytes("06-04-19960", 1000));
+    t.fake.memoryFiles.Put(kDataPath, bytes);
+    std::string other = NewHeaderText(KeyText({2, 4}));
+    core::DiaryHeader h(other);
+    h.Set(core::field::OwnerName, "Bo Other");
+    h.Set(core::field::LastUsedMark, "1");
+    t.catalog.count = 2;
+    t.catalog.Slot(2) = core::CatalogSlot{other, "D0000002.qmd"};
+    t.fake.memoryFiles.Put(std::string(kDir) + "D0000002.qmd",
+                           testfiles::DiaryBytes(other, {{"01-01-1997", false, "bo"}}, 1000));
+    t.fake.memoryFiles.Put(std::string(kDir) + "D0000001.dbk", "yesterday's copy");
+    ASSERT_TRUE(core::DiaryHeader(t.Header()).Flag(core::field::AutoBackupOnExit));
+}
+
+bool Close(FaultWalk& t) {
+    const core::Placement window{120, 240, 5000, 8000, 0};
+    return core::CloseDiaryFiles(t.session, &window).Ok();
+}
+
+TEST_F(FaultWalk, CreatingConvertingClosingAndSealingLeaveEachFileAsBeforeOrAsAfter) {
+    const Work kWorks[] = {
+        {"create diary", DiaryWithCompanions,
+         [](FaultWalk& t) {
+             auto made = core::CreateDiary(t.session, "New Diary", "pw", "pw", core::Placement{});
+             return made.Ok() || Told(t, made.status());
+         }},
+        {"conversion", OldDiaryBeside,
+         [](FaultWalk& t) {
+             platform::NoProgress none;
+             auto done = core::ConvertOldDiary(
+                 t.session, "/old/ann.qmu", core::Placement{},
+                 [](const std::string&) { return std::optional<std::string>(); }, none);
+             return done.Ok() || Told(t, done.status());
+         }},
+        {"closing", DiaryToClose, Close, "Error On Backup"},
+        {"closing a sealed diary",
+         [](FaultWalk& t) {
+             DiaryToClose(t);
+             ASSERT_TRUE(SealOpenDiary(t).Ok());
+         },
+         Close, "Error On Backup"},
+        {"seal", DiaryWithCompanions, [](FaultWalk& t) { return Told(t, SealOpenDiary(t)); }},
+        {"unseal",
+         [](FaultWalk& t) {
+             DiaryWithCompanions(t);
+             ASSERT_TRUE(SealOpenDiary(t).Ok());
+         },
+         [](FaultWalk& t) {
+             platform::NoProgress none;
+             return Told(t, core::UnsealDiary(t.session, 1, "secret", none));
+         },
+         nullptr, true},
     };
     for (const Work& w : kWorks) WalkEveryFault(*this, w);
 }
