@@ -302,8 +302,7 @@ int CommandWrite(Context& c) {
     if (!input) return code;
 
     core::SessionState& st = c.state;
-    st.OpenSlot = slot;
-    const std::optional<core::EntryRecord> opened = core::OpenDiaryFiles(c.session);
+    const std::optional<core::EntryRecord> opened = core::OpenDiary(c.session, slot, st.Seal);
     if (!opened) return kFileFailure;
     const core::Date today(c.platform.clock.Today());
     const std::optional<core::Date> newest = core::Date::Parse(st.NewestEntryDate);

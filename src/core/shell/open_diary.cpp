@@ -182,4 +182,18 @@ std::optional<EntryRecord> OpenDiaryFiles(Session& session) {
     return shown;
 }
 
+std::optional<EntryRecord> OpenDiary(Session& session, int slot,
+                                     std::shared_ptr<const seal::SealKeys> keys) {
+    SessionState& st = session.state;
+    st.OpenSlot = slot;
+    st.Seal = std::move(keys);
+    std::optional<EntryRecord> opened;
+    if (slot >= 1 && slot <= session.catalog.count) opened = OpenDiaryFiles(session);
+    if (!opened) {
+        st.OpenSlot = 0;
+        st.Seal.reset();
+    }
+    return opened;
+}
+
 }  // namespace core

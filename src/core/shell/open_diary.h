@@ -57,4 +57,12 @@ bool AppendTodayEntry(Session& session);
 // show (state.Shown).
 std::optional<EntryRecord> OpenDiaryFiles(Session& session);
 
+// Opening the diary of catalogue slot `slot` as the program and the tool do
+// it: the session takes the slot and the seal's keys (none for a classic
+// diary), then OpenDiaryFiles. On any failure (a slot outside the
+// catalogue, or what OpenDiaryFiles refuses and tells) the session is left
+// with no diary open and no keys.
+std::optional<EntryRecord> OpenDiary(Session& session, int slot,
+                                     std::shared_ptr<const seal::SealKeys> keys);
+
 }  // namespace core

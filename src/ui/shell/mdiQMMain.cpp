@@ -287,26 +287,23 @@ void mdiQMMain::ReopenDiary(int slot, std::shared_ptr<const core::seal::SealKeys
 }
 
 void mdiQMMain::OpenFlow(int slot, std::shared_ptr<const core::seal::SealKeys> keys) {
-    core::SessionState& state = ctx_.state();
     // Choose the diary.
-    if (slot > 0) {
-        state.OpenSlot = slot;
-        state.Seal = std::move(keys);
-    } else {
+    if (slot <= 0) {
         std::optional<int> chosen;
         {
             frmOpenDiary dialog(ctx_, this);
             dialog.exec();
             chosen = dialog.ChosenSlot();
-            state.Seal = dialog.Keys();
+            keys = dialog.Keys();
         }
-        state.OpenSlot = chosen.value_or(0);
-        if (state.OpenSlot == 0) {
-            state.Seal.reset();
+        slot = chosen.value_or(0);
+        if (slot < 1 || slot > ctx_.session.catalog.count) {
+            ctx_.state().OpenSlot = 0;
+            ctx_.state().Seal.reset();
             ShowNoDiary();
             return;
         }
-        std::string header = ctx_.session.Open().header;
+        std::string header = ctx_.session.catalog.Slot(slot).header;
         if (core::DiaryHeader(header).Flag(core::field::VerifyDateAtStart) &&
             ctx_.calendar != nullptr) {
             const std::optional<std::string> picked =
@@ -320,21 +317,13 @@ void mdiQMMain::OpenFlow(int slot, std::shared_ptr<const core::seal::SealKeys> k
             }
         }
     }
-    if (state.OpenSlot < 1 || state.OpenSlot > ctx_.session.catalog.count) {
-        state.OpenSlot = 0;
-        state.Seal.reset();
-        ShowNoDiary();
-        return;
-    }
-
     // The files: key, today's entry, the newest entry.
     for (int position = 2; position <= 10; ++position) SetToolbarButtonEnabled(position, true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<core::EntryRecord> opened = core::OpenDiaryFiles(ctx_.session);
+    const std::optional<core::EntryRecord> opened =
+        core::OpenDiary(ctx_.session, slot, std::move(keys));
     if (!opened) {
         QApplication::restoreOverrideCursor();
-        state.OpenSlot = 0;
-        state.Seal.reset();
         ShowNoDiary();
         return;
     }

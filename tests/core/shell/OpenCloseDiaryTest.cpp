@@ -117,6 +117,30 @@ TEST_F(OpenClose, DamagedHeaderCannotOpenAndLeavesTheFileAlone) {
     EXPECT_EQ(Files().Files(), before);
 }
 
+TEST_F(OpenClose, OpeningTakesTheSlotAndKeysOnlyWhenTheDiaryOpens) {
+    Diary({Today()});
+    state.OpenSlot = 0;
+    const auto keys = std::make_shared<const seal::SealKeys>();
+
+    // A slot outside the catalogue: nothing is read, nothing is told.
+    EXPECT_FALSE(OpenDiary(session, 2, keys));
+    EXPECT_EQ(state.OpenSlot, 0);
+    EXPECT_EQ(state.Seal, nullptr);
+    EXPECT_TRUE(fakes.messages.Shown().empty());
+
+    ASSERT_TRUE(OpenDiary(session, 1, keys));
+    EXPECT_EQ(state.OpenSlot, 1);
+    EXPECT_EQ(state.Seal, keys);
+
+    // A diary that cannot open leaves no keys behind for the next one.
+    DiaryHeader(catalog.Slot(1).header).SetLastRecord(500);
+    WillShow();
+    EXPECT_FALSE(OpenDiary(session, 1, keys));
+    EXPECT_EQ(state.OpenSlot, 0);
+    EXPECT_EQ(state.Seal, nullptr);
+    EXPECT_EQ(fakes.messages.Shown().size(), 1u);
+}
+
 struct AppendFailure {
     const char* name;
     FileError error;
