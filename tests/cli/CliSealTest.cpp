@@ -40,6 +40,13 @@ class CliSeal : public MemoryCli {
         for (const auto& [day, text] : days)
             ASSERT_EQ(Run({"--today", day, "write", "--diary", "Ann"}, text).code, 0) << day;
     }
+    // A second sealed diary "Cy" with one entry of its own, then `json` imported into it.
+    Result ImportIntoSealedCy(const std::string& json) {
+        EXPECT_EQ(Run({"create", "Cy"}).code, 0);
+        EXPECT_EQ(Run({"--today", "03-02-2026", "write", "--diary", "Cy"}, "Cy's own").code, 0);
+        EXPECT_EQ(Run({"seal", "--diary", "Cy"}).code, 0);
+        return Run({"import", "--diary", "Cy", "--format", "json", "--from", json});
+    }
 };
 
 const std::string kAllThree =
@@ -177,11 +184,7 @@ TEST_F(CliSeal, OpenFormatsNeedTheSameConfirmationAndAnOpenImportStaysSealed) {
     // The JSON back into another sealed diary: merged, then sealed, its
     // chain whole; the flag "enciphered" of a sealed entry keeps nothing
     // plain.
-    ASSERT_EQ(Run({"create", "Cy"}).code, 0);
-    ASSERT_EQ(Run({"--today", "03-02-2026", "write", "--diary", "Cy"}, "Cy's own").code, 0);
-    ASSERT_EQ(Run({"seal", "--diary", "Cy"}).code, 0);
-    Result imported =
-        Run({"import", "--diary", "Cy", "--format", "json", "--from", "/out/ann.json"});
+    const Result imported = ImportIntoSealedCy("/out/ann.json");
     ASSERT_EQ(imported.code, 0) << imported.err;
     EXPECT_EQ(imported.err, "");
     EXPECT_EQ(Run({"show", "--diary", "Cy", "--all"}).out,
@@ -307,11 +310,7 @@ TEST_F(CliSeal, BookmarksAndKeywordsAreSealedWithTheDiaryAndVerified) {
                   .code,
               0);
     EXPECT_NE(fakes.memoryFiles.Get("/out/ann.json").find("Walk in the park"), std::string::npos);
-    ASSERT_EQ(Run({"create", "Cy"}).code, 0);
-    ASSERT_EQ(Run({"--today", "03-02-2026", "write", "--diary", "Cy"}, "Cy's own").code, 0);
-    ASSERT_EQ(Run({"seal", "--diary", "Cy"}).code, 0);
-    Result imported =
-        Run({"import", "--diary", "Cy", "--format", "json", "--from", "/out/ann.json"});
+    const Result imported = ImportIntoSealedCy("/out/ann.json");
     ASSERT_EQ(imported.code, 0) << imported.err;
     const std::string cy = fakes.memoryFiles.Get(std::string(kDir) + "D0000002.qmb") +
                            fakes.memoryFiles.Get(std::string(kDir) + "D0000002.qmk");

@@ -32,6 +32,7 @@
 #include "platform/os/os_platform.h"
 #include "support/diary_bytes.h"
 #include "support/old_diary_bytes.h"
+#include "support/session_on_disk.h"
 
 namespace {
 
@@ -112,23 +113,13 @@ const std::string kPassword = "Secret";
 // Seals "Locked" in `store` as the tool would, with the cheapest derivation
 // so that reading it back stays quick; true when sealed.
 bool SealLocked(const fs::path& store) {
-    platform::PosixFileSystem files;
-    platform::FakePlatform fake;
-    fake.files = &files;
-    platform::Platform plat = fake.Get();
-    core::SessionState state;
-    core::DiaryCatalog catalog;
-    core::Session session{state, catalog, plat};
-    state.StorageDir = store.string() + "/";
-    if (!core::ScanDiaries(session)) return false;
-    for (int slot = 1; slot <= catalog.count; ++slot) {
-        if (core::DiaryHeader(catalog.Slot(slot).header).OwnerName() != "Locked") continue;
-        platform::NoProgress none;
-        return core::SealDiary(session, slot, core::seal::TestLimits(), core::seal::SystemRandom(),
-                               none)
-            .Ok();
-    }
-    return false;
+    testfiles::SessionOnDisk disk(store.string() + "/");
+    const int slot = disk.SlotOf("Locked");
+    if (slot == 0) return false;
+    platform::NoProgress none;
+    return core::SealDiary(disk.session, slot, core::seal::TestLimits(), core::seal::SystemRandom(),
+                           none)
+        .Ok();
 }
 
 struct KillCase {

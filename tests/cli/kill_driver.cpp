@@ -17,31 +17,22 @@
 #include "platform/fake/fakes.h"
 #include "platform/os/os_platform.h"
 #include "platform/qtcore/qt_settings.h"
+#include "support/session_on_disk.h"
 
 namespace {
 
 // The entry window's Change Password on the diary of `owner`, as its Save
 // button does it: the checks, then the header written.
 int ChangeName(const std::string& store, const std::string& owner, const std::string& newName) {
-    platform::PosixFileSystem files;
-    platform::FakePlatform fake;
-    fake.files = &files;
-    platform::Platform plat = fake.Get();
-    core::SessionState state;
-    core::DiaryCatalog catalog;
-    core::Session session{state, catalog, plat};
-    state.StorageDir = store;
-    if (!core::ScanDiaries(session)) return 1;
+    testfiles::SessionOnDisk disk(store);
     std::string password;
     std::getline(std::cin, password);
-    for (int slot = 1; slot <= catalog.count; ++slot) {
-        if (core::DiaryHeader(catalog.Slot(slot).header).OwnerName() != owner) continue;
-        state.OpenSlot = slot;
-        auto checked = core::CheckNameAndPassword(session, slot, newName, password, password);
-        if (!checked.Ok()) return 1;
-        return core::ChangeNameAndPassword(session, *checked).Ok() ? 0 : 1;
-    }
-    return 1;
+    const int slot = disk.SlotOf(owner);
+    if (slot == 0) return 1;
+    disk.state.OpenSlot = slot;
+    auto checked = core::CheckNameAndPassword(disk.session, slot, newName, password, password);
+    if (!checked.Ok()) return 1;
+    return core::ChangeNameAndPassword(disk.session, *checked).Ok() ? 0 : 1;
 }
 
 // The storage directory dialog's Change/Save with its files moved, in the

@@ -23,11 +23,14 @@ const std::string kSealPath = std::string(kDir) + "D0000001.qmv";
 // one, sealed with the cheapest derivation.
 class SealedDiary : public DiaryFixture {
   protected:
-    void SetUp() override {
+    void MakeFourDays() {
         MakeDiary({{"03-01-2026", true, "first day"},
                    {"03-02-2026", false, "second day"},
                    {"03-03-2026", true, "third day"},
                    {"03-04-2026", false, ""}});
+    }
+    void SetUp() override {
+        MakeFourDays();
         classic = File();
         ASSERT_TRUE(Seal().Ok());
     }
@@ -348,10 +351,7 @@ const std::vector<std::string> kDetailWords = {"Picnic by the river", "Rainy", "
 class SealedDetails : public SealedDiary {
   protected:
     void SetUp() override {
-        MakeDiary({{"03-01-2026", true, "first day"},
-                   {"03-02-2026", false, "second day"},
-                   {"03-03-2026", true, "third day"},
-                   {"03-04-2026", false, ""}});
+        MakeFourDays();
         core::DetailLists lists;
         core::StoreDetails(lists, "03-01-2026", "Picnic by the river", {"garden", "umbrella"});
         core::StoreDetails(lists, "03-03-2026", "Rainy", {});
