@@ -40,8 +40,7 @@ inline constexpr std::string_view kCantPrintTitle = "Can't print";
 // The desktop program's printing is a module loaded at the first print.
 inline constexpr std::string_view kModuleMissingBefore =
     "Printing is not available: the print module of Quillmark could not be loaded (";
-inline constexpr std::string_view kModuleMissingAfter =
-    "). Please reinstall Quillmark to print.";
+inline constexpr std::string_view kModuleMissingAfter = "). Please reinstall Quillmark to print.";
 inline constexpr std::string_view kModuleMissingTitle = "Can't print";
 inline constexpr std::string_view kInvalidDates = "Please enter valid date(s).";
 inline constexpr std::string_view kInvalidDatesTitle = "Invalid Date(s)";

@@ -3,6 +3,7 @@
 // printer.
 
 #include "platform/print_module.h"
+
 #include "platform/qt_print/qt_printer.h"
 
 namespace {
