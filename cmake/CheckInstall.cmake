@@ -1,4 +1,4 @@
-# cmake -DBUILD_DIR=dir -DSTAGE=dir -DWITH_UI=ON|OFF -P CheckInstall.cmake
+# cmake -DBUILD_DIR=dir -DSTAGE=dir -DWITH_UI=ON|OFF -DLIBDIR=lib -P CheckInstall.cmake
 # Installs the build into STAGE (as DESTDIR with prefix /usr) and checks that
 # both programs, the program directory, the menu entry, the icon, the
 # software centre's metainfo and the manual page are where a desktop looks
@@ -10,9 +10,12 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env "DESTDIR=${STAGE}"
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
-set(expected bin/quillmark-cli share/man/man1/quillmark-cli.1 share/quillmark/QMarker2.hlp)
+# The printing modules lie where the programs look for them, relative to
+# their own directory.
+set(expected bin/quillmark-cli share/man/man1/quillmark-cli.1 share/quillmark/QMarker2.hlp
+    ${LIBDIR}/quillmark/quillmark-pdf.so)
 if(WITH_UI)
-  list(APPEND expected bin/quillmark share/quillmark/Backgrnd.dbp
+  list(APPEND expected bin/quillmark share/quillmark/Backgrnd.dbp ${LIBDIR}/quillmark/quillmark-print.so
        share/applications/quillmark.desktop share/icons/hicolor/scalable/apps/quillmark.svg
        share/metainfo/org.quillmark.Quillmark.metainfo.xml)
 endif()

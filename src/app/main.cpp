@@ -16,11 +16,11 @@
 #include "platform/os/directories.h"
 #include "platform/os/process_setup.h"
 #include "platform/qt/qt_platform.h"
-#include "platform/qt_print/qt_printer.h"
 #include "ui/common/guarded_application.h"
 #include "ui/common/help_key.h"
 #include "ui/common/program_style.h"
 #include "ui/common/ui_context.h"
+#include "ui/printing/module_printer.h"
 #include "ui/shell/frmHello.h"
 #include "ui/shell/mdiQMMain.h"
 #include "ui/shell/shell_commands.h"
@@ -132,8 +132,9 @@ int main(int argc, char* argv[]) {
             ctx.platform.messages.Show(core::shellmsg::Box(core::shellmsg::kCommandStopped));
         });
     }
-    // One printer for the run, so the choice of Printer Setup holds.
-    platform::QtPrinter printer;
+    // One printer for the run, so the choice of Printer Setup holds; its
+    // module is loaded at the first print.
+    ui::ModulePrinter printer(ctx.platform.messages, ui::ModulePrinter::DefaultDirectories());
     ctx.printer = &printer;
     if (parser.isSet(programDir))
         state.ProgramDir =

@@ -37,6 +37,11 @@ inline constexpr std::string_view kCanceledTitle = "Printing Canceled";
 inline constexpr std::string_view kCantPrint =
     "An unexpected error has occured while trying to print.";
 inline constexpr std::string_view kCantPrintTitle = "Can't print";
+// The desktop program's printing is a module loaded at the first print.
+inline constexpr std::string_view kModuleMissingBefore =
+    "Printing is not available: the print module of Quillmark could not be loaded (";
+inline constexpr std::string_view kModuleMissingAfter = "). Please reinstall Quillmark to print.";
+inline constexpr std::string_view kModuleMissingTitle = "Can't print";
 inline constexpr std::string_view kInvalidDates = "Please enter valid date(s).";
 inline constexpr std::string_view kInvalidDatesTitle = "Invalid Date(s)";
 
@@ -56,6 +61,10 @@ inline platform::Message Canceled() {
 inline platform::Message CantPrint() {
     return {std::string(kCantPrint), std::string(kCantPrintTitle), platform::Icon::Critical,
             platform::Buttons::Ok};
+}
+inline platform::Message ModuleMissing(const std::string& reason) {
+    return {std::string(kModuleMissingBefore) + reason + std::string(kModuleMissingAfter),
+            std::string(kModuleMissingTitle), platform::Icon::Critical, platform::Buttons::Ok};
 }
 inline platform::Message InvalidDates() {
     return {std::string(kInvalidDates), std::string(kInvalidDatesTitle),

@@ -11,7 +11,6 @@
 #include "core/storage/diary_ref.h"
 #include "core/storage/entry_access.h"
 #include "core/windows/set_date.h"
-#include "platform/qt_print/qt_printer.h"
 #include "ui/admin/frmBackup.h"
 #include "ui/admin/frmDirectory.h"
 #include "ui/admin/frmNamePassword.h"
@@ -24,6 +23,7 @@
 #include "ui/exchange/frmImportFormats.h"
 #include "ui/prefs/frmPreferences.h"
 #include "ui/printing/frmPrint.h"
+#include "ui/printing/module_printer.h"
 #include "ui/search/frmDetails.h"
 #include "ui/search/frmFind.h"
 #include "ui/shell/frmAbout.h"
@@ -41,10 +41,11 @@ namespace {
 
 void ShowPrint(UiContext& ctx, std::optional<std::vector<long>> hits) {
     if (ctx.state().OpenSlot <= 0) return;
-    std::unique_ptr<platform::QtPrinter> own;
+    std::unique_ptr<ModulePrinter> own;
     platform::Printer* printer = ctx.printer;
     if (printer == nullptr) {
-        own = std::make_unique<platform::QtPrinter>();
+        own = std::make_unique<ModulePrinter>(ctx.platform.messages,
+                                              ModulePrinter::DefaultDirectories());
         printer = own.get();
     }
     // Opened from another dialog (the matches viewer), it must stay that
