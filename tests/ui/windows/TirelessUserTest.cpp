@@ -1,12 +1,16 @@
 // A tireless user: seeded, reproducible runs of what a person does with a
 // diary (type, delete, move, run commands that save first, answer the save
-// question either way, close, reopen the same day or the next), checked
+// question either way, set bookmarks and keywords in Details, find a word
+// and go to a date or a bookmark, switch changeable entries and the save
+// question in Preferences, close, reopen the same day or the next), checked
 // after every step against a model of what must be on disk. The model is
 // written from the rules of saving, not from the program: the entry on show
 // is saved, or discarded after a No, before every move and command; a
 // question is asked only when the diary asks before saving and the entry had
 // text when shown; the closing saves what is still changed and drops an
-// empty newest entry. Files are read back with the fixture family's ciphers.
+// empty newest entry; the bookmark and keyword files hold what Details
+// saved, read with a reader of their own. Files are read back with the
+// fixture family's ciphers.
 //
 // QM_SOAK_SEEDS (how many seeds, from QM_SOAK_FIRST_SEED) and QM_SOAK_STEPS
 // (steps per seed) make a longer run; a failure names its seed and the
@@ -20,12 +24,13 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
-#include <chrono>
-#include <cstdlib>
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -70,8 +75,9 @@ std::optional<std::vector<std::string>> CompanionItems(const std::string& bytes,
     if (bytes.size() % length != 0 || bytes.empty()) return std::nullopt;
     auto record = [&](std::size_t n) -> std::optional<std::string> {
         const std::size_t at = (n - 1) * length;
-        const std::size_t count = static_cast<unsigned char>(bytes[at]) |
-                                  static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+        const std::size_t count =
+            static_cast<unsigned char>(bytes[at]) |
+            static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
         if (count > length - 2) return std::nullopt;
         return core::Trim(bytes.substr(at + 2, count));
     };
@@ -385,9 +391,9 @@ class Run {
                 const std::string w = absent[std::uniform_int_distribution<std::size_t>(
                     0, absent.size() - 1)(random_)];
                 words.push_back(w);
-                std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
-                    return Lower(a) < Lower(b);
-                });
+                std::sort(
+                    words.begin(), words.end(),
+                    [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
                 changes.push_back({true, w});
             } else {
                 const std::size_t at =
@@ -429,7 +435,8 @@ class Run {
                     ModalForms::Click(f, "cmdAddKeyword");
                     continue;
                 }
-                const auto found = list->findItems(QString::fromStdString(c.word), Qt::MatchExactly);
+                const auto found =
+                    list->findItems(QString::fromStdString(c.word), Qt::MatchExactly);
                 if (found.isEmpty()) {
                     *problem = "keyword \"" + c.word + "\" is not listed";
                     continue;
@@ -479,15 +486,21 @@ class Run {
                     byBookmark = true;
                 }
         }
-        log_.push_back("find \"" + term + "\", goto " +
-                       (byBookmark ? "bookmark " + std::to_string(bookmarkRow + 1)
-                                   : model_.At(to).date));
+        log_.push_back(
+            "find \"" + term + "\", goto " +
+            (byBookmark ? "bookmark " + std::to_string(bookmarkRow + 1) : model_.At(to).date));
         ExpectSaveCheck();
         // The search reads the file: the entries as saved, case aside.
-        bool hits = false;
+        std::vector<std::string> found;  // the texts of the hits, in record order
         for (long r = 2; r <= model_.Last(); ++r)
-            if (Lower(model_.At(r).text).find(Lower(term)) != std::string::npos) hits = true;
+            if (Lower(model_.At(r).text).find(Lower(term)) != std::string::npos)
+                found.push_back(model_.At(r).text);
+        const bool hits = !found.empty();
         if (!hits) ++questions_;  // "No Matches", answered OK
+        const int pick = hits ? std::uniform_int_distribution<int>(
+                                    0, static_cast<int>(found.size()) - 1)(random_)
+                              : 0;
+        if (hits) log_.back() += ", match " + std::to_string(pick + 1);
         const std::string date = model_.At(to).date;
         std::string* problem = &problem_;
         ModalForms forms;
@@ -504,7 +517,8 @@ class Run {
             tabs->setCurrentIndex(1);
             if (byBookmark) {
                 if (marks->count() <= bookmarkRow) {
-                    *problem = "the Goto tab lists " + std::to_string(marks->count()) + " bookmark(s)";
+                    *problem =
+                        "the Goto tab lists " + std::to_string(marks->count()) + " bookmark(s)";
                     ModalForms::Click(f, "cmdFindCancel");
                     return;
                 }
@@ -516,7 +530,28 @@ class Run {
             ModalForms::Type(f, "txtGotoDate", QString::fromStdString(date));
             ModalForms::Click(f, "cmdGoto");
         });
-        if (hits) forms.Expect("frmMatchesFound", [](QWidget* f) { ModalForms::Click(f, "cmdDone"); });
+        // The viewer counts the hits in its title; the user steps to one of
+        // them, which shows that entry's text as saved.
+        if (hits)
+            forms.Expect("frmMatchesFound", [=](QWidget* f) {
+                const QString title = QString("Matches Found - %1").arg(found.size());
+                if (f->windowTitle() != title)
+                    *problem = "the matches viewer is titled \"" + f->windowTitle().toStdString() +
+                               "\", expected \"" + title.toStdString() + "\"";
+                auto* dates = f->findChild<QScrollBar*>("scrDates");
+                auto* text = f->findChild<QPlainTextEdit*>("txtFoundEntry");
+                if (dates && text) {
+                    for (int i = 0; i < pick; ++i)
+                        dates->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+                    const std::string shown = core::Trim(text->toPlainText().toStdString());
+                    if (shown != found[static_cast<std::size_t>(pick)] && problem->empty())
+                        *problem = "match " + std::to_string(pick + 1) + " shows \"" + shown +
+                                   "\", expected \"" + found[static_cast<std::size_t>(pick)] + "\"";
+                } else if (problem->empty()) {
+                    *problem = "the matches viewer lacks its scroll bar or text";
+                }
+                ModalForms::Click(f, "cmdDone");
+            });
         W()->mnuFind->trigger();
         if (!forms.Problems().isEmpty() && problem_.empty())
             problem_ = forms.Problems().join("; ").toStdString();
@@ -690,7 +725,8 @@ class Run {
     bool CheckDisk() {
         const std::string switches = h_.HeaderField(core::field::ChangeableEntries) +
                                      h_.HeaderField(core::field::PromptBeforeSave);
-        const std::string want = std::string(model_.changeable ? "1" : "0") + (model_.prompt ? "1" : "0");
+        const std::string want =
+            std::string(model_.changeable ? "1" : "0") + (model_.prompt ? "1" : "0");
         if (switches != want)
             return Fail("changeable and prompt switches on disk \"" + switches + "\", expected \"" +
                         want + "\"");
