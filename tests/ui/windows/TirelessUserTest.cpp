@@ -1,28 +1,40 @@
 // A tireless user: seeded, reproducible runs of what a person does with a
 // diary (type, delete, move, run commands that save first, answer the save
-// question either way, close, reopen the same day or the next), checked
+// question either way, set bookmarks and keywords in Details, find a word
+// and go to a date or a bookmark, switch changeable entries and the save
+// question in Preferences, close, reopen the same day or the next), checked
 // after every step against a model of what must be on disk. The model is
 // written from the rules of saving, not from the program: the entry on show
 // is saved, or discarded after a No, before every move and command; a
 // question is asked only when the diary asks before saving and the entry had
 // text when shown; the closing saves what is still changed and drops an
-// empty newest entry. Files are read back with the fixture family's ciphers.
+// empty newest entry; the bookmark and keyword files hold what Details
+// saved, read with a reader of their own. Files are read back with the
+// fixture family's ciphers.
 //
 // QM_SOAK_SEEDS (how many seeds, from QM_SOAK_FIRST_SEED) and QM_SOAK_STEPS
 // (steps per seed) make a longer run; a failure names its seed and the
 // steps up to the first step that broke the promise.
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QtTest>
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,6 +57,45 @@ long EnvNumber(const char* name, long fallback) {
 
 std::string TrimBlanks(const std::string& s) { return core::Trim(s); }
 
+// "mm-dd-yyyy" as "yyyymmdd", which orders as the dates do.
+std::string Sortable(const std::string& date) {
+    return date.substr(6, 4) + date.substr(0, 2) + date.substr(3, 2);
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The items of a details file: records of `length` bytes, each a 16-bit
+// little-endian count and that many characters; record 1 counts the records
+// in use ("0000N"), or is "1" when saved empty. Nothing when unreadable.
+std::optional<std::vector<std::string>> CompanionItems(const std::string& bytes,
+                                                       std::size_t length) {
+    if (bytes.size() % length != 0 || bytes.empty()) return std::nullopt;
+    auto record = [&](std::size_t n) -> std::optional<std::string> {
+        const std::size_t at = (n - 1) * length;
+        const std::size_t count =
+            static_cast<unsigned char>(bytes[at]) |
+            static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+        if (count > length - 2) return std::nullopt;
+        return core::Trim(bytes.substr(at + 2, count));
+    };
+    const auto first = record(1);
+    if (!first || first->empty()) return std::nullopt;
+    for (char c : *first)
+        if (c < '0' || c > '9') return std::nullopt;
+    const std::size_t n = std::stoul(*first);
+    if (n == 0 || n > bytes.size() / length) return std::nullopt;
+    std::vector<std::string> items;
+    for (std::size_t r = 2; r <= n; ++r) {
+        auto item = record(r);
+        if (!item) return std::nullopt;
+        items.push_back(*item);
+    }
+    return items;
+}
+
 std::string DateText(std::chrono::year_month_day d) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02u-%02u-%04d", static_cast<unsigned>(d.month()),
@@ -65,6 +116,11 @@ struct Model {
     long shown = 0;      // record on show
     std::string box;     // the text in the window
     std::string loaded;  // the text as it was shown or last saved
+    // The details files, by sortable date "yyyymmdd": the bookmark, and the
+    // keywords in the order the dialog lists them (by letters, case aside).
+    std::map<std::string, std::string> bookmarks;
+    std::map<std::string, std::vector<std::string>> keywords;
+    bool detailFiles = false;  // created the first time the dialog opens
 
     long Last() const { return static_cast<long>(records.size()) + 1; }
     Record& At(long r) { return records[static_cast<std::size_t>(r - 2)]; }
@@ -83,13 +139,15 @@ class Run {
     bool Go() {
         std::bernoulli_distribution coin;
         model_.changeable = coin(random_);
-        const bool changeable = model_.changeable;
+        model_.prompt = coin(random_);
+        const bool changeable = model_.changeable, prompt = model_.prompt;
         h_.MakeDiary("Tireless",
                      {{"12-10-2026", "First entry text"},
                       {"12-12-2026", "Second entry"},
                       {"12-14-2026", "Third entry"}},
-                     [changeable](core::DiaryHeader& header) {
+                     [changeable, prompt](core::DiaryHeader& header) {
                          header.Set(core::field::ChangeableEntries, changeable ? "1" : "0");
+                         header.Set(core::field::PromptBeforeSave, prompt ? "1" : "0");
                      });
         model_.records = {{"12-10-2026", "First entry text"},
                           {"12-12-2026", "Second entry"},
@@ -297,6 +355,281 @@ class Run {
         if (!forms.Problems().isEmpty()) problem_ = forms.Problems().join("; ").toStdString();
     }
 
+    // Details: the dialog shows what the files hold for the entry on show;
+    // a new bookmark (or none) and keywords added or removed are written
+    // to both files on Save, and nothing is on Cancel. Past entries too.
+    void Details() {
+        log_.push_back("details");
+        ExpectSaveCheck();
+        const std::string key = Sortable(model_.At(model_.shown).date);
+        std::string bookmark = model_.bookmarks.count(key) ? model_.bookmarks[key] : "";
+        std::vector<std::string> words =
+            model_.keywords.count(key) ? model_.keywords[key] : std::vector<std::string>{};
+        const std::string wasBookmark = bookmark;
+        const std::vector<std::string> wasWords = words;
+
+        static const char* const kBookmarks[] = {"", "Harbour lights", "  Spring walk  ",
+                                                 "Thirty-five characters, exactly!!!!"};
+        static const char* const kWords[] = {"apple", "Birch", "cedar", "Dune", "eel"};
+        std::bernoulli_distribution coin;
+        const bool newBookmark = coin(random_);
+        if (newBookmark) bookmark = kBookmarks[std::uniform_int_distribution<int>(0, 3)(random_)];
+        // Each change: add a word not yet listed, or remove a listed one.
+        struct Change {
+            bool add;
+            std::string word;
+        };
+        std::vector<Change> changes;
+        for (int n = std::uniform_int_distribution<int>(0, 3)(random_); n > 0; --n) {
+            std::vector<std::string> absent;
+            for (const char* w : kWords)
+                if (std::none_of(words.begin(), words.end(),
+                                 [&](const std::string& k) { return Lower(k) == Lower(w); }))
+                    absent.push_back(w);
+            const bool add = words.empty() || (!absent.empty() && coin(random_));
+            if (add) {
+                const std::string w = absent[std::uniform_int_distribution<std::size_t>(
+                    0, absent.size() - 1)(random_)];
+                words.push_back(w);
+                std::sort(
+                    words.begin(), words.end(),
+                    [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+                changes.push_back({true, w});
+            } else {
+                const std::size_t at =
+                    std::uniform_int_distribution<std::size_t>(0, words.size() - 1)(random_);
+                changes.push_back({false, words[at]});
+                words.erase(words.begin() + static_cast<long>(at));
+            }
+        }
+        const bool save = std::bernoulli_distribution(0.7)(random_);
+        std::string& plan = log_.back();
+        if (newBookmark) plan += " bookmark \"" + bookmark + "\"";
+        for (const Change& c : changes) plan += (c.add ? " +" : " -") + c.word;
+        plan += save ? ", Save" : ", Cancel";
+
+        std::string* problem = &problem_;
+        ModalForms forms;
+        forms.Expect("frmDetails", [=](QWidget* f) {
+            auto* mark = f->findChild<QLineEdit*>("txtBookmark");
+            auto* list = f->findChild<QListWidget*>("lstKey");
+            if (!mark || !list) {
+                *problem = "the Details window lacks its fields";
+                ModalForms::Click(f, "cmdDetailCancel");
+                return;
+            }
+            auto listed = [list] {
+                std::vector<std::string> all;
+                for (int i = 0; i < list->count(); ++i)
+                    all.push_back(list->item(i)->text().toStdString());
+                return all;
+            };
+            if (mark->text().toStdString() != wasBookmark || listed() != wasWords)
+                *problem = "the Details window shows bookmark \"" + mark->text().toStdString() +
+                           "\" and " + std::to_string(list->count()) + " keyword(s), expected \"" +
+                           wasBookmark + "\" and " + std::to_string(wasWords.size());
+            if (newBookmark) ModalForms::Type(f, "txtBookmark", QString::fromStdString(bookmark));
+            for (const Change& c : changes) {
+                if (c.add) {
+                    ModalForms::Type(f, "txtKeyword", QString::fromStdString(c.word));
+                    ModalForms::Click(f, "cmdAddKeyword");
+                    continue;
+                }
+                const auto found =
+                    list->findItems(QString::fromStdString(c.word), Qt::MatchExactly);
+                if (found.isEmpty()) {
+                    *problem = "keyword \"" + c.word + "\" is not listed";
+                    continue;
+                }
+                const QRect at = list->visualItemRect(found.front());
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at.center());
+            }
+            if (listed() != words) *problem = "the Details window lists other keywords than added";
+            ModalForms::Click(f, save ? "cmdDetailOK" : "cmdDetailCancel");
+        });
+        W()->mnuDetails->trigger();
+        if (!forms.Problems().isEmpty()) problem_ = forms.Problems().join("; ").toStdString();
+        model_.detailFiles = true;
+        if (!save) return;
+        if (TrimBlanks(bookmark).empty())
+            model_.bookmarks.erase(key);
+        else
+            model_.bookmarks[key] = TrimBlanks(bookmark);
+        if (words.empty())
+            model_.keywords.erase(key);
+        else
+            model_.keywords[key] = words;
+    }
+
+    // Find, then Goto: a word the diary holds opens the matches viewer, one
+    // it does not is answered "No matches found."; Goto a date of an entry,
+    // or a bookmark, shows that entry. Nothing is written (the disk check
+    // after the step holds the files to the model).
+    void FindAndGoto() {
+        static const char* const kTerms[] = {"garden", "TEA", "letter", "quince"};
+        const std::string term = kTerms[std::uniform_int_distribution<int>(0, 3)(random_)];
+        bool byBookmark = !model_.bookmarks.empty() && std::bernoulli_distribution(0.4)(random_);
+        long to = 2 + std::uniform_int_distribution<long>(0, model_.Last() - 2)(random_);
+        int bookmarkRow = -1;
+        if (byBookmark) {
+            bookmarkRow = std::uniform_int_distribution<int>(
+                0, static_cast<int>(model_.bookmarks.size()) - 1)(random_);
+            const std::string at = std::next(model_.bookmarks.begin(), bookmarkRow)->first;
+            // A bookmark of an entry dropped when it stayed empty leads to
+            // the nearest entry, which is the date search's business: the
+            // date case is taken instead.
+            byBookmark = false;
+            for (long r = 2; r <= model_.Last(); ++r)
+                if (Sortable(model_.At(r).date) == at) {
+                    to = r;
+                    byBookmark = true;
+                }
+        }
+        log_.push_back(
+            "find \"" + term + "\", goto " +
+            (byBookmark ? "bookmark " + std::to_string(bookmarkRow + 1) : model_.At(to).date));
+        ExpectSaveCheck();
+        // The search reads the file: the entries as saved, case aside.
+        std::vector<std::string> found;  // the texts of the hits, in record order
+        for (long r = 2; r <= model_.Last(); ++r)
+            if (Lower(model_.At(r).text).find(Lower(term)) != std::string::npos)
+                found.push_back(model_.At(r).text);
+        const bool hits = !found.empty();
+        if (!hits) ++questions_;  // "No Matches", answered OK
+        const int pick = hits ? std::uniform_int_distribution<int>(
+                                    0, static_cast<int>(found.size()) - 1)(random_)
+                              : 0;
+        if (hits) log_.back() += ", match " + std::to_string(pick + 1);
+        const std::string date = model_.At(to).date;
+        std::string* problem = &problem_;
+        ModalForms forms;
+        forms.Expect("frmFind", [=](QWidget* f) {
+            ModalForms::Type(f, "txtFind", QString::fromStdString(term));
+            ModalForms::Click(f, "cmdFind");
+            auto* tabs = f->findChild<QTabWidget*>("tabFindGotoTab");
+            auto* marks = f->findChild<QListWidget*>("lstGotoBookmark");
+            if (!tabs || !marks) {
+                *problem = "the Find window lacks its Goto tab";
+                ModalForms::Click(f, "cmdFindCancel");
+                return;
+            }
+            tabs->setCurrentIndex(1);
+            if (byBookmark) {
+                if (marks->count() <= bookmarkRow) {
+                    *problem =
+                        "the Goto tab lists " + std::to_string(marks->count()) + " bookmark(s)";
+                    ModalForms::Click(f, "cmdFindCancel");
+                    return;
+                }
+                const QRect at = marks->visualItemRect(marks->item(bookmarkRow));
+                QTest::mouseClick(marks->viewport(), Qt::LeftButton, {}, at.center());
+                QTest::mouseDClick(marks->viewport(), Qt::LeftButton, {}, at.center());
+                return;
+            }
+            ModalForms::Type(f, "txtGotoDate", QString::fromStdString(date));
+            ModalForms::Click(f, "cmdGoto");
+        });
+        // The viewer counts the hits in its title; the user steps to one of
+        // them, which shows that entry's text as saved.
+        if (hits)
+            forms.Expect("frmMatchesFound", [=](QWidget* f) {
+                const QString title = QString("Matches Found - %1").arg(found.size());
+                if (f->windowTitle() != title)
+                    *problem = "the matches viewer is titled \"" + f->windowTitle().toStdString() +
+                               "\", expected \"" + title.toStdString() + "\"";
+                auto* dates = f->findChild<QScrollBar*>("scrDates");
+                auto* text = f->findChild<QPlainTextEdit*>("txtFoundEntry");
+                if (dates && text) {
+                    for (int i = 0; i < pick; ++i)
+                        dates->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+                    const std::string shown = core::Trim(text->toPlainText().toStdString());
+                    if (shown != found[static_cast<std::size_t>(pick)] && problem->empty())
+                        *problem = "match " + std::to_string(pick + 1) + " shows \"" + shown +
+                                   "\", expected \"" + found[static_cast<std::size_t>(pick)] + "\"";
+                } else if (problem->empty()) {
+                    *problem = "the matches viewer lacks its scroll bar or text";
+                }
+                ModalForms::Click(f, "cmdDone");
+            });
+        W()->mnuFind->trigger();
+        if (!forms.Problems().isEmpty() && problem_.empty())
+            problem_ = forms.Problems().join("; ").toStdString();
+        model_.Show(to);
+    }
+
+    // Preferences: the switches for changeable past entries and for the
+    // save question, saved or cancelled. The rules of saving follow what
+    // was saved from the next step on.
+    void Preferences() {
+        std::bernoulli_distribution coin;
+        const bool changeable = coin(random_), prompt = coin(random_);
+        const bool save = std::bernoulli_distribution(0.7)(random_);
+        log_.push_back(std::string("preferences: changeable ") + (changeable ? "on" : "off") +
+                       ", prompt " + (prompt ? "on" : "off") + (save ? ", Save" : ", Cancel"));
+        ExpectSaveCheck();
+        const bool wasChangeable = model_.changeable, wasPrompt = model_.prompt;
+        std::string* problem = &problem_;
+        ModalForms forms;
+        forms.Expect("frmPreferences", [=](QWidget* f) {
+            auto* change = f->findChild<QCheckBox*>("chkSettings(4)");
+            auto* ask = f->findChild<QCheckBox*>("chkSettings(5)");
+            if (!change || !ask) {
+                *problem = "the Preferences window lacks its switches";
+                ModalForms::Click(f, "cmdCancelPrefs");
+                return;
+            }
+            if (change->isChecked() != wasChangeable || ask->isChecked() != wasPrompt)
+                *problem = "the Preferences window shows other switches than saved";
+            if (change->isChecked() != changeable) QTest::mouseClick(change, Qt::LeftButton);
+            if (ask->isChecked() != prompt) QTest::mouseClick(ask, Qt::LeftButton);
+            ModalForms::Click(f, save ? "cmdSavePrefs" : "cmdCancelPrefs");
+        });
+        W()->mnuPrefs->trigger();
+        if (!forms.Problems().isEmpty() && problem_.empty())
+            problem_ = forms.Problems().join("; ").toStdString();
+        if (!save) return;
+        model_.changeable = changeable;
+        model_.prompt = prompt;
+    }
+
+    bool CheckDetails() {
+        const std::string base = std::string(uitest::kDataFile).substr(0, 17);
+        auto read = [&](const char* ext, std::size_t length,
+                        std::vector<std::string>& items) -> bool {
+            const std::string path = base + ext;
+            if (!h_.fake.memoryFiles.Exists(path)) {
+                if (model_.detailFiles) return Fail(path + " is missing");
+                return true;
+            }
+            auto got = CompanionItems(h_.fake.memoryFiles.Get(path), length);
+            if (!got) return Fail(path + " does not read as a details file");
+            items = *got;
+            return true;
+        };
+        std::vector<std::string> marks, keys;
+        if (!read(".qmb", 47, marks) || !read(".qmk", 212, keys)) return false;
+        std::vector<std::string> wantMarks, wantKeys;
+        for (const auto& [at, mark] : model_.bookmarks)
+            wantMarks.push_back(at.substr(4, 2) + "-" + at.substr(6, 2) + "-" + at.substr(0, 4) +
+                                mark);
+        for (const auto& [at, words] : model_.keywords) {
+            std::string item = at.substr(4, 2) + "-" + at.substr(6, 2) + "-" + at.substr(0, 4);
+            for (const std::string& w : words) item += w + std::string(20 - w.size(), ' ');
+            wantKeys.push_back(core::Trim(item));
+        }
+        auto show = [](const std::vector<std::string>& v) {
+            std::string all;
+            for (const auto& i : v) all += " [" + i + "]";
+            return all.empty() ? std::string(" none") : all;
+        };
+        if (marks != wantMarks)
+            return Fail("bookmark file holds" + show(marks) + ", expected" + show(wantMarks));
+        if (keys != wantKeys)
+            return Fail("keyword file holds" + show(keys) + ", expected" + show(wantKeys));
+        return true;
+    }
+
     // Close (Ctrl+U) and open again, the same day or a later one.
     void CloseAndReopen() {
         const int days = std::uniform_int_distribution<int>(0, 2)(random_);
@@ -345,10 +678,16 @@ class Run {
             Erase();
         else if (pick < 80)
             Move();
-        else if (pick < 88)
+        else if (pick < 86)
             Command();
-        else if (pick < 94)
+        else if (pick < 90)
             SpellCheck();
+        else if (pick < 93)
+            Details();
+        else if (pick < 95)
+            FindAndGoto();
+        else if (pick < 97)
+            Preferences();
         else
             CloseAndReopen();
         if (!problem_.empty()) return false;
@@ -384,6 +723,13 @@ class Run {
     }
 
     bool CheckDisk() {
+        const std::string switches = h_.HeaderField(core::field::ChangeableEntries) +
+                                     h_.HeaderField(core::field::PromptBeforeSave);
+        const std::string want =
+            std::string(model_.changeable ? "1" : "0") + (model_.prompt ? "1" : "0");
+        if (switches != want)
+            return Fail("changeable and prompt switches on disk \"" + switches + "\", expected \"" +
+                        want + "\"");
         const std::string last = h_.HeaderField(core::field::LastRecord);
         if (core::NumberValue(last) != model_.Last())
             return Fail("LastRecord on disk " + last + ", expected " +
@@ -400,7 +746,7 @@ class Run {
             if (sortable <= previous) return Fail("dates not strictly ascending at " + date);
             previous = sortable;
         }
-        return true;
+        return CheckDetails();
     }
 
     unsigned seed_;
