@@ -1,14 +1,11 @@
 #include "ui/printing/module_printer.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
-#include <climits>
 #include <utility>
 
 #include "core/printing/messages.h"
 #include "core/printing/page_surface.h"
 #include "platform/messages.h"
+#include "platform/os/modules.h"
 #include "platform/print_module.h"
 
 namespace ui {
@@ -21,35 +18,23 @@ ModulePrinter::ModulePrinter(platform::MessageBoxes& messages, std::vector<std::
 ModulePrinter::~ModulePrinter() = default;
 
 std::vector<std::string> ModulePrinter::DefaultDirectories() {
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return {};
-    std::string exe(buf, static_cast<std::size_t>(n));
-    const std::string dir = exe.substr(0, exe.rfind('/') + 1);
+    const std::string dir = platform::ProgramDirectory();
+    if (dir.empty()) return {};
     return {dir, dir + QM_PRINT_MODULE_INSTALLED + std::string("/")};
 }
 
 bool ModulePrinter::Load() {
     if (tried_) return printer_ != nullptr;
     tried_ = true;
-    for (const std::string& dir : directories_) {
-        const std::string path = dir + platform::kPrintModuleFile;
-        if (::access(path.c_str(), R_OK) != 0) continue;
-        void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) {
-            const char* why = ::dlerror();
-            error_ = why != nullptr ? why : path;
-            continue;
-        }
-        auto entry = reinterpret_cast<QuillmarkPrintModuleEntry>(
-            ::dlsym(handle, platform::kPrintModuleEntry));
-        const platform::PrintModule* module = entry != nullptr ? entry() : nullptr;
-        if (module == nullptr || module->version != platform::kPrintModuleVersion ||
-            module->makePrinter == nullptr) {
-            error_ = path + " is not a print module of this version";
-            ::dlclose(handle);
-            continue;
-        }
+    std::vector<std::string> places;
+    for (const std::string& dir : directories_) places.push_back(dir + platform::kPrintModuleFile);
+    const platform::PrintModule* module = platform::OpenModule<platform::PrintModule>(
+        places, platform::kPrintModuleEntry,
+        [](const platform::PrintModule& m) {
+            return m.version == platform::kPrintModuleVersion && m.makePrinter != nullptr;
+        },
+        error_);
+    if (module != nullptr) {
         printer_.reset(module->makePrinter());
         error_.clear();
         return printer_ != nullptr;
