@@ -22,7 +22,13 @@ for tree, target in (("core", "quillmark_core"), ("ui", "quillmark_ui")):
         # called by every folder's classes: it is the toolkit's, not a seam.
         if not os.path.isdir(path) or folder.endswith("_autogen"):
             continue
-        objects = [os.path.join(path, f) for f in os.listdir(path) if f.endswith(".o")]
+        # An object whose source is gone (moved or deleted since an earlier
+        # build) is no longer linked: its symbols would draw edges that the
+        # program does not have.
+        sources = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", tree,
+                               folder)
+        objects = [os.path.join(path, f) for f in os.listdir(path) if f.endswith(".o")
+                   and os.path.exists(os.path.join(sources, f[:-2]))]
         if not objects:
             continue
         out = subprocess.run(["nm", "--defined-only", "-g"] + objects, capture_output=True,
