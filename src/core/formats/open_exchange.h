@@ -73,8 +73,8 @@ struct OpenImportDone {
 // Reads `path` as `format` (ReadOpenSource) and brings its entries into the
 // open diary (ImportOpenSource: the merge rule, one rewrite of the data
 // file, the bookmark and keyword lists); `plain` stores every entry
-// unenciphered. The session then holds the new header, LastRecord and
-// RecordLength, and a sealed diary is sealed again at once. Refused (the
+// unenciphered. The catalogue then holds the new header (with its
+// LastRecord and RecordLength), and a sealed diary is sealed again at once. Refused (the
 // message naming the line or entry) when the source is not what it claims;
 // nothing is changed then, nor on any refusal of ImportOpenSource.
 Result<OpenImportDone> ImportIntoOpenDiary(Session& session, OpenFormat format,

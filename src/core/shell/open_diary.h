@@ -33,8 +33,8 @@ bool PasswordOpens(std::string_view stored, std::string_view typed);
 Result<std::shared_ptr<const seal::SealKeys>> UnlockDiary(Session& session, int slot,
                                                           std::string_view typed);
 
-// Whether the state's RecordLength and LastRecord (taken from the open
-// diary's header) describe a data file that is there and holds LastRecord
+// Whether the RecordLength and LastRecord of the open diary's header
+// describe a data file that is there and holds LastRecord
 // records: a damaged header is reported as a diary that cannot be opened,
 // never followed into a huge or endless read. With `forWriting` the file
 // must also open for writing. No messages.
@@ -44,8 +44,8 @@ bool DiaryFitsHeader(Session& session, bool forWriting);
 // Shows its own failure messages; false on failure (ShownRecord = LastRecord).
 bool AppendTodayEntry(Session& session);
 
-// The file side of the open flow for state.OpenSlot: loads the key,
-// LastRecord, ShownRecord and RecordLength, appends today's entry when the
+// The file side of the open flow for state.OpenSlot: checks that its header
+// fits its file, sets ShownRecord, appends today's entry when the
 // diary has none or the newest is older, reads the newest entry and returns
 // it, and sets NewestEntryDate; shows the clock message ("Computer's Clock
 // Incorrect") when the newest entry is later than today. When today's record
