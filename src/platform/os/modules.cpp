@@ -21,9 +21,11 @@ std::vector<std::string> ModulePlaces(const std::string& installedDir, const cha
     return {dir + file, dir + installedDir + "/" + file};
 }
 
-void* LoadModuleEntry(const std::string& path, const char* entry, std::string& error) {
+void* LoadModuleEntry(const std::string& path, const char* entry, void*& handle,
+                      std::string& error) {
+    handle = nullptr;
     if (::access(path.c_str(), R_OK) != 0) return nullptr;
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = ::dlerror();
         error = why != nullptr ? why : path;
@@ -32,18 +34,14 @@ void* LoadModuleEntry(const std::string& path, const char* entry, std::string& e
     void* found = ::dlsym(handle, entry);
     if (found == nullptr) {
         error = path + " is not a print module of this version";
-        ::dlclose(handle);
+        UnloadModule(handle);
+        handle = nullptr;
     }
     return found;
 }
 
-void UnloadModule(const std::string& path) {
-    // RTLD_NOLOAD finds the handle of the library already loaded; closing
-    // it twice gives back the reference taken by the load as well.
-    if (void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
-        ::dlclose(handle);
-        ::dlclose(handle);
-    }
+void UnloadModule(void* handle) {
+    if (handle != nullptr) ::dlclose(handle);
 }
 
 }  // namespace platform

@@ -15,28 +15,29 @@ std::string ProgramDirectory();
 // to the program's directory as the installation lays it out.
 std::vector<std::string> ModulePlaces(const std::string& installedDir, const char* file);
 
-// Loads the library at `path` and returns its function `entry`; the library
-// stays loaded for the life of the process, since Qt keeps state of what it
-// loaded until then. Nullptr with `error` set when either step fails.
-void* LoadModuleEntry(const std::string& path, const char* entry, std::string& error);
-
-// Gives a loaded library back when its module did not fit.
-void UnloadModule(const std::string& path);
+// Loads the library at `path` and returns its function `entry`, and in
+// `handle` the library, for UnloadModule when its module does not fit.
+// Nullptr with `error` set when either step fails (nothing stays loaded).
+void* LoadModuleEntry(const std::string& path, const char* entry, void*& handle,
+                      std::string& error);
+void UnloadModule(void* handle);
 
 // The first module of `places` whose entry gives a table `fits` accepts;
 // nullptr with `error` naming the last reason otherwise (empty when no place
-// held the file).
+// held the file). The module found stays loaded for the life of the process,
+// since Qt keeps state of what it loaded until then.
 template <typename Table, typename Fits>
 const Table* OpenModule(const std::vector<std::string>& places, const char* entry, Fits fits,
                         std::string& error) {
     using Entry = const Table* (*)();
     for (const std::string& path : places) {
-        void* found = LoadModuleEntry(path, entry, error);
+        void* handle = nullptr;
+        void* found = LoadModuleEntry(path, entry, handle, error);
         if (found == nullptr) continue;
         const Table* table = reinterpret_cast<Entry>(found)();
         if (table != nullptr && fits(*table)) return table;
         error = path + " is not a print module of this version";
-        UnloadModule(path);
+        UnloadModule(handle);
     }
     return nullptr;
 }
