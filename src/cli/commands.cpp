@@ -302,12 +302,13 @@ int CommandWrite(Context& c) {
     if (!input) return code;
 
     core::SessionState& st = c.state;
-    const std::optional<core::EntryRecord> opened = core::OpenDiary(c.session, slot, st.Seal);
-    if (!opened) return kFileFailure;
+    const core::OpenedDiary opened = core::OpenDiary(c.session, slot, st.Seal);
+    core::Tell(c.boxes, opened);
+    if (!opened.Ok()) return kFileFailure;
     const core::Date today(c.platform.clock.Today());
     const std::optional<core::Date> newest = core::Date::Parse(st.NewestEntryDate);
     if (newest && *newest < today) {
-        // Today's record could not be appended (its message is shown); the
+        // Today's record could not be appended (its message was told); the
         // text is not written into an earlier day.
         return kFileFailure;
     }

@@ -14,17 +14,24 @@
 
 namespace core {
 
-std::optional<EntryRecord> GoToRecord(Session& session, long record) {
+void Tell(platform::MessageBoxes& boxes, const EntryRead& read) {
+    for (const platform::Message& notice : read.notices) boxes.Show(notice);
+    ShowIfAny(boxes, read.status);
+}
+
+EntryRead GoToRecord(Session& session, long record) {
     const DiaryRef diary = DiaryRefOf(session);
     record = std::clamp(record, 2L, std::max(2L, diary.lastRecord));
     auto read = ReadEntry(session.platform.files, diary, record);
+    EntryRead told;
     if (!read.Ok()) {
-        ShowIfAny(session.platform.messages, read.status());
-        return std::nullopt;
+        told.status = read.status();
+        return told;
     }
-    ShowIfAny(session.platform.messages, read->decipher);
+    if (read->decipher.HasMessage()) told.notices.push_back(read->decipher.message);
     session.state.Shown = EntryOnShowOf(read->entry);
-    return std::move(read->entry);
+    told.entry = std::move(read->entry);
+    return told;
 }
 
 EntryOnShow EntryOnShowOf(const EntryRecord& entry) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/common/shared_state.h"
 #include "core/common/status.h"
@@ -15,12 +16,26 @@ namespace core {
 // to an entry, saving the entry on show and closing. The window shows what
 // these return; the messages go through the session's boxes.
 
+// An entry read for the windows: the entry when it was read, else the
+// status that says why not; and the notices told on the way, in their
+// order, which do not stop the read (the cipher's notice, say).
+struct [[nodiscard]] EntryRead {
+    Status status;
+    std::optional<EntryRecord> entry;
+    std::vector<platform::Message> notices;
+
+    bool Ok() const { return entry.has_value(); }
+};
+
+// Shows what a read told: its notices, then why it failed.
+void Tell(platform::MessageBoxes& boxes, const EntryRead& read);
+
 // Reads the entry of `record` (kept within 2..LastRecord) and makes it the
-// one on show (state.Shown). A failed read shows its message and leaves the
-// entry on show as it was, so that the window never shows, or saves into,
-// another record than the one it names. A text the key cannot decipher is
-// shown as stored, after the cipher's message.
-std::optional<EntryRecord> GoToRecord(Session& session, long record);
+// one on show (state.Shown). A failed read leaves the entry on show as it
+// was, so that the window never shows, or saves into, another record than
+// the one it names. A text the key cannot decipher is kept as stored, with
+// the cipher's notice.
+EntryRead GoToRecord(Session& session, long record);
 
 // A read entry as the one on show: its record, date, cipher flag and
 // trimmed text, all from the one record.

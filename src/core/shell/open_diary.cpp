@@ -20,30 +20,63 @@ std::string TodayStored(const Session& session) {
     return Date(session.platform.clock.Today()).ToStored();
 }
 
-void ReportNewDateFailure(platform::MessageBoxes& boxes, platform::FileError e) {
-    boxes.Show(
-        FileFailureMessage(e, FailureTexts{shellmsg::kNewDateDiskFull, failure_text::kNotReady,
-                                           shellmsg::kNewDateOther}));
-}
-
-std::nullopt_t FailOpen(Session& session) {
+Status CannotOpen(Session& session) {
     session.state.OpenSlot = 0;
-    session.platform.messages.Show(shellmsg::Box(shellmsg::kCannotOpen));
-    return std::nullopt;
+    return Status::Failure(OpenCode::DoesNotFit, platform::FileError::None,
+                           shellmsg::Box(shellmsg::kCannotOpen));
 }
 
-// Reads the entry ShownRecord names, showing what the read has to say; on a
+// Reads the entry ShownRecord names, with the cipher's notice, if any; on a
 // failed read the diary is not open.
-std::optional<EntryRecord> ReadShown(Session& session) {
+Result<EntryRecord> ReadShown(Session& session, std::vector<platform::Message>& notices) {
     auto read =
         ReadEntry(session.platform.files, DiaryRefOf(session), session.state.Shown.ShownRecord);
     if (!read.Ok()) {
-        ShowIfAny(session.platform.messages, read.status());
         session.state.OpenSlot = 0;
-        return std::nullopt;
+        Status status = read.status();
+        if (status.code.None()) status.code = OpenCode::ReadFailed;
+        return status;
     }
-    ShowIfAny(session.platform.messages, read->decipher);
+    if (read->decipher.HasMessage()) notices.push_back(read->decipher.message);
     return std::move(read->entry);
+}
+
+// Appends the record of today to the open diary and writes the header; a
+// header that could not be written is a notice (the record is there).
+// On failure ShownRecord is LastRecord.
+Status AppendTodayEntry(Session& session, std::vector<platform::Message>& notices) {
+    SessionState& st = session.state;
+    st.NewestEntryDate = TodayStored(session);
+    const DiaryRef diary = DiaryRefOf(session);
+    DiaryHeader header(session.Open().header);
+
+    std::string record = st.NewestEntryDate + FitRight(header.Raw(field::EncryptEntries), 1);
+    // A converted diary may have records shorter than the 998 characters of a
+    // new day; the blanks are padding only, so the record is cut to fit.
+    const int chars = std::min(kNewDayRecordChars, diary.recordLength - 2);
+    platform::FileError e = platform::FileError::Damaged;
+    if (chars >= static_cast<int>(record.size())) {
+        record = PadRight(record, static_cast<std::size_t>(chars));
+        std::unique_ptr<platform::ByteFile> file;
+        e = session.platform.files.Open(session.DataPath(), platform::OpenMode::ReadWrite, file);
+        if (e == platform::FileError::None) {
+            e = WriteRecord(*file, diary.recordLength, diary.lastRecord + 1, record);
+            platform::FileError closed = file->Close();
+            if (e == platform::FileError::None) e = closed;
+        }
+    }
+    if (e != platform::FileError::None) {
+        st.Shown.ShownRecord = diary.lastRecord;
+        return Status::Failure(
+            OpenCode::NewDayFailed, e,
+            FileFailureMessage(e, FailureTexts{shellmsg::kNewDateDiskFull, failure_text::kNotReady,
+                                               shellmsg::kNewDateOther}));
+    }
+    header.SetLastRecord(diary.lastRecord + 1);
+    st.Shown.ShownRecord = diary.lastRecord + 1;
+    if (Status written = WriteHeader(session); written.HasMessage())
+        notices.push_back(written.message);
+    return Status::Success();
 }
 
 }  // namespace
@@ -109,87 +142,78 @@ Result<std::shared_ptr<const seal::SealKeys>> UnlockDiary(Session& session, int 
     return std::shared_ptr<const seal::SealKeys>();
 }
 
-bool AppendTodayEntry(Session& session) {
+OpenedDiary OpenDiaryFiles(Session& session) {
     SessionState& st = session.state;
-    st.NewestEntryDate = TodayStored(session);
-    const DiaryRef diary = DiaryRefOf(session);
-    DiaryHeader header(session.Open().header);
-
-    std::string record = st.NewestEntryDate + FitRight(header.Raw(field::EncryptEntries), 1);
-    // A converted diary may have records shorter than the 998 characters of a
-    // new day; the blanks are padding only, so the record is cut to fit.
-    const int chars = std::min(kNewDayRecordChars, diary.recordLength - 2);
-    platform::FileError e = platform::FileError::Damaged;
-    if (chars >= static_cast<int>(record.size())) {
-        record = PadRight(record, static_cast<std::size_t>(chars));
-        std::unique_ptr<platform::ByteFile> file;
-        e = session.platform.files.Open(session.DataPath(), platform::OpenMode::ReadWrite, file);
-        if (e == platform::FileError::None) {
-            e = WriteRecord(*file, diary.recordLength, diary.lastRecord + 1, record);
-            platform::FileError closed = file->Close();
-            if (e == platform::FileError::None) e = closed;
-        }
+    OpenedDiary opened;
+    if (st.OpenSlot < 1 || st.OpenSlot > session.catalog.count) {
+        opened.status = CannotOpen(session);
+        return opened;
     }
-    if (e != platform::FileError::None) {
-        st.Shown.ShownRecord = diary.lastRecord;
-        ReportNewDateFailure(session.platform.messages, e);
-        return false;
-    }
-    header.SetLastRecord(diary.lastRecord + 1);
-    st.Shown.ShownRecord = diary.lastRecord + 1;
-    ShowIfAny(session.platform.messages, WriteHeader(session));
-    return true;
-}
-
-std::optional<EntryRecord> OpenDiaryFiles(Session& session) {
-    SessionState& st = session.state;
-    if (st.OpenSlot < 1 || st.OpenSlot > session.catalog.count) return FailOpen(session);
     st.Shown.ShownRecord = DiaryRefOf(session).lastRecord;
-    if (!DiaryFitsHeader(session, true)) return FailOpen(session);
+    if (!DiaryFitsHeader(session, true)) {
+        opened.status = CannotOpen(session);
+        return opened;
+    }
 
     if (st.Shown.ShownRecord == 1) {
         // A diary without entries cannot show one; without today's record
         // there is nothing to open.
-        if (!AppendTodayEntry(session)) {
+        if (Status added = AppendTodayEntry(session, opened.notices); !added.Ok()) {
             st.OpenSlot = 0;
-            return std::nullopt;
+            opened.status = std::move(added);
+            return opened;
         }
     }
 
-    std::optional<EntryRecord> shown = ReadShown(session);
-    if (!shown) return std::nullopt;
+    Result<EntryRecord> shown = ReadShown(session, opened.notices);
+    if (!shown.Ok()) {
+        opened.status = shown.status();
+        return opened;
+    }
     st.NewestEntryDate = shown->head.date;
 
     const std::optional<Date> newest = Date::Parse(st.NewestEntryDate);
-    if (!newest) return FailOpen(session);
+    if (!newest) {
+        opened.status = CannotOpen(session);
+        return opened;
+    }
     const Date today(session.platform.clock.Today());
     if (*newest < today) {
-        if (AppendTodayEntry(session)) {
-            shown = ReadShown(session);
-            if (!shown) return std::nullopt;
+        if (Status added = AppendTodayEntry(session, opened.notices); added.Ok()) {
+            shown = ReadShown(session, opened.notices);
+            if (!shown.Ok()) {
+                opened.status = shown.status();
+                return opened;
+            }
             st.NewestEntryDate = shown->head.date;
         } else {
             // The newest existing entry is shown; it is the one that may be changed.
+            opened.notices.push_back(added.message);
             st.NewestEntryDate = newest->ToStored();
             st.Shown.ShownRecord = DiaryRefOf(session).lastRecord;
         }
     } else if (*newest > today) {
-        session.platform.messages.Show(
+        opened.notices.push_back(
             shellmsg::Box(shellmsg::ClockIncorrectText(today.ToStored(), newest->ToStored()),
                           std::string(shellmsg::kClockTitle), platform::Icon::Exclamation));
     }
     st.Shown = EntryOnShowOf(*shown);
-    return shown;
+    opened.entry = std::move(*shown);
+    return opened;
 }
 
-std::optional<EntryRecord> OpenDiary(Session& session, int slot,
-                                     std::shared_ptr<const seal::SealKeys> keys) {
+OpenedDiary OpenDiary(Session& session, int slot, std::shared_ptr<const seal::SealKeys> keys) {
     SessionState& st = session.state;
     st.OpenSlot = slot;
     st.Seal = std::move(keys);
-    std::optional<EntryRecord> opened;
-    if (slot >= 1 && slot <= session.catalog.count) opened = OpenDiaryFiles(session);
-    if (!opened) {
+    OpenedDiary opened;
+    if (slot >= 1 && slot <= session.catalog.count) {
+        opened = OpenDiaryFiles(session);
+    } else {
+        // No diary chosen: nothing to tell.
+        opened.status = Status::Cancel();
+    }
+    if (!opened.Ok()) {
         st.OpenSlot = 0;
         st.Seal.reset();
     }

@@ -8,6 +8,7 @@
 
 #include "core/common/shared_state.h"
 #include "core/common/status.h"
+#include "core/shell/entry_controller.h"
 #include "core/storage/open_diary.h"
 
 namespace core {
@@ -40,29 +41,33 @@ Result<std::shared_ptr<const seal::SealKeys>> UnlockDiary(Session& session, int 
 // must also open for writing. No messages.
 bool DiaryFitsHeader(Session& session, bool forWriting);
 
-// Appends the record of today to the open diary and writes the header.
-// Shows its own failure messages; false on failure (ShownRecord = LastRecord).
-bool AppendTodayEntry(Session& session);
+enum class OpenCode { DoesNotFit = 1, ReadFailed, NewDayFailed };
+
+// How opening a diary ended: the entry on show when it opened, else the
+// status that says why not; and the notices told on the way, in their order
+// (a new day that could not be added to a diary with entries, a header that
+// could not be written, the cipher's notice, the computer's clock), which
+// do not stop the open. Told as any read entry is (Tell).
+using OpenedDiary = EntryRead;
 
 // The file side of the open flow for state.OpenSlot: checks that its header
 // fits its file, sets ShownRecord, appends today's entry when the
 // diary has none or the newest is older, reads the newest entry and returns
-// it, and sets NewestEntryDate; shows the clock message ("Computer's Clock
-// Incorrect") when the newest entry is later than today. When today's record
-// cannot be appended to a diary that has entries, its message is shown and
-// the newest existing entry is read (NewestEntryDate is then its date, so
-// callers can tell). Nothing on failure, with OpenSlot 0: a header that does
-// not fit its file shows "Cannot Open"; a failed read or a failed first
-// append has shown its own message. The returned entry is also the entry on
-// show (state.Shown).
-std::optional<EntryRecord> OpenDiaryFiles(Session& session);
+// it, and sets NewestEntryDate; the clock message ("Computer's Clock
+// Incorrect") is a notice when the newest entry is later than today. When
+// today's record cannot be appended to a diary that has entries, its
+// message is a notice and the newest existing entry is read
+// (NewestEntryDate is then its date, so callers can tell). Not open, with
+// OpenSlot 0: a header that does not fit its file ("Cannot Open"), a failed
+// read, or a failed first append, each with its message. The returned entry
+// is also the entry on show (state.Shown).
+OpenedDiary OpenDiaryFiles(Session& session);
 
 // Opening the diary of catalogue slot `slot` as the program and the tool do
 // it: the session takes the slot and the seal's keys (none for a classic
 // diary), then OpenDiaryFiles. On any failure (a slot outside the
-// catalogue, or what OpenDiaryFiles refuses and tells) the session is left
-// with no diary open and no keys.
-std::optional<EntryRecord> OpenDiary(Session& session, int slot,
-                                     std::shared_ptr<const seal::SealKeys> keys);
+// catalogue, or what OpenDiaryFiles refuses) the session is left with no
+// diary open and no keys.
+OpenedDiary OpenDiary(Session& session, int slot, std::shared_ptr<const seal::SealKeys> keys);
 
 }  // namespace core

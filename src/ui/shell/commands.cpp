@@ -133,9 +133,10 @@ void ShellCommands::ShowImportDialog(UiContext& ctx) {
     if (!imported) return;
     // The entry window shows the diary's last entry of the rebuilt file.
     if (ctx.entry == nullptr) return;
-    const std::optional<core::EntryRecord> last =
+    const core::EntryRead last =
         core::GoToRecord(ctx.session, core::DiaryRefOf(ctx.session).lastRecord);
-    if (!last) return;
+    core::Tell(ctx.platform.messages, last);
+    if (!last.Ok()) return;
     ctx.entry->ShowEntry();
     ctx.entry->ApplyAppearance();
     ctx.entry->UpdateNavigation();

@@ -18,7 +18,6 @@
 #include <QToolBar>
 #include <algorithm>
 
-#include "core/admin/storage_dir.h"
 #include "core/common/text.h"
 #include "core/prefs/preferences.h"
 #include "core/shell/catalogue.h"
@@ -26,6 +25,7 @@
 #include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
 #include "core/shell/shell_rules.h"
+#include "core/shell/start_up.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/diary_ref.h"
 #include "core/storage/entry_access.h"
@@ -74,61 +74,35 @@ mdiQMMain::~mdiQMMain() {
 
 bool mdiQMMain::Load() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    core::SessionState& state = ctx_.state();
-    platform::Platform& platform = ctx_.platform;
-
-    // Placement.
+    // The program directory is never the current directory: main() finds it
+    // beside the executable; a storage directory given on the command line
+    // is already in place.
     QScreen* screen = QApplication::primaryScreen();
     const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const core::StartPlacement start =
-        core::ReadStartPlacement(platform.settings, platform::PixelsToTwipsX(area.width()),
-                                 platform::PixelsToTwipsY(area.height()));
-    core::Placement placement = start.placement;
+    core::StartUpPlace place;
+    place.screenWidth = platform::PixelsToTwipsX(area.width());
+    place.screenHeight = platform::PixelsToTwipsY(area.height());
+    place.userDataDir = platform::UserDataDirectory();
+    place.makePrivateDir = platform::MakePrivateDirectory;
+    core::Result<core::StartUpDone> started = core::StartUp(ctx_.session, place);
+    if (!started.Ok()) {
+        QApplication::restoreOverrideCursor();
+        core::ShowIfAny(ctx_.platform.messages, started.status());
+        return false;
+    }
+
+    core::Placement placement = started->placement;
     startState_ = placement.state;
     placement.state = 0;
     SetPlacement(placement);
 
-    // The directories; a directory given on the command line is
-    // already in place and wins for this run.
-    // The program directory is never the current directory: main() finds it
-    // beside the executable. A stored directory that is not there (removed,
-    // or on a drive not mounted) is kept for a later run; this run uses the
-    // user's data directory, made owner-only when it is new.
-    std::optional<platform::Message> storageNote;
-    if (state.StorageDir.empty()) {
-        const std::string userData = platform::UserDataDirectory();
-        core::StartDirectory start =
-            core::StorageDirAtStart(platform.settings, platform.files, userData);
-        state.StorageDir = start.dir;
-        storageNote = start.note;
-        if (state.StorageDir == userData) (void)platform::MakePrivateDirectory(userData);
-    }
-    if (state.ProgramDir.empty() || state.StorageDir.empty() ||
-        !platform.files.IsDirectory(state.StorageDir)) {
-        FatalStart();
-        return false;
-    }
-
-    // Repairs and the scan.
-    if (!core::ScanDiaries(ctx_.session)) {
-        FatalStart();
-        return false;
-    }
-    state.OpenSlot = 0;
-
-    // The margin graphics. Listing the directory once gives every name
-    // once, so the old renaming trick is not needed.
     lstFiles->clear();
-    for (const std::string& name : core::ListGraphics(platform.files, state.ProgramDir))
-        lstFiles->addItem(platform::ToQString(name));
-
-    // The bars for the number of diaries.
-    const core::NoDiaryButtons buttons = core::NoDiaryState(ctx_.session.catalog.count);
-    if (!buttons.openEnabled) {
+    for (const std::string& name : started->graphics) lstFiles->addItem(platform::ToQString(name));
+    if (!started->buttons.openEnabled) {
         for (int position = 2; position <= 10; ++position) SetToolbarButtonEnabled(position, false);
         mnuMDIOpen->setEnabled(false);
     }
-    SetNewDiaryEnabled(buttons.newEnabled);
+    SetNewDiaryEnabled(started->buttons.newEnabled);
 
     // The caption, the state with no diary in use, the calendar built once.
     setWindowTitle(texts::kAppCaption);
@@ -139,13 +113,8 @@ bool mdiQMMain::Load() {
     }
     if (startState_ == 2) setWindowState(Qt::WindowMaximized);
     QApplication::restoreOverrideCursor();
-    if (storageNote) platform.messages.Show(*storageNote);
+    if (started->storageNote) ctx_.platform.messages.Show(*started->storageNote);
     return true;
-}
-
-void mdiQMMain::FatalStart() {
-    QApplication::restoreOverrideCursor();
-    ctx_.platform.messages.Show(core::shellmsg::Box(core::shellmsg::kFatalStartUp));
 }
 
 void mdiQMMain::showEvent(QShowEvent* event) {
@@ -320,9 +289,9 @@ void mdiQMMain::OpenFlow(int slot, std::shared_ptr<const core::seal::SealKeys> k
     // The files: key, today's entry, the newest entry.
     for (int position = 2; position <= 10; ++position) SetToolbarButtonEnabled(position, true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<core::EntryRecord> opened =
-        core::OpenDiary(ctx_.session, slot, std::move(keys));
-    if (!opened) {
+    const core::OpenedDiary opened = core::OpenDiary(ctx_.session, slot, std::move(keys));
+    core::Tell(ctx_.platform.messages, opened);
+    if (!opened.Ok()) {
         QApplication::restoreOverrideCursor();
         ShowNoDiary();
         return;
@@ -460,9 +429,10 @@ void mdiQMMain::ScrollChanged(int value) {
     RepaintBars();
     const frmTemplate::Command command(ctx_.entry);
     if (ctx_.entry != nullptr) ctx_.entry->SaveIfChanged();
-    const std::optional<core::EntryRecord> entry = core::GoToRecord(ctx_.session, value);
-    if (!entry) {
-        // The read failed (its message is shown): the entry on show stays the
+    const core::EntryRead entry = core::GoToRecord(ctx_.session, value);
+    core::Tell(ctx_.platform.messages, entry);
+    if (!entry.Ok()) {
+        // The read failed (its message is told): the entry on show stays the
         // one it was, and so do the record it names and the scroll bar, so
         // that nothing is ever saved into another record.
         IgnoreScrollChange = true;

@@ -129,7 +129,6 @@ class mdiQMMain : public MainWindow {
     void BuildToolbar();
     void BuildStatusBar();
     void BuildMenus();
-    void FatalStart();
     void ScrollDragged(int value);
     void ScrollChanged(int value);
     std::string HelpFile() const;

@@ -239,16 +239,18 @@ void frmTemplate::Move(long (*move)(long shown, long lastRecord)) {
     SaveIfChanged();
     const core::SessionState& s = State();
     // A failed read leaves the entry on show the one that was read last.
-    const std::optional<core::EntryRecord> entry = core::GoToRecord(
+    const core::EntryRead entry = core::GoToRecord(
         ctx_.session, move(s.Shown.ShownRecord, core::DiaryRefOf(ctx_.session).lastRecord));
-    if (entry) ShowEntry();
+    core::Tell(ctx_.platform.messages, entry);
+    if (entry.Ok()) ShowEntry();
     UpdateNavigation();
-    if (entry) CaretToStart();
+    if (entry.Ok()) CaretToStart();
 }
 
 bool frmTemplate::ShowRecord(long record) {
-    const std::optional<core::EntryRecord> entry = core::GoToRecord(ctx_.session, record);
-    if (!entry) {
+    const core::EntryRead entry = core::GoToRecord(ctx_.session, record);
+    core::Tell(ctx_.platform.messages, entry);
+    if (!entry.Ok()) {
         UpdateNavigation();
         return false;
     }

@@ -290,7 +290,7 @@ class StoreWithSeal : public ShellFixture {
         state.StorageDir = kDir;
         EXPECT_TRUE(ScanDiaries(session));
         state.OpenSlot = 1;
-        EXPECT_TRUE(OpenDiaryFiles(session).has_value());
+        EXPECT_TRUE(OpenDiaryFiles(session).Ok());
     }
     Status Store(NameAndPassword value) {
         return StoreNameAndPassword(session, value, seal::TestLimits(), seal::SystemRandom(),
@@ -339,7 +339,7 @@ class StoreWithSeal : public ShellFixture {
         if (!keys.Ok()) return std::nullopt;
         st.Seal = *keys;
         st.OpenSlot = 1;
-        if (!OpenDiaryFiles(later)) return std::nullopt;
+        if (!OpenDiaryFiles(later).Ok()) return std::nullopt;
         Found found{
             DiaryHeader(cat.Slot(1).header).OwnerName(), IsSealedHeader(cat.Slot(1).header), {}};
         for (long r = 2; r <= DiaryRefOf(later).lastRecord; ++r) {

@@ -31,8 +31,10 @@ TEST_F(EntryController, GoToRecordReadsKeepsWithinTheEntriesAndNamesIt) {
         long shown;
     };
     for (const Case c : {Case{3, 3}, Case{1, 2}, Case{-5, 2}, Case{99, 6}}) {
-        const std::optional<EntryRecord> entry = GoToRecord(session, c.asked);
-        ASSERT_TRUE(entry) << c.asked;
+        const EntryRead read = GoToRecord(session, c.asked);
+        ASSERT_TRUE(read.Ok()) << c.asked;
+        EXPECT_TRUE(read.notices.empty());
+        const std::optional<EntryRecord>& entry = read.entry;
         EXPECT_EQ(entry->record, c.shown);
         EXPECT_EQ(entry->head.date, "06-0" + std::to_string(c.shown - 1) + "-1996");
         EXPECT_EQ(state.Shown.ShownRecord, c.shown);
@@ -42,12 +44,16 @@ TEST_F(EntryController, GoToRecordReadsKeepsWithinTheEntriesAndNamesIt) {
     EXPECT_TRUE(fakes.messages.Shown().empty());
 }
 
-TEST_F(EntryController, AFailedReadKeepsTheRecordOnShowAndShowsItsMessage) {
-    ASSERT_TRUE(GoToRecord(session, 4));
+TEST_F(EntryController, AFailedReadKeepsTheRecordOnShowAndTellsItsMessage) {
+    ASSERT_TRUE(GoToRecord(session, 4).Ok());
     Files().FailPath(std::string(kDir) + "D0000001.qmd", FileError::DeviceIo);
-    WillShow();
-    EXPECT_FALSE(GoToRecord(session, 2));
+    const EntryRead failed = GoToRecord(session, 2);
+    EXPECT_FALSE(failed.Ok());
     EXPECT_EQ(state.Shown.ShownRecord, 4);
+    // Told by the caller, which shows it as the window does.
+    EXPECT_TRUE(fakes.messages.Shown().empty());
+    WillShow();
+    Tell(platform.messages, failed);
     ASSERT_EQ(fakes.messages.Shown().size(), 1u);
     EXPECT_EQ(fakes.messages.Shown()[0].text,
               "An unexpected error has occured while trying to access your diary. Your diary may "
@@ -72,7 +78,7 @@ TEST_F(EntryController, TheEntryOnShowIsTakenWholeFromTheRecordRead) {
 // reach the file leaves the text changed, so it is saved, or asked about,
 // again instead of being taken for saved.
 TEST_F(EntryController, OnlyASaveThatReachedTheFileChangesTheLoadedText) {
-    ASSERT_TRUE(GoToRecord(session, 6));
+    ASSERT_TRUE(GoToRecord(session, 6).Ok());
     platform::NoProgress progress;
     Files().FailPath(std::string(kDir) + "D0000001.qmd", FileError::DiskFull);
     WillShow();
@@ -81,7 +87,7 @@ TEST_F(EntryController, OnlyASaveThatReachedTheFileChangesTheLoadedText) {
     Files().ClearFailures();
     EXPECT_TRUE(SaveShownEntry(session, "day 5 and more  ", progress).Ok());
     EXPECT_EQ(state.Shown.LoadedText, "day 5 and more");
-    ASSERT_TRUE(GoToRecord(session, 6));
+    ASSERT_TRUE(GoToRecord(session, 6).Ok());
     EXPECT_EQ(state.Shown.LoadedText, "day 5 and more");
 }
 

@@ -42,8 +42,8 @@ TEST(Passwords, PromptAnswersLowerCaseTrimmedAndMatchesAnyCapitals) {
 
 TEST_F(OpenClose, ANewDiaryGetsExactlyOneRecordForToday) {
     Diary({});
-    const std::optional<EntryRecord> opened = OpenDiaryFiles(session);
-    ASSERT_TRUE(opened);
+    const OpenedDiary opened = OpenDiaryFiles(session);
+    ASSERT_TRUE(opened.Ok());
     EXPECT_EQ(DiaryRefOf(session).lastRecord, 2);
     EXPECT_EQ(state.Shown.ShownRecord, 2);
     EXPECT_EQ(state.NewestEntryDate, Today());
@@ -52,16 +52,16 @@ TEST_F(OpenClose, ANewDiaryGetsExactlyOneRecordForToday) {
     // Date, the EncryptEntries flag "1", 987 blanks.
     EXPECT_EQ(StoredRecord("D0000001.qmd", 1000, 2), Today() + "1" + std::string(987, ' '));
     EXPECT_EQ(Files().Get(std::string(kDir) + "D0000001.qmd").size(), 2000u);
-    EXPECT_EQ(opened->record, 2);
-    EXPECT_EQ(opened->head.date, Today());
-    EXPECT_TRUE(opened->head.enciphered);
-    EXPECT_EQ(opened->text, "");
+    EXPECT_EQ(opened.entry->record, 2);
+    EXPECT_EQ(opened.entry->head.date, Today());
+    EXPECT_TRUE(opened.entry->head.enciphered);
+    EXPECT_EQ(opened.entry->text, "");
     EXPECT_TRUE(fakes.messages.Shown().empty());
 }
 
 TEST_F(OpenClose, NewestEntryOfYesterdayGetsTodayAppended) {
     Diary({DayFromToday(-3), DayFromToday(-1)});
-    ASSERT_TRUE(OpenDiaryFiles(session));
+    ASSERT_TRUE(OpenDiaryFiles(session).Ok());
     EXPECT_EQ(DiaryRefOf(session).lastRecord, 4);
     EXPECT_EQ(state.Shown.ShownRecord, 4);
     EXPECT_EQ(state.NewestEntryDate, Today());
@@ -72,31 +72,34 @@ TEST_F(OpenClose, NewestEntryOfYesterdayGetsTodayAppended) {
 TEST_F(OpenClose, NewestEntryOfTodayIsShownAsItIs) {
     Diary({DayFromToday(-1), Today()});
     const auto before = Files().Files();
-    const std::optional<EntryRecord> opened = OpenDiaryFiles(session);
-    ASSERT_TRUE(opened);
+    const OpenedDiary opened = OpenDiaryFiles(session);
+    ASSERT_TRUE(opened.Ok());
     EXPECT_EQ(DiaryRefOf(session).lastRecord, 3);
-    EXPECT_EQ(opened->record, 3);
-    EXPECT_EQ(opened->head.date, Today());
-    EXPECT_FALSE(opened->head.enciphered);
-    EXPECT_EQ(opened->text, "text of " + Today());
+    EXPECT_EQ(opened.entry->record, 3);
+    EXPECT_EQ(opened.entry->head.date, Today());
+    EXPECT_FALSE(opened.entry->head.enciphered);
+    EXPECT_EQ(opened.entry->text, "text of " + Today());
     EXPECT_EQ(Files().Files(), before);
 }
 
 TEST_F(OpenClose, NewestEntryOfTomorrowGivesTheClockMessageAndNoRecord) {
     Diary({Today(), DayFromToday(1)});
-    WillShow();
-    ASSERT_TRUE(OpenDiaryFiles(session));
+    const OpenedDiary opened = OpenDiaryFiles(session);
+    ASSERT_TRUE(opened.Ok());
     EXPECT_EQ(DiaryRefOf(session).lastRecord, 3);
     EXPECT_EQ(state.NewestEntryDate, DayFromToday(1));
-    ASSERT_EQ(fakes.messages.Shown().size(), 1u);
-    EXPECT_EQ(fakes.messages.Shown()[0].text,
+    // A notice for the caller to tell: the open goes on.
+    EXPECT_TRUE(fakes.messages.Shown().empty());
+    ASSERT_EQ(opened.notices.size(), 1u);
+    const platform::Message& told = opened.notices[0];
+    EXPECT_EQ(told.text,
               "Your computer's system date is " + Today() + ". The last date in your diary is " +
                   DayFromToday(1) +
                   ".\r\n\r\nBecause the last date in your diary is later than today's date, "
                   "(according to your computer), Quillmark will not create a new entry date in "
                   "your diary.");
-    EXPECT_EQ(fakes.messages.Shown()[0].title, "Computer's Clock Incorrect");
-    EXPECT_EQ(fakes.messages.Shown()[0].icon, Icon::Exclamation);
+    EXPECT_EQ(told.title, "Computer's Clock Incorrect");
+    EXPECT_EQ(told.icon, Icon::Exclamation);
     EXPECT_EQ(Field(StoredHeader("D0000001.qmd"), field::LastRecord), "00003");
 }
 
@@ -105,15 +108,16 @@ TEST_F(OpenClose, DamagedHeaderCannotOpenAndLeavesTheFileAlone) {
     Diary({DayFromToday(-1)}, header);
     DiaryHeader(catalog.Slot(1).header).SetLastRecord(500);  // past the file's end
     const auto before = Files().Files();
-    WillShow();
-    ASSERT_FALSE(OpenDiaryFiles(session));
+    const OpenedDiary opened = OpenDiaryFiles(session);
+    ASSERT_FALSE(opened.Ok());
     EXPECT_EQ(state.OpenSlot, 0);
-    ASSERT_EQ(fakes.messages.Shown().size(), 1u);
-    EXPECT_EQ(fakes.messages.Shown()[0].text,
+    EXPECT_TRUE(opened.notices.empty());
+    const platform::Message& told = opened.status.message;
+    EXPECT_EQ(told.text,
               "An unexpected error has occured while trying to open your diary file. File may "
               "be corrupted. (Make sure that you've not made it a 'Read Only' file.");
-    EXPECT_EQ(fakes.messages.Shown()[0].title, "Cannot Open");
-    EXPECT_EQ(fakes.messages.Shown()[0].icon, Icon::Critical);
+    EXPECT_EQ(told.title, "Cannot Open");
+    EXPECT_EQ(told.icon, Icon::Critical);
     EXPECT_EQ(Files().Files(), before);
 }
 
@@ -123,22 +127,23 @@ TEST_F(OpenClose, OpeningTakesTheSlotAndKeysOnlyWhenTheDiaryOpens) {
     const auto keys = std::make_shared<const seal::SealKeys>();
 
     // A slot outside the catalogue: nothing is read, nothing is told.
-    EXPECT_FALSE(OpenDiary(session, 2, keys));
+    const OpenedDiary outside = OpenDiary(session, 2, keys);
+    EXPECT_FALSE(outside.Ok());
+    EXPECT_FALSE(outside.status.HasMessage());
     EXPECT_EQ(state.OpenSlot, 0);
     EXPECT_EQ(state.Seal, nullptr);
-    EXPECT_TRUE(fakes.messages.Shown().empty());
 
-    ASSERT_TRUE(OpenDiary(session, 1, keys));
+    ASSERT_TRUE(OpenDiary(session, 1, keys).Ok());
     EXPECT_EQ(state.OpenSlot, 1);
     EXPECT_EQ(state.Seal, keys);
 
     // A diary that cannot open leaves no keys behind for the next one.
     DiaryHeader(catalog.Slot(1).header).SetLastRecord(500);
-    WillShow();
-    EXPECT_FALSE(OpenDiary(session, 1, keys));
+    const OpenedDiary refused = OpenDiary(session, 1, keys);
+    EXPECT_FALSE(refused.Ok());
     EXPECT_EQ(state.OpenSlot, 0);
     EXPECT_EQ(state.Seal, nullptr);
-    EXPECT_EQ(fakes.messages.Shown().size(), 1u);
+    EXPECT_EQ(refused.status.message.title, "Cannot Open");
 }
 
 struct AppendFailure {
@@ -153,16 +158,17 @@ class AppendTodayFailure : public OpenClose, public ::testing::WithParamInterfac
 TEST_P(AppendTodayFailure, IsReportedAndTheNewestEntryStays) {
     Diary({DayFromToday(-1)});
     Files().FailWritesAfter(0, GetParam().error);
-    WillShow();
-    ASSERT_TRUE(OpenDiaryFiles(session));
+    const OpenedDiary opened = OpenDiaryFiles(session);
+    ASSERT_TRUE(opened.Ok());
     EXPECT_EQ(DiaryRefOf(session).lastRecord, 2);
     EXPECT_EQ(state.Shown.ShownRecord, 2);
     EXPECT_EQ(state.NewestEntryDate, DayFromToday(-1));
-    ASSERT_EQ(fakes.messages.Shown().size(), 1u);
-    EXPECT_EQ(fakes.messages.Shown()[0].text, GetParam().text);
-    EXPECT_EQ(fakes.messages.Shown()[0].title, GetParam().title);
-    EXPECT_EQ(fakes.messages.Shown()[0].icon, Icon::Critical);
-    EXPECT_EQ(fakes.messages.Shown()[0].buttons, platform::Buttons::Ok);
+    ASSERT_EQ(opened.notices.size(), 1u);
+    const platform::Message& told = opened.notices[0];
+    EXPECT_EQ(told.text, GetParam().text);
+    EXPECT_EQ(told.title, GetParam().title);
+    EXPECT_EQ(told.icon, Icon::Critical);
+    EXPECT_EQ(told.buttons, platform::Buttons::Ok);
     EXPECT_EQ(Field(Header(), field::LastRecord), "00002");
 }
 
@@ -187,7 +193,7 @@ TEST_F(OpenClose, ClosingDropsAnEmptyNewestEntryMarksLastUsedAndBacksUp) {
     PutDiary("D0000002.qmd", other);
     Diary({DayFromToday(-1)});
     ASSERT_EQ(catalog.count, 2);
-    ASSERT_TRUE(OpenDiaryFiles(session));
+    ASSERT_TRUE(OpenDiaryFiles(session).Ok());
     ASSERT_EQ(DiaryRefOf(session).lastRecord, 3);
 
     EXPECT_TRUE(CloseDiaryFiles(session, nullptr).Ok());
@@ -208,7 +214,7 @@ TEST_F(OpenClose, ClosingDropsAnEmptyNewestEntryMarksLastUsedAndBacksUp) {
 
 TEST_F(OpenClose, ClosingKeepsAnEntryWithTextAndStoresPlacementRightAligned) {
     Diary({Today()});
-    ASSERT_TRUE(OpenDiaryFiles(session));
+    ASSERT_TRUE(OpenDiaryFiles(session).Ok());
     const Placement window{120, -60, 12000, 19200, 2};
     EXPECT_TRUE(CloseDiaryFiles(session, &window).Ok());
     EXPECT_EQ(DiaryHeader(catalog.Slot(1).header).LastRecord(), 2);
@@ -227,7 +233,7 @@ TEST_F(OpenClose, ClosingLeavesPlacementAndBackupWhenSwitchedOff) {
     h.Set(field::SaveScreenOnExit, "0");
     h.Set(field::AutoBackupOnExit, "0");
     Diary({Today()}, header);
-    ASSERT_TRUE(OpenDiaryFiles(session));
+    ASSERT_TRUE(OpenDiaryFiles(session).Ok());
     const std::string placementBefore = Header().substr(500, 16);
     const Placement window{1, 2, 3, 4, 0};
     EXPECT_TRUE(CloseDiaryFiles(session, &window).Ok());
@@ -237,7 +243,7 @@ TEST_F(OpenClose, ClosingLeavesPlacementAndBackupWhenSwitchedOff) {
 
 TEST_F(OpenClose, FailedBackupOnClosingIsReported) {
     Diary({Today()});
-    ASSERT_TRUE(OpenDiaryFiles(session));
+    ASSERT_TRUE(OpenDiaryFiles(session).Ok());
     Files().FailPath(std::string(kDir) + "D0000001.dbk", FileError::DiskFull);
     WillShow();
     const Status closed = CloseDiaryFiles(session, nullptr);

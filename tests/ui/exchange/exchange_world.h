@@ -38,7 +38,7 @@ inline bool DiaryOnDays(ShellWorld& w, const std::string& name, const std::strin
         (void)w.fake.clock.SetToday(Day(d));
         ShellWorld::EarlierRun run(w);
         run.state.OpenSlot = core::FindDiary(run.catalog, name);
-        if (!core::OpenDiaryFiles(run.session)) return false;
+        if (!core::OpenDiaryFiles(run.session).Ok()) return false;
         core::EntryToSave entry{run.state.Shown.ShownRecord, core::Date(Day(d)).ToStored(), true};
         platform::NoProgress none;
         if (!core::SaveEntry(run.session, entry, text + " " + std::to_string(d), none).Ok())

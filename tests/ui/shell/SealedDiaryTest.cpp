@@ -52,7 +52,7 @@ bool SealedMary(ShellWorld& w, const std::string& text) {
     if (!w.SetHeaderField("Mary Jones", core::field::PromptBeforeSave, "0")) return false;
     ShellWorld::EarlierRun earlier(w);
     earlier.state.OpenSlot = 1;
-    if (!core::OpenDiaryFiles(earlier.session)) return false;
+    if (!core::OpenDiaryFiles(earlier.session).Ok()) return false;
     platform::NoProgress progress;
     if (!core::SaveShownEntry(earlier.session, text, progress).Ok()) return false;
     if (!core::CloseDiaryFiles(earlier.session, nullptr).Ok()) return false;
@@ -91,10 +91,10 @@ std::optional<std::string> TextOnReopening(ShellWorld& w, const std::string& pas
     if (!keys.Ok()) return std::nullopt;
     later.state.Seal = *keys;
     later.state.OpenSlot = 1;
-    const std::optional<core::EntryRecord> entry = core::OpenDiaryFiles(later.session);
-    if (!entry) return std::nullopt;
+    const core::OpenedDiary opened = core::OpenDiaryFiles(later.session);
+    if (!opened.Ok()) return std::nullopt;
     (void)core::CloseDiaryFiles(later.session, nullptr);
-    return core::Trim(entry->text);
+    return core::Trim(opened.entry->text);
 }
 
 // The open list's Open, then the password typed into the prompt.
@@ -334,7 +334,7 @@ void SealedDiaryTest::classicImportIsSealedAtOnce() {
         platform::NoProgress progress;
         for (int slot : {1, 2}) {
             earlier.state.OpenSlot = slot;
-            QVERIFY(core::OpenDiaryFiles(earlier.session));
+            QVERIFY(core::OpenDiaryFiles(earlier.session).Ok());
             const std::string text = slot == 1 ? "Sealed words" : "Bob brought words";
             QVERIFY(core::SaveShownEntry(earlier.session, text, progress).Ok());
             QVERIFY(core::CloseDiaryFiles(earlier.session, nullptr).Ok());

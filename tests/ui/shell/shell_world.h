@@ -112,7 +112,7 @@ struct ShellWorld {
     bool OpenOnce(const std::string& name) {
         EarlierRun earlier(*this);
         earlier.state.OpenSlot = core::FindDiary(earlier.catalog, name);
-        return earlier.state.OpenSlot > 0 && core::OpenDiaryFiles(earlier.session);
+        return earlier.state.OpenSlot > 0 && core::OpenDiaryFiles(earlier.session).Ok();
     }
 
     // Sets one header field of a diary on disk.
