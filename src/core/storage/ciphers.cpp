@@ -5,8 +5,6 @@
 
 #include "core/common/text.h"
 #include "core/storage/diary_file.h"
-#include "core/storage/diary_ref.h"
-#include "core/storage/messages.h"
 
 namespace core {
 
@@ -75,14 +73,6 @@ CipherResult EntryTransform(std::string text, const EntryKeyValues& key, int sig
     });
     if (!ok) return CipherResult{std::move(text), false};
     return CipherResult{std::move(out), true};
-}
-
-CipherResult ReportIfFailed(Session& session, CipherResult result) {
-    if (!result.ok) {
-        ReportError(session.platform.messages, storage_messages::kEntryCipherFailed,
-                    storage_messages::kCipherErrorNumber);
-    }
-    return result;
 }
 
 }  // namespace
@@ -158,14 +148,6 @@ std::string UnshiftableCharacters(std::string_view text, const EntryKeyValues& k
             found += c;
     }
     return found;
-}
-
-CipherResult EntryEncipher(Session& session, std::string_view text) {
-    return ReportIfFailed(session, EntryEncipherText(text, DiaryRefOf(session).key));
-}
-
-CipherResult EntryDecipher(Session& session, std::string_view text) {
-    return ReportIfFailed(session, EntryDecipherText(text, DiaryRefOf(session).key));
 }
 
 EntryKeyValues KeyValuesFromHeader(std::string_view header) {

@@ -43,11 +43,6 @@ bool EntryDecipherInto(std::string_view text, const EntryKeyValues& key, std::st
 // cannot shift at their position, each once, in order of first appearance.
 std::string UnshiftableCharacters(std::string_view text, const EntryKeyValues& key);
 
-// The same, showing the cipher's failure message through the session's
-// message boxes.
-CipherResult EntryEncipher(Session& session, std::string_view text);
-CipherResult EntryDecipher(Session& session, std::string_view text);
-
 // Reads the 30 two-digit numbers of a header's first 60 characters.
 EntryKeyValues KeyValuesFromHeader(std::string_view header);
 

@@ -221,13 +221,6 @@ bool IsValidHeader(std::string_view deciphered) {
            IsNumberField(deciphered, field::RecordLength);
 }
 
-std::string ErrorNumberTitle(int number) { return NumberedError({}, number).title; }
-
-void ReportError(platform::MessageBoxes& boxes, std::string_view text, int number) {
-    boxes.Show(platform::Message{std::string(text), ErrorNumberTitle(number),
-                                 platform::Icon::Critical, platform::Buttons::Ok});
-}
-
 namespace {
 enum class HeaderCode { WriteFailed = 1, CannotEncipher };
 }  // namespace

@@ -155,11 +155,6 @@ platform::FileError ReadHeaderFile(platform::FileSystem& files, const std::strin
                                    std::string_view table, std::string& deciphered);
 bool IsValidHeader(std::string_view deciphered);
 
-// Shows `text` with the critical icon titled "Error " and ` number`.
-void ReportError(platform::MessageBoxes& boxes, std::string_view text, int number);
-// "Error " followed by the number with a leading blank ("Error  5").
-std::string ErrorNumberTitle(int number);
-
 // Enciphers `headerText` and writes it as record 1 of the data file at
 // `path`, with the record length the header names. Failures: the header
 // write's messages (disk full, not ready, "Error  n"; a header the table

@@ -119,27 +119,6 @@ TEST(EntryCipher, FailsInsteadOfWrappingAround) {
     EXPECT_EQ(back.text, "A\x05");
 }
 
-class EntryCipherMessages : public DiaryFixture {};
-
-TEST_F(EntryCipherMessages, FailureShowsError5AndReturnsTheInput) {
-    MakeDiary({}, 1000, {10});
-    fake.messages.AnswerUnexpected();
-    auto out = core::EntryEncipher(session, "\xFA");
-    EXPECT_FALSE(out.ok);
-    EXPECT_EQ(out.text, "\xFA");
-    ASSERT_EQ(fake.messages.Shown().size(), 1u);
-    EXPECT_EQ(fake.messages.Shown()[0],
-              (platform::Message{
-                  "An unexpected error has occured while trying to Un-Encrypt your entry. Your "
-                  "diary file is probably corrupted.",
-                  "Error  5", platform::Icon::Critical, platform::Buttons::Ok}));
-    auto back = core::EntryDecipher(session, "\x01");
-    EXPECT_FALSE(back.ok);
-    EXPECT_EQ(fake.messages.Shown().size(), 2u);
-    EXPECT_TRUE(core::EntryEncipher(session, "ok").ok);
-    EXPECT_EQ(fake.messages.Shown().size(), 2u);
-}
-
 // A control character at either end that meets the key value turning it
 // into a blank (LF + 22, CR + 19, TAB + 23) would be lost to the readers'
 // trimming and shift every later character onto the wrong key value.
