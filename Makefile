@@ -4,7 +4,7 @@ BUILD_DEV  := build/dev
 BUILD_ASAN := build/asan
 JOBS       ?= 2
 
-.PHONY: deps test run build format-check seam-check link-seams asan clean bench fuzz install soak crash interop deb
+.PHONY: deps test run build format-check seam-check link-seams asan asan-build clean bench fuzz install soak crash interop deb
 
 deps:
 	@bash tools/install-deps.sh
@@ -23,15 +23,19 @@ seam-check:
 link-seams: build
 	python3 tools/link-seams.py $(BUILD_DEV)
 
-asan: deps
+asan-build: deps
 	cmake --preset asan
 	cmake --build --preset asan -j$(JOBS)
+
+asan: asan-build
 	ctest --preset asan
 
-test: deps format-check seam-check build
-	python3 tools/link-seams.py $(BUILD_DEV)
-	ctest --preset dev
-	$(MAKE) asan
+# One build and one run of every test: the sanitizer build runs all of them,
+# the windows and the flows under openbox included, so building and running
+# the plain build as well would only double the wait.
+test: deps format-check seam-check asan-build
+	python3 tools/link-seams.py $(BUILD_ASAN)
+	ctest --preset asan
 
 # RedNotebook's own storage module reads what export --format rednotebook
 # writes, and writes a day that import --format rednotebook reads back.

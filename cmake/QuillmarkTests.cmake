@@ -15,17 +15,23 @@ set(QM_TEST_ENV
 
 include(GoogleTest)
 
-# qm_add_test(NAME name SOURCES ... LIBS ... [TIMEOUT s] [GTEST])
+# qm_add_test(NAME name SOURCES ... LIBS ... [TIMEOUT s] [GTEST] [UNITY])
 # A GoogleTest executable registers each of its cases with CTest, so that a
 # failing case is named in the summary.
 function(qm_add_test)
-  cmake_parse_arguments(T "GTEST" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GTEST;UNITY" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 240)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  if(T_UNITY)
+    # A test file's compile is mostly GoogleTest's headers and templates:
+    # compiled in batches, they are paid once a batch instead of once a file.
+    # The files of a batch share one scope: names at file level must differ.
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   if(T_GTEST)
     # Each case runs in the shared surroundings through `cmake -E env`: the
     # discovered tests' ENVIRONMENT property cannot carry a list.

@@ -14,6 +14,8 @@
 namespace {
 
 using namespace storage_test;
+// Named here: another test compiled beside this one may see another kDir.
+using storage_test::kDir;
 using core::SealFinding;
 namespace msg = core::storage_messages;
 

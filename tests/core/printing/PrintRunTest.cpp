@@ -15,7 +15,7 @@ namespace {
 using platform::RecordingSurface;
 using namespace storage_test;
 
-const std::string kTitle = "The following has been printed from Ann Example's Diary:";
+const std::string kPrintedTitle = "The following has been printed from Ann Example's Diary:";
 
 class PrintRun : public DiaryFixture {
   protected:
@@ -41,7 +41,7 @@ class PrintRun : public DiaryFixture {
     std::vector<std::string> Printed() const {
         std::vector<std::string> out;
         for (const auto& d : surface.drawn) {
-            if (d.text != kTitle && d.text.rfind("*****", 0) != 0) out.push_back(d.text);
+            if (d.text != kPrintedTitle && d.text.rfind("*****", 0) != 0) out.push_back(d.text);
         }
         return out;
     }

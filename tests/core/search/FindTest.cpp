@@ -222,7 +222,7 @@ TEST_F(Find, UnreadableDiaryIsAFailure) {
 
 // ---- keywords
 
-std::string KeywordItem(const std::string& date, const std::vector<std::string>& words) {
+std::string TrimmedKeywordItem(const std::string& date, const std::vector<std::string>& words) {
     std::string item = date;
     for (const auto& w : words) item += core::FitRight(w, 20);
     return core::Trim(item);
@@ -240,10 +240,10 @@ class FindKeyword : public Find, public ::testing::WithParamInterface<KeywordCas
 TEST_P(FindKeyword, FindsOnlyEqualKeywordsOncePerEntry) {
     const KeywordCase& c = GetParam();
     const std::vector<std::string> items{
-        KeywordItem("01-01-1997", {"Frost", "garden"}),
-        KeywordItem("01-02-1997", {"gardening", "Garden", "garden"}),
-        KeywordItem("01-03-1997", {"garden"}),  // no entry of that date
-        KeywordItem("02-01-1997", {"seeds", "GARDEN"}),
+        TrimmedKeywordItem("01-01-1997", {"Frost", "garden"}),
+        TrimmedKeywordItem("01-02-1997", {"gardening", "Garden", "garden"}),
+        TrimmedKeywordItem("01-03-1997", {"garden"}),  // no entry of that date
+        TrimmedKeywordItem("02-01-1997", {"seeds", "GARDEN"}),
     };
     platform::FakeProgress progress;
     auto found =
@@ -264,9 +264,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindKeyword,
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Find, KeywordCancelKeepsHitsFoundSoFar) {
-    const std::vector<std::string> items{KeywordItem("01-01-1997", {"x"}),
-                                         KeywordItem("01-02-1997", {"x"}),
-                                         KeywordItem("02-01-1997", {"x"})};
+    const std::vector<std::string> items{TrimmedKeywordItem("01-01-1997", {"x"}),
+                                         TrimmedKeywordItem("01-02-1997", {"x"}),
+                                         TrimmedKeywordItem("02-01-1997", {"x"})};
     platform::FakeProgress progress;
     progress.CancelAt(1);
     auto found = core::SearchKeywords(items, "x", false, core::RecordOfDateIn(session), progress);
