@@ -2,13 +2,16 @@
 # quillmark-cli find over a diary of 10,000 entries (every other one
 # enciphered) against grep -c -F of the same word over the same texts in
 # plain form, in one run: a common word and one that occurs nowhere. Best of
-# seven runs each; prints the ratios. Not a test: nothing fails on a time.
+# seven runs each; prints the ratios. The floor of any find is measured
+# beside them: bench/find_floor only reads the data file and deciphers its
+# enciphered entries. Not a test: nothing fails on a time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build/release}
-if [ ! -x "$build/bench/ratio_bench" ] || [ ! -x "$build/src/cli/quillmark-cli" ]; then
+if [ ! -x "$build/bench/ratio_bench" ] || [ ! -x "$build/bench/find_floor" ] ||
+  [ ! -x "$build/src/cli/quillmark-cli" ]; then
   cmake --preset release >/dev/null
-  cmake --build --preset release -j2 --target ratio_bench quillmark-cli >/dev/null
+  cmake --build --preset release -j2 --target ratio_bench find_floor quillmark-cli >/dev/null
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -35,6 +38,7 @@ best() {
 find_cmd() { "$cli" --storage "$work/store" --settings "$settings" find --diary Finder "$@" || true; }
 grep_cmd() { grep -c -F "$1" "$work/store/plain.txt" || true; }
 list_cmd() { "$cli" --storage "$work/store" --settings "$settings" list; }
+floor_cmd() { "$build/bench/find_floor" "$work/store/D0000001.qmd"; }
 
 hits=$(find_cmd garden | wc -l)
 lines=$(grep_cmd garden)
@@ -42,6 +46,10 @@ echo "== find over 10,000 entries, half enciphered ($hits entries hold \"garden\
 read -r lw lc <<<"$(best list_cmd)"
 printf 'start-up alone (quillmark-cli list): wall %.4f s, cpu %.3f s\n' "$lw" "$lc"
 ratio() { if [ "$(echo "$2 > 0" | bc -l)" = 1 ]; then printf '%.2f' "$(echo "$1 / $2" | bc -l)"; else echo "n/a"; fi; }
+read -r gw gc <<<"$(best grep_cmd garden)"
+read -r ow oc <<<"$(best floor_cmd)"
+printf 'floor (read the data file, decipher the enciphered half): wall %.4f s, cpu %.3f s; against grep -c -F garden: wall %s, cpu %s\n' \
+  "$ow" "$oc" "$(ratio "$ow" "$gw")" "$(ratio "$oc" "$gc")"
 for word in garden zeppelin; do
   for mode in "" "--match-case"; do
     # shellcheck disable=SC2086

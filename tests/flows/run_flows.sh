@@ -172,10 +172,11 @@ entry_text() {
   QUILLMARK_PASSWORD="${2:-}" qm_cli show --diary "$1" --date "$today" 2>&1
 }
 
+# Any arguments go to the program after its usual ones.
 start_program() {
   (cd "$progdir" && HOME="$world/home" XDG_CONFIG_HOME="$world/home/.config" \
     QT_QPA_PLATFORM=xcb exec "$program" --storage "$world/storage/" --program-dir "$progdir" \
-      --settings "$world/settings.ini" --today "$today" >"$world/program.log" 2>&1) &
+      --settings "$world/settings.ini" --today "$today" "$@" >"$world/program.log" 2>&1) &
   app_pid=$!
 }
 
@@ -470,7 +471,22 @@ flow_seal() {
     fail "the sealed data file holds an entry's text"
 }
 
-all_flows=(password backup remove export open_formats print name_password seal help_welcome help_spelling
+# The program started on a diary, written in, has loaded nothing its
+# window does not show: no image-format plugin (the pictures are drawn, or
+# read as the PNG they are) and no print support (a module loaded at the
+# first print).
+flow_lean_start() {
+  make_diary "Anne Smith" || return 1
+  start_program --open "Anne Smith"
+  expect_active "Quillmark - \\[Anne Smith's Diary\\]" || return 1
+  type_text "Nothing else loaded."
+  local loaded
+  loaded="$(grep -o -E '/[^ ]*(/imageformats/|libQt6PrintSupport)[^ ]*' "/proc/$app_pid/maps" | sort -u)"
+  [ -z "$loaded" ] || fail "loaded with the diary open: $(echo $loaded)" || return 1
+  typing_reaches_the_entry "Anne Smith" "Typed at the end."
+}
+
+all_flows=(lean_start password backup remove export open_formats print name_password seal help_welcome help_spelling
   help_dialogs)
 flows=("$@")
 [ ${#flows[@]} -eq 0 ] && flows=("${all_flows[@]}")

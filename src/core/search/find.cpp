@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -36,9 +37,9 @@ const std::array<char, 256>& LowerTable() {
     return table;
 }
 
-// How common a byte is in prose, higher for rarer: the search looks for the
-// rarest byte of the term with memchr, which skips text far faster than a
-// byte-by-byte search, and compares the whole term only where it lands.
+// How common a byte is in prose, higher for rarer: a text is first looked
+// through for the rarest byte of the term with memchr, which passes over a
+// text that lacks it far faster than a byte-by-byte search.
 int Rarity(unsigned char c) {
     static constexpr std::string_view kByFrequency = " etaoinshrdlcumwfgypbvkjxqz";
     const unsigned char lower = c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
@@ -47,23 +48,41 @@ int Rarity(unsigned char c) {
                                         : static_cast<int>(at);
 }
 
-// The first place of term in text at or after from, or npos.
-std::size_t FindFrom(std::string_view text, std::size_t from, std::string_view term,
-                     std::size_t rarest) {
-    const char key = term[rarest];
-    std::size_t probe = from + rarest;
-    while (probe < text.size()) {
-        const void* p = std::memchr(text.data() + probe, key, text.size() - probe);
-        if (p == nullptr) return std::string_view::npos;
-        const auto hit = static_cast<std::size_t>(static_cast<const char*>(p) - text.data());
-        const std::size_t start = hit - rarest;
-        if (start + term.size() > text.size()) return std::string_view::npos;
-        if (text[start + term.size() - 1] == term.back() &&
-            std::memcmp(text.data() + start, term.data(), term.size()) == 0)
-            return start;
-        probe = hit + 1;
+// Whether term stands in text. memchr runs to the first place of the term's
+// rarest byte, so a text without it is passed over at memchr's speed; from
+// there the term's first and last bytes are looked for together, eight
+// places at a time, and the whole term is compared only where both stand at
+// their distance: a common letter in the term costs no call at each place.
+bool Contains(std::string_view text, std::string_view term, std::size_t rarest) {
+    const std::size_t k = term.size();
+    if (text.size() < k) return false;
+    const std::size_t lastStart = text.size() - k;
+    const void* key = std::memchr(text.data() + rarest, term[rarest], lastStart + 1);
+    if (key == nullptr) return false;
+    if (k == 1) return true;
+    std::size_t at = static_cast<std::size_t>(static_cast<const char*>(key) - text.data()) - rarest;
+    const auto standsAt = [&](std::size_t start) {
+        return text[start] == term.front() && text[start + k - 1] == term.back() &&
+               std::memcmp(text.data() + start + 1, term.data() + 1, k - 2) == 0;
+    };
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const std::uint64_t firsts = kOnes * static_cast<unsigned char>(term.front());
+    const std::uint64_t lasts = kOnes * static_cast<unsigned char>(term.back());
+    for (; at + 8 <= lastStart + 1; at += 8) {
+        std::uint64_t starts = 0;
+        std::uint64_t ends = 0;
+        std::memcpy(&starts, text.data() + at, 8);
+        std::memcpy(&ends, text.data() + at + k - 1, 8);
+        // A zero byte where the first and the last byte both stand.
+        const std::uint64_t apart = (starts ^ firsts) | (ends ^ lasts);
+        if (((apart - kOnes) & ~apart & kHighs) == 0) continue;
+        for (std::size_t j = 0; j < 8; ++j)
+            if (standsAt(at + j)) return true;
     }
-    return std::string_view::npos;
+    for (; at <= lastStart; ++at)
+        if (standsAt(at)) return true;
+    return false;
 }
 
 void LowerInto(std::string_view text, std::string& out) {
@@ -73,18 +92,16 @@ void LowerInto(std::string_view text, std::string& out) {
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     auto* o = reinterpret_cast<unsigned char*>(out.data());
     const std::size_t n = text.size();
-    // Most entries are plain ASCII: lowered by arithmetic the loop vectorises;
-    // any other byte sends the text through the table.
+    // Most entries are plain ASCII: lowered by arithmetic in one pass the
+    // loop vectorises, which also notes any other byte; such a text is
+    // lowered again through the table.
     unsigned char high = 0;
-    for (std::size_t i = 0; i < n; ++i) high |= in[i];
-    if ((high & 0x80) == 0) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const unsigned char c = in[i];
-            o[i] =
-                static_cast<unsigned char>(c + (static_cast<unsigned char>(c - 'A') < 26 ? 32 : 0));
-        }
-        return;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = in[i];
+        high |= c;
+        o[i] = static_cast<unsigned char>(c + (static_cast<unsigned char>(c - 'A') < 26 ? 32 : 0));
     }
+    if ((high & 0x80) == 0) return;
     const char* table = LowerTable().data();
     for (std::size_t i = 0; i < n; ++i) o[i] = static_cast<unsigned char>(table[in[i]]);
 }
@@ -158,39 +175,15 @@ Result<SearchOutcome> SearchText(platform::FileSystem& files, const DiaryRef& di
     Status opened = scanner.Open(2, diary.lastRecord);
     if (!opened.Ok()) return opened;
 
-    // The prepared texts of many entries are searched as one buffer, each
-    // followed by a NUL (a trimmed term holds none), so a match never spans
-    // two entries: one search per batch instead of one per entry.
-    struct Pending {
-        std::size_t end = 0;  // one past the entry's text in the batch
-        long record = 0;
-        std::string date;
-    };
     std::size_t rarest = 0;
     for (std::size_t i = 1; i < term.size(); ++i) {
         if (Rarity(static_cast<unsigned char>(term[i])) >
             Rarity(static_cast<unsigned char>(term[rarest])))
             rarest = i;
     }
-    constexpr std::size_t kBatchBytes = 256 * 1024;
-    std::string batch;
-    std::vector<Pending> pending;
-    batch.reserve(kBatchBytes + 4096);
-    auto searchBatch = [&] {
-        std::size_t from = 0;
-        std::size_t item = 0;
-        while (from < batch.size()) {
-            const std::size_t at = FindFrom(batch, from, term, rarest);
-            if (at == std::string_view::npos) break;
-            while (pending[item].end <= at) ++item;
-            outcome.hits.push_back(SearchHit{std::move(pending[item].date), pending[item].record});
-            from = pending[item].end + 1;
-            ++item;
-        }
-        batch.clear();
-        pending.clear();
-    };
-
+    // Each entry is searched where it lies: in the scanner's block, or in
+    // one of two small buffers used again for every entry, so the search
+    // touches little memory beyond what it reads.
     std::string plain;
     std::string lowered;
     for (;;) {
@@ -230,10 +223,8 @@ Result<SearchOutcome> SearchText(platform::FileSystem& files, const DiaryRef& di
                 LowerInto(text, lowered);
                 text = lowered;
             }
-            batch.append(text);
-            pending.push_back(Pending{batch.size(), entry.record, entry.head.date});
-            batch.push_back('\0');
-            if (batch.size() >= kBatchBytes) searchBatch();
+            if (Contains(text, term, rarest))
+                outcome.hits.push_back(SearchHit{entry.head.date, entry.record});
         }
         progress.Step(static_cast<int>(std::min<long>(entry.record, 0x7FFFFFFF)));
         if (progress.CancelRequested()) {
@@ -241,7 +232,6 @@ Result<SearchOutcome> SearchText(platform::FileSystem& files, const DiaryRef& di
             break;
         }
     }
-    searchBatch();
     Status closed = scanner.Close();
     if (!closed.Ok()) return closed;
     return outcome;

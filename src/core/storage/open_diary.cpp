@@ -129,9 +129,12 @@ Status EntryScanner::Open(long first, long last) {
 }
 
 Status EntryScanner::Fill() {
-    // About 256 KiB a read: few system calls, little memory whatever the diary.
+    // About 64 KiB a read: few system calls, little memory whatever the
+    // diary, and a block that stays in the processor's cache while its
+    // records are looked at; a short run of the tool pays for every page it
+    // touches for the first time.
     const auto length = static_cast<std::size_t>(diary_.recordLength);
-    const long want = std::max<long>(1, static_cast<long>((256 * 1024) / length));
+    const long want = std::max<long>(1, static_cast<long>((64 * 1024) / length));
     const long count = std::min(want, last_ - next_ + 1);
     block_.resize(static_cast<std::size_t>(count) * length);
     std::size_t got = 0;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "../storage/storage_fixture.h"
+#include "core/common/date.h"
+#include "core/common/text.h"
 #include "core/search/find.h"
 #include "core/storage/diary_ref.h"
 
@@ -110,6 +114,76 @@ TEST_F(FindEdges, FindsOnlyWithinOneEntryInAnyAlphabet) {
         {"\xC0 LA", false, {5}},
     };
     for (const auto& c : cases) EXPECT_EQ(Records(c.typed, c.matchCase), c.records) << c.typed;
+}
+
+// Many short texts of few letters, so that terms meet near-misses at every
+// place (first and last letter right, a middle one wrong; the term at a
+// text's very start and end, across each eight-byte step, longer than the
+// text), searched for terms long and short: the hits are the entries whose
+// text holds the term, found by a plain search of the same texts.
+class FindLikeAPlainSearch : public DiaryFixture {
+  protected:
+    static constexpr long kTexts = 240;
+
+    FindLikeAPlainSearch() {
+        std::mt19937 random(20261218);
+        const std::string letters = "abab AB\xC9\xE9";
+        core::Date day(2001, 1, 1);
+        std::vector<Entry> entries;
+        for (long i = 0; i < kTexts; ++i) {
+            std::string text;
+            const std::size_t length = 1 + random() % 40;
+            while (text.size() < length) text += letters[random() % letters.size()];
+            text += 'b';  // the stored text ends in no blank, so it reads back whole
+            texts_.push_back(text);
+            entries.push_back({day.ToStored(), i % 2 == 1, text});
+            day = day.AddDays(1);
+        }
+        MakeDiary(entries, 1000, std::vector<int>(30, 7));
+    }
+
+    // The records whose text holds `term`, by std::string::find.
+    std::vector<long> Expected(const std::string& term, bool matchCase) const {
+        std::vector<long> records;
+        for (std::size_t i = 0; i < texts_.size(); ++i) {
+            const std::string text = matchCase ? texts_[i] : core::LowerCase(texts_[i]);
+            if (text.find(term) != std::string::npos) records.push_back(static_cast<long>(i) + 2);
+        }
+        return records;
+    }
+
+    std::vector<long> Found(const std::string& term, bool matchCase) {
+        platform::FakeProgress progress;
+        auto found = core::SearchText(fake.memoryFiles, core::DiaryRefOf(session), term, matchCase,
+                                      std::nullopt, progress);
+        EXPECT_TRUE(found.Ok()) << found.status().message.text;
+        std::vector<long> records;
+        for (const auto& hit : found->hits) records.push_back(hit.record);
+        return records;
+    }
+
+    std::vector<std::string> texts_;
+};
+
+TEST_F(FindLikeAPlainSearch, FindsTheEntriesThatHoldTheTerm) {
+    std::mt19937 random(7);
+    int withHits = 0;
+    for (int round = 0; round < 400; ++round) {
+        // A piece of one of the texts, sometimes with one letter changed.
+        const std::string& from = texts_[random() % texts_.size()];
+        const std::size_t at = random() % from.size();
+        std::string term = from.substr(at, 1 + random() % 14);
+        if (round % 3 == 0) term[random() % term.size()] = "ab \xC9"[random() % 4];
+        if (core::Trim(term) != term) continue;  // the dialog searches trimmed terms
+        for (bool matchCase : {true, false}) {
+            const std::string searched = matchCase ? term : core::LowerCase(term);
+            const std::vector<long> expected = Expected(searched, matchCase);
+            withHits += expected.empty() ? 0 : 1;
+            ASSERT_EQ(Found(searched, matchCase), expected)
+                << "term \"" << searched << "\" match case " << matchCase;
+        }
+    }
+    EXPECT_GT(withHits, 100);  // the terms are found, not only missed
 }
 
 TEST_F(Find, HitsCarryDateAndRecordAndMakeTheHitListItem) {
