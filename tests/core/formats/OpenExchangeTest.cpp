@@ -7,6 +7,7 @@
 #include "core/exchange/export_entries.h"
 #include "core/formats/messages.h"
 #include "core/formats/open_exchange.h"
+#include "core/formats/open_export.h"
 #include "core/storage/diary_ref.h"
 
 namespace {
@@ -98,6 +99,40 @@ TEST(OpenExchange, AMessageForAWindowIsWindows1252) {
     const platform::Message stored{"caf\xE9", "Error", platform::Icon::Critical,
                                    platform::Buttons::Ok};
     EXPECT_EQ(core::ForWindow(stored), stored);
+}
+
+// The Markdown document byte for byte where texts differ in kind: accented
+// letters and CR LF, a lone CR, the notation in text, bookmark and keyword,
+// a text in guillemets that is no notation, an empty text.
+TEST(OpenExchange, MarkdownHoldsEachTextAsWritten) {
+    auto entry = [](unsigned day, std::string text, std::string bookmark,
+                    std::vector<std::string> keywords) {
+        core::OpenEntry e;
+        e.date = core::Date(2026, 12, day);
+        e.text = std::move(text);
+        e.bookmark = std::move(bookmark);
+        e.keywords = std::move(keywords);
+        return e;
+    };
+    const std::vector<core::OpenEntry> entries{
+        entry(1, "Caf\xE9\r\nline\rtwo", "", {}),
+        entry(2, "smile \xABU+1F600\xBB and \xABU+00E9\xBB", "Mark \xABU+2713\xBB",
+              {"tea", "\xABU+1F600\xBB"}),
+        entry(3, "", "", {"only"}),
+    };
+    const auto documents =
+        core::RenderOpenExport(OpenFormat::Markdown, core::OpenDiary{"Ann", ""}, entries);
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(documents[0].second,
+              "# Diary of Ann\n"
+              "\n## Tuesday, December 1, 2026 (2026-12-01)\n\n"
+              "Caf\xC3\xA9\nline\rtwo\n"
+              "\n## Wednesday, December 2, 2026 (2026-12-02)\n\n"
+              "**Bookmark:** Mark \xE2\x9C\x93\n"
+              "**Keywords:** tea \xF0\x9F\x98\x80\n\n"
+              "smile \xF0\x9F\x98\x80 and \xC2\xABU+00E9\xC2\xBB\n"
+              "\n## Thursday, December 3, 2026 (2026-12-03)\n\n"
+              "**Keywords:** only\n\n");
 }
 
 // Asks to stop after `after` steps, as the panel's Cancel does.
