@@ -26,5 +26,9 @@ else()
   # The tool alone loads Qt only for its print command's drawing module.
   set(QM_DEB_LIBS "libqt6core6 (>= ${Qt6_VERSION}), libqt6gui6 (>= ${Qt6_VERSION}), ")
 endif()
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${QM_DEB_LIBS}qt6-qpa-plugins")
+# The printed page is laid out in the header's font names, "Arial" for a new
+# diary; Liberation's metric-compatible faces stand in for them, so that a
+# line breaks where it always has. Without them fontconfig picks a face of
+# other widths.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${QM_DEB_LIBS}qt6-qpa-plugins, fonts-liberation2")
 include(CPack)

@@ -153,8 +153,10 @@ int ImportOpen(Context& c) {
     if (DiaryToUse(c, code) == 0) return code;
     const std::string source = ToolPath(c.options.Value("--from"));
     platform::NoProgress progress;
+    const core::ImportCipher cipher =
+        c.options.Flag("--plain") ? core::ImportCipher::Plain : core::ImportCipher::AsSource;
     auto done = core::ImportIntoOpenDiary(c.session, *format, source, !c.options.Flag("--no-merge"),
-                                          c.options.Flag("--plain"), progress);
+                                          cipher, progress);
     if (!done.Ok()) return c.Report(done.status());
     if (!c.state.Seal) NoticeStoredPlain(c, done->import.storedPlain, done->import.plainCharacters);
     c.out << core::formats_text::kImported << '\n';

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/exchange/messages.h"
 #include "platform/messages.h"
 
 // Every text the open formats give the user, in one place so that the tool
@@ -82,6 +83,8 @@ inline constexpr std::string_view kExportToLabel = "Export to:";
 inline constexpr std::string_view kImportFromLabel = "Import from:";
 inline constexpr std::string_view kBrowseButton = "...";
 inline constexpr std::string_view kMergeLabel = "&Merge entries of dates the diary already has";
+// The same switch, in the same words, as Import Entries offers.
+inline constexpr std::string_view kEncryptedLabel = exchange_text::kImportEncrypted;
 inline constexpr std::string_view kOkButton = "&OK";
 inline constexpr std::string_view kCancelButton = "&Cancel";
 inline constexpr std::string_view kWorkingCancel = "Cance&l";

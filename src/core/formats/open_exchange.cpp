@@ -140,16 +140,16 @@ Result<std::size_t> ExportOpenDiary(Session& session, OpenFormat format, const O
 }
 
 Result<OpenImportDone> ImportIntoOpenDiary(Session& session, OpenFormat format,
-                                           const std::string& path, bool merge, bool plain,
+                                           const std::string& path, bool merge, ImportCipher cipher,
                                            platform::Progress& progress) {
     std::string header = session.Open().header;
     DiaryHeader h(header);
     auto read = ReadOpenSource(session.platform.files, format, path, h.Trimmed(field::DateFormat));
     if (!read.Ok()) return read.status();
-    if (plain) {
+    if (cipher != ImportCipher::AsSource) {
         for (OpenEntry& e : read->entries) {
             e.cipherGiven = true;
-            e.enciphered = false;
+            e.enciphered = cipher == ImportCipher::Enciphered;
         }
     }
     auto done = ImportOpenSource(session.platform.files, DiaryRefOf(session), header,

@@ -70,15 +70,25 @@ struct OpenImportDone {
     std::vector<std::string> kept;
 };
 
+// How an import stores the entries it brings. A text joined to an
+// enciphered entry of the diary stays enciphered whatever the choice: an
+// import never uncovers what the diary hid.
+enum class ImportCipher {
+    AsSource,    // as our JSON says of each entry, else as the diary's "Encrypt Entries"
+    Enciphered,  // every one under the diary's key ("Import As Encrypted" checked)
+    Plain,       // every one unenciphered (the tool's --plain, the box unchecked)
+};
+
 // Reads `path` as `format` (ReadOpenSource) and brings its entries into the
 // open diary (ImportOpenSource: the merge rule, one rewrite of the data
-// file, the bookmark and keyword lists); `plain` stores every entry
-// unenciphered. The catalogue then holds the new header (with its
-// LastRecord and RecordLength), and a sealed diary is sealed again at once. Refused (the
+// file, the bookmark and keyword lists), stored as `cipher` says (an entry
+// the key cannot encipher is stored plain and counted in the result). The
+// catalogue then holds the new header (with its LastRecord and
+// RecordLength), and a sealed diary is sealed again at once. Refused (the
 // message naming the line or entry) when the source is not what it claims;
 // nothing is changed then, nor on any refusal of ImportOpenSource.
 Result<OpenImportDone> ImportIntoOpenDiary(Session& session, OpenFormat format,
-                                           const std::string& path, bool merge, bool plain,
+                                           const std::string& path, bool merge, ImportCipher cipher,
                                            platform::Progress& progress);
 
 // The characters of `kept` as their notations, one per line (Windows-1252,

@@ -18,6 +18,17 @@ namespace {
 
 std::string Out(std::string_view cp1252) { return ToUtf8Restoring(ToLf(cp1252)); }
 
+// Out(cp1252) appended to `out`. A text without the notation's opening mark,
+// nearly every one, goes straight into the document in one pass: the three
+// copies of each text Out makes were most of a large export's work.
+void AppendOut(std::string& out, std::string_view cp1252) {
+    if (cp1252.find('\xAB') == std::string_view::npos) {
+        AppendUtf8Lf(out, cp1252);
+    } else {
+        out += Out(cp1252);
+    }
+}
+
 std::string Title(const OpenDiary& diary) { return "Diary of " + Out(diary.owner); }
 
 // The heading of an entry: the date as the diary shows it, then its ISO form,
@@ -30,7 +41,7 @@ std::string Keywords(const OpenEntry& e) {
     std::string all;
     for (const std::string& k : e.keywords) {
         if (!all.empty()) all += ' ';
-        all += Out(k);
+        AppendOut(all, k);
     }
     return all;
 }
@@ -44,13 +55,28 @@ std::string Markdown(const OpenDiary& diary, const std::vector<OpenEntry>& entri
     std::string out;
     out.reserve(size);
     out.append("# ").append(Title(diary)).append("\n");
+    const std::string pattern = PatternOrDefault(diary.datePattern);
     for (const OpenEntry& e : entries) {
-        out.append("\n## ").append(Heading(diary, e)).append("\n\n");
-        if (!e.bookmark.empty()) out.append("**Bookmark:** ").append(Out(e.bookmark)).append("\n");
-        if (!e.keywords.empty()) out.append("**Keywords:** ").append(Keywords(e)).append("\n");
+        out.append("\n## ");
+        AppendOut(out, e.date.Format(pattern));
+        out.append(" (").append(IsoDate(e.date)).append(")\n\n");
+        if (!e.bookmark.empty()) {
+            out.append("**Bookmark:** ");
+            AppendOut(out, e.bookmark);
+            out += '\n';
+        }
+        if (!e.keywords.empty()) {
+            out.append("**Keywords:** ");
+            for (std::size_t i = 0; i < e.keywords.size(); ++i) {
+                if (i != 0) out += ' ';
+                AppendOut(out, e.keywords[i]);
+            }
+            out += '\n';
+        }
         if (!e.bookmark.empty() || !e.keywords.empty()) out += '\n';
-        const std::string text = Out(e.text);
-        if (!text.empty()) out.append(text).append("\n");
+        const std::size_t before = out.size();
+        AppendOut(out, e.text);
+        if (out.size() != before) out += '\n';
     }
     return out;
 }
@@ -199,7 +225,13 @@ Result<std::vector<OpenEntry>> ReadEntriesForExport(platform::FileSystem& files,
         if (!date || *date < from || to < *date) return Status::Success();
         OpenEntry e;
         e.date = *date;
-        e.text = Trim(record.text);
+        // Trimmed where it lies: a copy of every text was a second pass
+        // over the whole diary.
+        const std::string_view kept = TrimView(record.text);
+        const auto lead = static_cast<std::size_t>(kept.data() - record.text.data());
+        record.text.resize(lead + kept.size());
+        record.text.erase(0, lead);
+        e.text = std::move(record.text);
         // A sealed entry counts as enciphered: an import elsewhere keeps it
         // hidden rather than plain.
         e.enciphered = record.head.enciphered || record.head.sealed;

@@ -53,6 +53,11 @@ frmImportFormats::frmImportFormats(UiContext& ctx, QWidget* parent) : QDialog(pa
     cmdImportSource = new QPushButton(Q(text::kBrowseButton), this);
     cmdImportSource->setObjectName("cmdImportSource");
     cmdImportSource->setFixedWidth(30);
+    chkImportEncrypted = new QCheckBox(Q(text::kEncryptedLabel), this);
+    chkImportEncrypted->setObjectName("chkImportEncrypted");
+    chkImportEncrypted->setChecked(true);
+    // A sealed diary seals every entry it holds: there is no choice to make.
+    chkImportEncrypted->setEnabled(ctx_.state().Seal == nullptr);
     chkImportMerge = new QCheckBox(Q(text::kMergeLabel), this);
     chkImportMerge->setObjectName("chkImportMerge");
     chkImportMerge->setChecked(true);
@@ -70,7 +75,8 @@ frmImportFormats::frmImportFormats(UiContext& ctx, QWidget* parent) : QDialog(pa
     grid->addWidget(lblImportSourceCaption, 1, 0, Qt::AlignTop);
     grid->addWidget(lblImportSource, 1, 1);
     grid->addWidget(cmdImportSource, 1, 2, Qt::AlignTop);
-    grid->addWidget(chkImportMerge, 2, 1, 1, 2);
+    grid->addWidget(chkImportEncrypted, 2, 1, 1, 2);
+    grid->addWidget(chkImportMerge, 3, 1, 1, 2);
     grid->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -139,8 +145,11 @@ void frmImportFormats::Import() {
     }
     QApplication::setOverrideCursor(Qt::BusyCursor);
     std::optional<BusyDialog> busy(std::in_place, this, pnlImportingFormats);
+    const core::ImportCipher cipher = chkImportEncrypted->isChecked()
+                                          ? core::ImportCipher::Enciphered
+                                          : core::ImportCipher::Plain;
     auto done = core::ImportIntoOpenDiary(ctx_.session, FormatAt(cboImportFormat->currentIndex()),
-                                          source, chkImportMerge->isChecked(), false, *progress_);
+                                          source, chkImportMerge->isChecked(), cipher, *progress_);
     busy.reset();
     QApplication::restoreOverrideCursor();
     progress_->Finish();

@@ -18,7 +18,8 @@ class PanelProgress;
 // Import from Other Formats: our JSON, dated Markdown or text, a RedNotebook
 // data folder, or the JSON of jrnl or Day One, merged into the open diary
 // by the core's ImportIntoOpenDiary (the merge rule of the exchange import,
-// one rewrite of the data file). Accepted when the diary changed.
+// one rewrite of the data file), enciphered or plain as the user chooses.
+// Accepted when the diary changed.
 class frmImportFormats : public QDialog {
     Q_OBJECT
   public:
@@ -30,6 +31,7 @@ class frmImportFormats : public QDialog {
     QLabel* lblImportSourceCaption;
     QLabel* lblImportSource;
     QPushButton* cmdImportSource;
+    QCheckBox* chkImportEncrypted;
     QCheckBox* chkImportMerge;
     QPushButton* cmdImportFormatsOK;
     QPushButton* cmdImportFormatsCancel;

@@ -7,6 +7,7 @@
 #include "core/exchange/export_entries.h"
 #include "core/formats/messages.h"
 #include "core/formats/open_exchange.h"
+#include "core/formats/open_export.h"
 #include "core/storage/diary_ref.h"
 
 namespace {
@@ -100,6 +101,40 @@ TEST(OpenExchange, AMessageForAWindowIsWindows1252) {
     EXPECT_EQ(core::ForWindow(stored), stored);
 }
 
+// The Markdown document byte for byte where texts differ in kind: accented
+// letters and CR LF, a lone CR, the notation in text, bookmark and keyword,
+// a text in guillemets that is no notation, an empty text.
+TEST(OpenExchange, MarkdownHoldsEachTextAsWritten) {
+    auto entry = [](unsigned day, std::string text, std::string bookmark,
+                    std::vector<std::string> keywords) {
+        core::OpenEntry e;
+        e.date = core::Date(2026, 12, day);
+        e.text = std::move(text);
+        e.bookmark = std::move(bookmark);
+        e.keywords = std::move(keywords);
+        return e;
+    };
+    const std::vector<core::OpenEntry> entries{
+        entry(1, "Caf\xE9\r\nline\rtwo", "", {}),
+        entry(2, "smile \xABU+1F600\xBB and \xABU+00E9\xBB", "Mark \xABU+2713\xBB",
+              {"tea", "\xABU+1F600\xBB"}),
+        entry(3, "", "", {"only"}),
+    };
+    const auto documents =
+        core::RenderOpenExport(OpenFormat::Markdown, core::OpenDiary{"Ann", ""}, entries);
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(documents[0].second,
+              "# Diary of Ann\n"
+              "\n## Tuesday, December 1, 2026 (2026-12-01)\n\n"
+              "Caf\xC3\xA9\nline\rtwo\n"
+              "\n## Wednesday, December 2, 2026 (2026-12-02)\n\n"
+              "**Bookmark:** Mark \xE2\x9C\x93\n"
+              "**Keywords:** tea \xF0\x9F\x98\x80\n\n"
+              "smile \xF0\x9F\x98\x80 and \xC2\xABU+00E9\xC2\xBB\n"
+              "\n## Thursday, December 3, 2026 (2026-12-03)\n\n"
+              "**Keywords:** only\n\n");
+}
+
 // Asks to stop after `after` steps, as the panel's Cancel does.
 class StopAfter final : public platform::Progress {
   public:
@@ -191,8 +226,8 @@ TEST_F(OpenExchangeDiary, ImportMergesAndTheSessionFollowsTheNewFile) {
         "\"enciphered\": false},"
         "{\"date\": \"2026-12-05\", \"text\": \"fifth\", \"enciphered\": false}]}");
     platform::NoProgress none;
-    auto done =
-        core::ImportIntoOpenDiary(session, OpenFormat::Json, "/out/in.json", true, false, none);
+    auto done = core::ImportIntoOpenDiary(session, OpenFormat::Json, "/out/in.json", true,
+                                          core::ImportCipher::AsSource, none);
     ASSERT_TRUE(done.Ok()) << done.status().message.text;
     EXPECT_EQ(done->kept, std::vector<std::string>{"\xF0\x9F\x98\x80"});
     EXPECT_EQ(core::DiaryRefOf(session).lastRecord, 5);
@@ -204,13 +239,55 @@ TEST_F(OpenExchangeDiary, ImportMergesAndTheSessionFollowsTheNewFile) {
                                   Entry{"12-05-2026", false, "fifth"}}));
 }
 
+// Each choice of how the imported entries are stored, on the diary's plain
+// and enciphered entries and on new days; the source's own flags ask the
+// opposite of the forced choices where they can.
+struct CipherChoice {
+    const char* name;
+    core::ImportCipher cipher;
+    bool mergedIntoPlain, mergedIntoEnciphered, newAsked, newNotAsked;
+};
+
+class ImportCipherChoice : public OpenExchangeDiary,
+                           public ::testing::WithParamInterface<CipherChoice> {};
+
+TEST_P(ImportCipherChoice, StoresEachEntryAsChosen) {
+    const CipherChoice& c = GetParam();
+    fake.memoryFiles.Put("/out/in.json",
+                         "{\"format\": \"quillmark\", \"version\": 1, \"entries\": ["
+                         "{\"date\": \"2026-12-01\", \"text\": \"m1\", \"enciphered\": false},"
+                         "{\"date\": \"2026-12-02\", \"text\": \"m2\", \"enciphered\": false},"
+                         "{\"date\": \"2026-12-04\", \"text\": \"n4\", \"enciphered\": true},"
+                         "{\"date\": \"2026-12-05\", \"text\": \"n5\", \"enciphered\": false}]}");
+    platform::NoProgress none;
+    auto done =
+        core::ImportIntoOpenDiary(session, OpenFormat::Json, "/out/in.json", true, c.cipher, none);
+    ASSERT_TRUE(done.Ok()) << done.status().message.text;
+    EXPECT_EQ(done->import.storedPlain, 0);
+    EXPECT_EQ(EntriesOf(slot_),
+              (std::vector<Entry>{Entry{"12-01-2026", c.mergedIntoPlain, "first\r\n\r\nm1"},
+                                  Entry{"12-02-2026", c.mergedIntoEnciphered, "second\r\n\r\nm2"},
+                                  Entry{"12-03-2026", false, "third"},
+                                  Entry{"12-04-2026", c.newAsked, "n4"},
+                                  Entry{"12-05-2026", c.newNotAsked, "n5"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ImportCipherChoice,
+    ::testing::Values(
+        CipherChoice{"AsTheSourceSays", core::ImportCipher::AsSource, false, true, true, false},
+        CipherChoice{"AllEnciphered", core::ImportCipher::Enciphered, true, true, true, true},
+        // The diary's enciphered entry is not uncovered by what joins it.
+        CipherChoice{"AllPlain", core::ImportCipher::Plain, false, true, false, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(OpenExchangeDiary, RefusedSourceChangesNothing) {
     fake.memoryFiles.Put("/out/bad.md", "Some words before any dated heading\n");
     const std::string before = Bytes(Path(slot_));
     const std::string header = catalog.Slot(slot_).header;
     platform::NoProgress none;
-    auto done =
-        core::ImportIntoOpenDiary(session, OpenFormat::Markdown, "/out/bad.md", true, false, none);
+    auto done = core::ImportIntoOpenDiary(session, OpenFormat::Markdown, "/out/bad.md", true,
+                                          core::ImportCipher::AsSource, none);
     ASSERT_FALSE(done.Ok());
     EXPECT_EQ(done.status().message.title, "Import");
     EXPECT_NE(

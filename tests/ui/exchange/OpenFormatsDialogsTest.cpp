@@ -75,6 +75,24 @@ void ExportThroughTheMenu(ShellWorld& w, int format, const QString& from, const 
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
 }
 
+// Every entry of a diary as its data file stores it: "date|flag|text", the
+// text deciphered when the flag is "1".
+QStringList StoredEntries(ShellWorld& w, const std::string& name) {
+    ShellWorld::EarlierRun run(w);
+    run.state.OpenSlot = core::FindDiary(run.catalog, name);
+    QStringList out;
+    core::EntryScanner scanner(w.posix, core::DiaryRefOf(run.session));
+    if (!scanner.Open().Ok()) return {"<cannot open>"};
+    for (;;) {
+        auto next = scanner.Next();
+        if (!next.Ok() || !next->has_value()) break;
+        out << QString::fromStdString((*next)->head.date + "|" + (*next)->head.flag + "|" +
+                                      (*next)->text);
+    }
+    (void)scanner.Close();
+    return out;
+}
+
 }  // namespace
 
 class OpenFormatsDialogsTest : public QObject {
@@ -88,6 +106,8 @@ class OpenFormatsDialogsTest : public QObject {
     void importListsTheCharactersKeptInTheNotation();
     void exportedJsonImportsIntoAnotherDiaryThatKeepsItAfterReopening();
     void importCancelledChangesNothing();
+    void importStoresTheEntriesAsTheEncryptedBoxSays_data();
+    void importStoresTheEntriesAsTheEncryptedBoxSays();
     void badSourceIsRefusedAndNothingChanges_data();
     void badSourceIsRefusedAndNothingChanges();
 };
@@ -350,6 +370,79 @@ void OpenFormatsDialogsTest::importCancelledChangesNothing() {
     QVERIFY(w.fake.messages.Shown().empty());
     QCOMPARE(Bytes(w.state.StorageDir + "D0000001.qmd"), diary);
     QCOMPARE(w.ctx.entry->txtEntry->toPlainText(), QString(""));
+}
+
+void OpenFormatsDialogsTest::importStoresTheEntriesAsTheEncryptedBoxSays_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("encrypted");    // the box as the user leaves it
+    QTest::addColumn<QString>("expected");  // the diary's entry of that day afterwards
+    QTest::addColumn<bool>("readable");     // the imported words in the file as they are
+    QTest::newRow("checked: a plain JSON entry enciphered")
+        << "Quillmark JSON (.json)"
+        << QByteArray(
+               "{\"format\": \"quillmark\", \"version\": 1, \"entries\": [{\"date\": "
+               "\"2026-12-14\", \"text\": \"Imported words\", \"enciphered\": false}]}")
+        << true << "12-14-2026|1|Imported words" << false;
+    QTest::newRow("unchecked: a Markdown entry stored plain")
+        << "Markdown (.md)" << QByteArray("## 2026-12-14\n\nImported words\n") << false
+        << "12-14-2026|0|Imported words" << true;
+    // The diary's own enciphered text is not uncovered by what joins it.
+    QTest::newRow("unchecked: merged into an enciphered entry")
+        << "Plain text (.txt)" << QByteArray("2026-12-13\nImported words\n") << false
+        << "12-13-2026|1|Ann wrote 13\r\n\r\nImported words" << false;
+}
+
+// The box starts checked, as in Import Entries; the entries reach the data
+// file enciphered or plain as it was left.
+void OpenFormatsDialogsTest::importStoresTheEntriesAsTheEncryptedBoxSays() {
+    QFETCH(QString, format);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, encrypted);
+    QFETCH(QString, expected);
+    QFETCH(bool, readable);
+    ShellWorld w;
+    QVERIFY(DiaryOnDays(w, "Ann", "", {13, 15}, "Ann wrote"));
+    ui::mdiQMMain main(w.ctx);
+    QVERIFY(main.Load());
+    OpenDiary(main, "Ann");
+    if (QTest::currentTestFailed()) return;
+    const QString source = Storage(w, "in.file");
+    {
+        QFile out(source);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(content);
+    }
+
+    ModalForms forms;
+    forms.Expect("frmImportFormats", [&](QWidget* f) {
+        auto* box = ModalForms::Child<QComboBox>(f, "cboImportFormat");
+        box->setCurrentIndex(box->findText(format));
+        QCOMPARE(box->currentText(), format);
+        auto* chk = ModalForms::Child<QCheckBox>(f, "chkImportEncrypted");
+        QVERIFY(chk != nullptr);
+        QCOMPARE(chk->text(), QString("Import As Encrypted"));
+        QVERIFY(chk->isChecked());
+        QVERIFY(chk->isEnabled());
+        // On the box itself: the row is wider than the box and its caption.
+        if (!encrypted) QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(6, chk->height() / 2));
+        QCOMPARE(chk->isChecked(), encrypted);
+        SetLabel(f, "lblImportSource", source);
+        QVERIFY(ModalForms::Click(f, "cmdImportFormatsOK"));
+    });
+    w.fake.messages.WillAnswer(platform::Answer::Ok);
+    w.ctx.entry->mnuImportFormats->trigger();
+    QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
+    QCOMPARE(w.fake.messages.Shown().size(), std::size_t{1});
+    QCOMPARE(w.fake.messages.Shown()[0].text, std::string("Import successful."));
+
+    const QStringList stored = StoredEntries(w, "Ann");
+    QVERIFY2(stored.contains(expected), qPrintable(stored.join("; ")));
+    // The other entries keep the state they had.
+    QVERIFY2(stored.contains("12-15-2026|1|Ann wrote 15"), qPrintable(stored.join("; ")));
+    const bool inTheClear =
+        Bytes(w.state.StorageDir + "D0000001.qmd").find("Imported words") != std::string::npos;
+    QCOMPARE(inTheClear, readable);
 }
 
 void OpenFormatsDialogsTest::badSourceIsRefusedAndNothingChanges_data() {

@@ -3,6 +3,7 @@
 // password checks elsewhere, and the name and password dialog's paths that
 // must leave the seal whole.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -425,6 +426,11 @@ void SealedDiaryTest::otherFormatsAskBeforeExportingAndSealWhatTheyImport() {
     {
         ModalForms forms;
         forms.Expect("frmImportFormats", [&](QWidget* f) {
+            // Every entry is sealed: the window offers no plain import.
+            auto* encrypted = ModalForms::Child<QCheckBox>(f, "chkImportEncrypted");
+            QVERIFY(encrypted != nullptr);
+            QVERIFY(encrypted->isChecked());
+            QVERIFY(!encrypted->isEnabled());
             ModalForms::Child<QLabel>(f, "lblImportSource")
                 ->setText(QString::fromStdString(source));
             QVERIFY(ModalForms::Click(f, "cmdImportFormatsOK"));
