@@ -263,6 +263,9 @@ def seeds():
     yield "settings-escaped-line-break-at-end", settings + b"[Form]\nLeft=1 \\\r\r"
     yield "settings-section-name-opens-quotes", settings + b"[Odd\"name]\n\"\n[Drives]\nA%3A=/media/a\n"
     yield "settings-continued-line", settings + b"[Form]\nLeft=one\\\ntwo\nTop=5\n"
+    # Found by fuzzing: an indented section line after a comment was read
+    # as a key, and written back took the key set after it into its section.
+    yield "settings-indented-section-after-comment", settings + b"[Form;\n\t[="
 
 
 def main():

@@ -65,7 +65,7 @@ int CommandLearn(Context& c) {
     std::optional<core::spelling::WordLists> lists = LoadLists(c, code);
     if (!lists) return code;
     core::Result<core::spelling::LetterIndex> learned =
-        core::spelling::Learn(c.platform.files, lists->learnedPath, word);
+        core::spelling::Learn(c.platform.files, lists->learnedPath, word, c.StorageDir());
     if (!learned.Ok()) return Reported(c, learned.status());
     return kDone;
 }

@@ -45,6 +45,13 @@ class FileSystem {
     virtual bool Exists(const std::string& path) const = 0;
     virtual bool IsDirectory(const std::string& path) const = 0;
     virtual FileError Remove(const std::string& path) = 0;
+    // Removes `path` only when it is a regular file of this user's own,
+    // never what a link there points to. None when it is removed or nothing
+    // is there; refused (PathFileAccess) for a link, a file of another kind
+    // or another user's. A file system without links or owners removes it.
+    virtual FileError RemoveOwnFile(const std::string& path) {
+        return Exists(path) ? Remove(path) : FileError::None;
+    }
     // Renames in one step; an existing `to` is replaced.
     virtual FileError Rename(const std::string& from, const std::string& to) = 0;
     // Copies; an existing `to` is replaced by a new, owner-only file, as

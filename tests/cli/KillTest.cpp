@@ -415,10 +415,15 @@ TEST_F(Kill, EveryOperationKilledAtAnyMomentLeavesOldOrNewAndAVerifiedDiary) {
                 EXPECT_TRUE(allOld || allNew)
                     << "read neither old nor new: " << read.substr(0, 300);
             }
-            // Nor is anything new left in the storage directory but the
-            // operation's own files: the next start put the rest away.
+            // Nor is anything new left, in the storage directory or in the
+            // folders the operation wrote to (an export's target folder, the
+            // program directory, a backup's folder), but the operation's own
+            // files: the next start put the rest away, scratch files outside
+            // the storage directory by the note kept in it.
             for (const auto& [f, bytes] : now) {
-                if (f.rfind("store/", 0) != 0) continue;
+                if (f.rfind("work/", 0) == 0 || f.rfind("pristine/", 0) == 0 ||
+                    f.rfind("sealed/", 0) == 0 || f.find('/') == std::string::npos)
+                    continue;
                 EXPECT_TRUE(before.count(f) != 0 ||
                             std::find(c.touched.begin(), c.touched.end(), f) != c.touched.end())
                     << f << " left behind";

@@ -34,7 +34,9 @@ class IniSettingsStore : public ::testing::Test {
 // A last value that runs to the end of the file, inside open quotes, with a
 // lone backslash or with an escaped line break, once took the rewrite's line
 // break into itself (and a key added after it into its text); a section name
-// that opened quotes took the sections after it.
+// that opened quotes took the sections after it; an indented section line
+// after a comment was read as a key, and written back unindented took the
+// keys set after it into a section of its own.
 TEST_F(IniSettingsStore, WhatWasReadReadsTheSameAfterARewrite) {
     struct Case {
         const char* name;
@@ -48,6 +50,7 @@ TEST_F(IniSettingsStore, WhatWasReadReadsTheSameAfterARewrite) {
         {"EscapedLineBreakAtTheEnd", "[Drives]\nA%3A=/media/x \\\r\r"},
         {"Closed", "[Drives]\nA%3A=\"/media/x\""},
         {"SectionNameOpensQuotes", "[Odd\"name]\n\"\n[Drives]\nA%3A=/media/a\n"},
+        {"IndentedSectionAfterAComment", "[Drives;\n\t[=\nA%3A=/media/a\n"},
     };
     for (const Case& c : cases) {
         const std::string path = Write(c.name, c.text);

@@ -228,6 +228,21 @@ TEST_P(PlantedAtTheName, CopyIsMadeAnewNeverWrittenThrough) {
     ExpectOwnPrivateFile("D0000001.dbk~", "diary");
 }
 
+// The next start removes a scratch file that a kill left outside the
+// storage directory only when it is the user's own regular file: a link
+// stays a link (what it points to is untouched), another user's file stays.
+TEST_P(PlantedAtTheName, OnlyOwnScratchFileIsRemovedNeverThroughALink) {
+    Plant("wlearn.tmp");
+    const bool own = !GetParam().link && !GetParam().otherUser;
+    EXPECT_EQ(fs_.RemoveOwnFile(Path("wlearn.tmp")),
+              own ? FileError::None : FileError::PathFileAccess);
+    struct stat st {};
+    EXPECT_EQ(::lstat(Path("wlearn.tmp").c_str(), &st) == 0, !own);
+    EXPECT_EQ(Read("victim"), "the owner's own file");
+    // Nothing there is nothing to do.
+    EXPECT_EQ(fs_.RemoveOwnFile(Path("gone.tmp")), FileError::None);
+}
+
 INSTANTIATE_TEST_SUITE_P(Plants, PlantedAtTheName,
                          ::testing::Values(Planted{"LinkToTheOwnersFile", true, false, 0},
                                            Planted{"AnotherUsersFileOpenToAll", false, true, 0666},

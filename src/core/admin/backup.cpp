@@ -3,6 +3,7 @@
 #include "core/admin/messages.h"
 #include "core/common/text.h"
 #include "core/storage/leftovers.h"
+#include "core/storage/scratch_journal.h"
 #include "core/storage/seal_store.h"
 
 namespace core {
@@ -28,12 +29,19 @@ Status BackupToDirectory(platform::FileSystem& files, const std::string& storage
     if (targetDir.empty() || !files.IsDirectory(targetDir)) {
         return BackupFailure(FileError::DiskNotReady);
     }
+    const std::string dataPath = storageDir + Trim(dataFileName);
+    const std::string target = targetDir + BackupFileName(dataFileName);
+    // Each copy is made beside its name (CopyWhole), in a folder no start
+    // looks at: the note in the storage directory tells the next start.
+    ScratchNote sealNote(
+        files, storageDir,
+        target.substr(0, target.rfind('.')) + std::string(kSealBackupExtension) + "~");
+    ScratchNote dataNote(files, storageDir, target + "~");
+    FileError e = files.Exists(SealPathOf(dataPath)) ? sealNote.Record() : FileError::None;
+    if (e == FileError::None) e = dataNote.Record();
     // The seal first: a data copy is never left without the seal it needs.
-    FileError e = CopySealForBackup(files, storageDir + Trim(dataFileName),
-                                    targetDir + BackupFileName(dataFileName));
-    if (e == FileError::None)
-        e = CopyWhole(files, storageDir + Trim(dataFileName),
-                      targetDir + BackupFileName(dataFileName));
+    if (e == FileError::None) e = CopySealForBackup(files, dataPath, target);
+    if (e == FileError::None) e = CopyWhole(files, dataPath, target);
     if (e != FileError::None) return BackupFailure(e);
     return Status::Success();
 }

@@ -11,6 +11,7 @@
 #include "core/exchange/record_io.h"
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
+#include "core/storage/scratch_journal.h"
 
 namespace core {
 
@@ -293,8 +294,12 @@ Result<ExportDone> RunExport(platform::FileSystem& files, const platform::Drives
 
     // A first write into the target's directory: a drive that is not there,
     // a full disk or a read-only place show here, before any entry is read.
+    // The target's folder is no place a start looks: the note in the
+    // storage directory (the diary's) tells the next start of the scratch.
+    ScratchNote note(files, diaryDir, scratch);
     std::unique_ptr<platform::ByteFile> out;
-    FileError e = files.Open(scratch, platform::OpenMode::CreateTruncate, out);
+    FileError e = note.Record();
+    if (e == FileError::None) e = files.Open(scratch, platform::OpenMode::CreateTruncate, out);
     if (e == FileError::None) {
         const std::string probe = RecordImage(std::string(2000, ' '), 2002);
         e = out->WriteAt(0, probe.data(), probe.size());

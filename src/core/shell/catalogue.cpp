@@ -8,6 +8,7 @@
 #include "core/storage/ciphers.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/leftovers.h"
+#include "core/storage/scratch_journal.h"
 #include "core/storage/seal_store.h"
 
 namespace core {
@@ -72,6 +73,7 @@ bool ScanDiaries(Session& session) {
     RepairScanNames(files, dir);
     RepairGrowthNames(files, dir);
     const std::string table = HeaderTable(session.platform.settings);
+    ScratchJournal::Sweep(files, dir);
     RepairExchangeLeftovers(files, dir, table);
     RepairSealLeftovers(files, dir, table);
     // An export to the floppy drive (its default target) may have left its

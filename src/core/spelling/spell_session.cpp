@@ -18,7 +18,8 @@ Result<Lookup> WordListFiles::Look(std::string_view word) {
 }
 
 Status WordListFiles::Learn(std::string_view word) {
-    Result<LetterIndex> learned = spelling::Learn(files_, lists_.learnedPath, word);
+    Result<LetterIndex> learned =
+        spelling::Learn(files_, lists_.learnedPath, word, lists_.journalDir);
     if (!learned.Ok()) return learned.status();
     lists_.learnedIndex = *learned;
     return Status::Success();

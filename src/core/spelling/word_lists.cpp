@@ -7,6 +7,8 @@
 #include "core/common/text.h"
 #include "core/spelling/check_scan.h"
 #include "core/spelling/messages.h"
+#include "core/storage/messages.h"
+#include "core/storage/scratch_journal.h"
 
 namespace core::spelling {
 
@@ -46,10 +48,14 @@ std::string DirectoryOf(const std::string& path) {
 // Writes `bytes` as the whole new content of `path`: beside it first, then
 // renamed over it in one step.
 FileError ReplaceFile(platform::FileSystem& files, const std::string& path,
-                      const std::string& bytes) {
-    const std::string temp = DirectoryOf(path) + "wlearn.tmp";
+                      const std::string& bytes, const std::string& journalDir) {
+    const std::string temp = DirectoryOf(path) + std::string(storage_messages::kLearnScratchName);
+    // The program directory is no place a start looks: the note tells it.
+    ScratchNote note(files, journalDir, temp);
+    FileError e = note.Record();
+    if (e != FileError::None) return e;
     std::unique_ptr<platform::ByteFile> file;
-    FileError e = files.Open(temp, platform::OpenMode::CreateTruncate, file);
+    e = files.Open(temp, platform::OpenMode::CreateTruncate, file);
     if (e != FileError::None) return e;
     e = file->WriteAt(0, bytes.data(), bytes.size());
     const FileError closed = file->Close();
@@ -256,7 +262,8 @@ Result<LetterIndex> LoadIndex(platform::FileSystem& files, const std::string& pa
     return index;
 }
 
-Status CreateLearnedList(platform::FileSystem& files, const std::string& path) {
+Status CreateLearnedList(platform::FileSystem& files, const std::string& path,
+                         const std::string& journalDir) {
     std::string bytes;
     for (long k = 1; k <= 26; ++k) {
         bytes +=
@@ -267,15 +274,16 @@ Status CreateLearnedList(platform::FileSystem& files, const std::string& path) {
     for (char c = 'a'; c <= 'z'; ++c) {
         bytes += RecordBytes(PadRight(std::string(1, c), kNewLearnedPadding), kLearnedRecordLength);
     }
-    const FileError e = ReplaceFile(files, path, bytes);
+    const FileError e = ReplaceFile(files, path, bytes, journalDir);
     if (e != FileError::None) return Failure(SpellCode::CreateFailed, e, text::kCreateFailed);
     return Status::Success();
 }
 
 LoadOutcome LoadWordLists(platform::FileSystem& files, const std::string& programDir,
-                          const std::string& fallbackDir) {
+                          const std::string& fallbackDir, const std::string& journalDir) {
     LoadOutcome outcome;
     WordLists lists;
+    lists.journalDir = journalDir;
     lists.mainPath = programDir + std::string(text::kMainListName);
     if (!files.Exists(lists.mainPath)) {
         outcome.reports.push_back(
@@ -308,12 +316,12 @@ LoadOutcome LoadWordLists(platform::FileSystem& files, const std::string& progra
         if (!fallbackDir.empty() && files.Exists(fallbackDir + name)) {
             lists.learnedPath = fallbackDir + name;
         } else {
-            Status created = CreateLearnedList(files, lists.learnedPath);
+            Status created = CreateLearnedList(files, lists.learnedPath, journalDir);
             const bool cannotWrite = created.error == FileError::PathFileAccess ||
                                      created.error == FileError::PathNotFound;
             if (!created.Ok() && cannotWrite && !fallbackDir.empty()) {
                 lists.learnedPath = fallbackDir + name;
-                created = CreateLearnedList(files, lists.learnedPath);
+                created = CreateLearnedList(files, lists.learnedPath, journalDir);
             }
             if (!created.Ok()) outcome.reports.push_back(created);
         }
@@ -458,7 +466,7 @@ Result<std::vector<std::string>> UnknownWords(platform::FileSystem& files, const
 // ---- learning
 
 Result<LetterIndex> Learn(platform::FileSystem& files, const std::string& learnedPath,
-                          std::string_view word) {
+                          std::string_view word, const std::string& journalDir) {
     auto failed = [](FileError e) {
         return Status(Failure(SpellCode::LearnFailed, e, text::kLearnFailed));
     };
@@ -547,7 +555,7 @@ Result<LetterIndex> Learn(platform::FileSystem& files, const std::string& learne
     // Whatever lay past the new last record is left as it was.
     const std::size_t end = static_cast<std::size_t>(last) * length;
     if (end < bytes.size()) image += bytes.substr(end);
-    e = ReplaceFile(files, learnedPath, image);
+    e = ReplaceFile(files, learnedPath, image, journalDir);
     if (e != FileError::None) return failed(e);
 
     Result<LetterIndex> reloaded = LoadIndex(files, learnedPath, kLearnedRecordLength);

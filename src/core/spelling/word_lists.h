@@ -106,6 +106,9 @@ struct WordLists {
     std::string learnedPath;
     LetterIndex mainIndex{};
     LetterIndex learnedIndex{};
+    // The storage directory, where Learn notes its scratch file beside the
+    // learned list for the next start (scratch_journal.h); empty: no note.
+    std::string journalDir;
 };
 
 // Reads records 1 to 27 of a list into a table and checks them against the
@@ -116,8 +119,10 @@ Result<LetterIndex> LoadIndex(platform::FileSystem& files, const std::string& pa
 
 // Writes a new, empty learned list at `path` (53 records). Written beside
 // and renamed into place, so a failure leaves no half list. Failure:
-// "...create wlearn.qms file." titled "Error  n".
-Status CreateLearnedList(platform::FileSystem& files, const std::string& path);
+// "...create wlearn.qms file." titled "Error  n". The scratch file is noted
+// in `journalDir` (WordLists::journalDir) while it lives.
+Status CreateLearnedList(platform::FileSystem& files, const std::string& path,
+                         const std::string& journalDir = {});
 
 // What opening the check dialog loads. `reports` holds every failure in the
 // order it happened (a failed creation of the learned list is reported and
@@ -131,9 +136,10 @@ struct LoadOutcome {
 // learned list is "wlearn.qms" where it exists, first in `programDir`, then
 // in `fallbackDir`; when neither holds one it is created in `programDir`,
 // or in `fallbackDir` when the program directory cannot be written.
-// Directories end in "/"; `fallbackDir` may be empty.
+// Directories end in "/"; `fallbackDir` may be empty. `journalDir` is kept
+// in the lists (WordLists::journalDir).
 LoadOutcome LoadWordLists(platform::FileSystem& files, const std::string& programDir,
-                          const std::string& fallbackDir);
+                          const std::string& fallbackDir, const std::string& journalDir = {});
 
 // Whether `word` (small letters, not empty) is known: in `ignored`, in the
 // main list, or in the learned list, which is opened only when the main list
@@ -162,9 +168,10 @@ Result<std::vector<std::string>> ReadMainRecords(platform::FileSystem& files,
 // and returns the reloaded table. A word already there changes only the
 // count and index records' padding. The new list is written beside and
 // renamed into place. Failure: "...'wlearn.qms' learned words database."
-// titled "Error  n"; the list is then unchanged.
+// titled "Error  n"; the list is then unchanged. The scratch file is noted
+// in `journalDir` while it lives.
 Result<LetterIndex> Learn(platform::FileSystem& files, const std::string& learnedPath,
-                          std::string_view word);
+                          std::string_view word, const std::string& journalDir = {});
 
 // The unknown words of `text` (the scan's words, see check_scan.h), each
 // once, in order of first appearance, in small letters. Both lists are

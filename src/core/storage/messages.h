@@ -13,6 +13,11 @@ namespace core::storage_messages {
 inline constexpr std::string_view kExportScratchName = "dummyqmp.dmy";
 inline constexpr std::string_view kImportTempName = "TmpDiary.tmp";
 inline constexpr std::string_view kSwapName = "Rename.qmx";
+// Learn's new list, written beside the learned list in the program
+// directory; and the note, in the storage directory, of the scratch files
+// made outside it (see scratch_journal.h).
+inline constexpr std::string_view kLearnScratchName = "wlearn.tmp";
+inline constexpr std::string_view kScratchJournalName = "Scratch.qmj";
 
 // Titles that do not carry an error number.
 inline constexpr std::string_view kTitleCannotExport = "Cannot Export";

@@ -330,6 +330,7 @@ void MemoryFileSystem::ClearFailures() {
     writeBudget_.reset();
     failPaths_.clear();
     failAt_ = 0;
+    stopAt_ = 0;
 }
 
 void MemoryFileSystem::FailOperation(long k, FileError error) {
@@ -339,6 +340,7 @@ void MemoryFileSystem::FailOperation(long k, FileError error) {
 
 FileError MemoryFileSystem::CountOperation() {
     ++operations_;
+    if (stopAt_ != 0 && operations_ >= stopAt_) return FileError::DeviceIo;
     return operations_ == failAt_ ? failAtError_ : FileError::None;
 }
 

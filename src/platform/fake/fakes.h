@@ -198,6 +198,10 @@ class MemoryFileSystem final : public FileSystem {
     // remove. Operations() counts them, so a test can walk k over all the
     // operations of a piece of work.
     void FailOperation(long k, FileError error);
+    // The program is killed at the k-th file operation from now: it and every
+    // later one fail and change nothing, so the files stay as the kill left
+    // them. ClearFailures() is the next start.
+    void StopAt(long k) { stopAt_ = operations_ + k; }
     long Operations() const { return operations_; }
     // Renames whose source had been written and not yet closed (flushed):
     // such a swap can leave a renamed but empty file after a power cut.
@@ -229,6 +233,7 @@ class MemoryFileSystem final : public FileSystem {
     std::map<std::string, int> opens_;
     long operations_ = 0;
     long failAt_ = 0;
+    long stopAt_ = 0;
     FileError failAtError_ = FileError::None;
     std::set<std::string> unflushed_;
     std::vector<std::string> unflushedRenames_;

@@ -285,7 +285,10 @@ bool NextLine(const std::string& d, std::size_t& pos, std::size_t& start, std::s
             inQuotes = !inQuotes;
         } else if (ch == ';') {
             if (i == start + 1) {
+                // The blanks after a comment are skipped as at the start, so
+                // an indented line after one is read as the rewrite writes it.
                 while (i < n && d[i] != '\n' && d[i] != '\r') ++i;
+                while (i < n && IsBlank(d[i])) ++i;
                 start = i;
             } else if (!inQuotes) {
                 --i;

@@ -21,6 +21,7 @@ class PosixFileSystem final : public FileSystem {
     bool Exists(const std::string& path) const override;
     bool IsDirectory(const std::string& path) const override;
     FileError Remove(const std::string& path) override;
+    FileError RemoveOwnFile(const std::string& path) override;
     FileError Rename(const std::string& from, const std::string& to) override;
     FileError Copy(const std::string& from, const std::string& to) override;
     std::vector<std::string> List(const std::string& dir, const std::string& suffix) const override;

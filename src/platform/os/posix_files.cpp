@@ -210,6 +210,26 @@ FileError PosixFileSystem::Remove(const std::string& path) {
     return FileError::None;
 }
 
+FileError PosixFileSystem::RemoveOwnFile(const std::string& path) {
+    // The name is looked at and removed within its directory, held open, so
+    // the folder cannot be swapped for a link between the look and the removal.
+    const auto slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return errno == ENOENT ? FileError::None : FromErrno(errno);
+    struct stat st {};
+    FileError e = FileError::None;
+    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) e = FromErrno(errno);
+    } else if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        e = FileError::PathFileAccess;
+    } else if (::unlinkat(dir, name.c_str(), 0) != 0 && errno != ENOENT) {
+        e = FromErrno(errno);
+    }
+    ::close(dir);
+    return e;
+}
+
 FileError PosixFileSystem::Rename(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
         int err = errno;

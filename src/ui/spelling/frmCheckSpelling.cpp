@@ -124,9 +124,9 @@ frmCheckSpelling::frmCheckSpelling(UiContext& ctx, const std::string& entryText,
 
     // Learned words stay with the user, not with a storage directory that may
     // change: the program directory, else beside the default storage directory.
-    core::spelling::LoadOutcome loaded =
-        core::spelling::LoadWordLists(ctx_.platform.files, ctx_.state().ProgramDir,
-                                      platform::LearnedWordsDirectory(ctx_.state().ProgramDir));
+    core::spelling::LoadOutcome loaded = core::spelling::LoadWordLists(
+        ctx_.platform.files, ctx_.state().ProgramDir,
+        platform::LearnedWordsDirectory(ctx_.state().ProgramDir), ctx_.state().StorageDir);
     for (const core::Status& report : loaded.reports) ctx_.platform.messages.Show(report.message);
     if (loaded.lists) {
         lists_ = std::make_unique<core::spelling::WordListFiles>(ctx_.platform.files,

@@ -302,7 +302,8 @@ TEST_F(FaultWalk, EveryOtherWriteLeavesEachFileAsBeforeOrAsAfter) {
         {"backup", DiaryWithCompanions,
          [](FaultWalk& t) {
              return Told(t, core::BackupToDirectory(t.fake.memoryFiles, kDir, kDataName, kTarget));
-         }},
+         },
+         nullptr, true},
         {"details files", DiaryWithCompanions,
          [](FaultWalk& t) {
              const auto paths = core::DetailFilesOf(kDir, kDataName);
@@ -347,9 +348,10 @@ TEST_F(FaultWalk, EveryOtherWriteLeavesEachFileAsBeforeOrAsAfter) {
              ASSERT_TRUE(core::spelling::Learn(t.fake.memoryFiles, kLearned, "zebra").Ok());
          },
          [](FaultWalk& t) {
-             auto learned = core::spelling::Learn(t.fake.memoryFiles, kLearned, "quillmark");
+             auto learned = core::spelling::Learn(t.fake.memoryFiles, kLearned, "quillmark", kDir);
              return learned.Ok() || Told(t, learned.status());
-         }},
+         },
+         nullptr, true},
         {"export", DiaryWithCompanions,
          [](FaultWalk& t) {
              t.fake.memoryFiles.AddDirectory("/out");
@@ -359,7 +361,8 @@ TEST_F(FaultWalk, EveryOtherWriteLeavesEachFileAsBeforeOrAsAfter) {
                                          core::BuiltInHeaderTable(), r, t.fake.messages, none);
              if (!done.Ok()) return Told(t, done.status());
              return done->outcome == core::ExportOutcome::Exported;
-         }},
+         },
+         nullptr, true},
         {"import", ImportSource,
          [](FaultWalk& t) {
              const std::string source = "/out/in.qmx";
@@ -390,6 +393,72 @@ TEST_F(FaultWalk, EveryOtherWriteLeavesEachFileAsBeforeOrAsAfter) {
          }},
     };
     for (const Work& w : kWorks) WalkEveryFault(*this, w);
+}
+
+// A kill at any file operation of the work that makes a scratch file
+// outside the storage directory (the export's in its target folder, Learn's
+// beside the learned list, the backup's beside its copy) may leave it there,
+// where no start looks; the note the work keeps in the storage directory
+// lets the next start remove it, and the note goes too.
+TEST_F(FaultWalk, AKillLeavesNoScratchFileAfterTheNextStart) {
+    struct KillWork {
+        const char* name;
+        std::function<void(FaultWalk&)> prepare;
+        std::function<void(FaultWalk&)> work;
+        std::string scratch;
+    };
+    const KillWork kWorks[] = {
+        {"export",
+         [](FaultWalk& t) {
+             DiaryWithCompanions(t);
+             t.fake.memoryFiles.AddDirectory("/out");
+         },
+         [](FaultWalk& t) {
+             core::ExportRequest r{"01-01-1996", "12-31-1996", "/out/Exported.qmx"};
+             platform::NoProgress none;
+             (void)core::RunExport(t.fake.memoryFiles, t.fake.drives, t.Diary(), t.Header(),
+                                   core::BuiltInHeaderTable(), r, t.fake.messages, none);
+         },
+         "/out/dummyqmp.dmy"},
+        {"learn",
+         [](FaultWalk& t) {
+             DiaryWithCompanions(t);
+             t.fake.memoryFiles.AddDirectory("/prog");
+             ASSERT_TRUE(core::spelling::CreateLearnedList(t.fake.memoryFiles, kLearned).Ok());
+         },
+         [](FaultWalk& t) {
+             (void)core::spelling::Learn(t.fake.memoryFiles, kLearned, "quillmark", kDir);
+         },
+         "/prog/wlearn.tmp"},
+        {"backup", DiaryWithCompanions,
+         [](FaultWalk& t) {
+             (void)core::BackupToDirectory(t.fake.memoryFiles, kDir, kDataName, kTarget);
+         },
+         kTarget + "D0000001.dbk~"},
+    };
+    for (const KillWork& w : kWorks) {
+        w.prepare(*this);
+        const Files before = Snapshot(fake.memoryFiles);
+        const long start = fake.memoryFiles.Operations();
+        w.work(*this);
+        const long operations = fake.memoryFiles.Operations() - start;
+        const Files after = Snapshot(fake.memoryFiles);
+        int leftScratch = 0;
+        for (long k = 1; k <= operations; ++k) {
+            SCOPED_TRACE(std::string(w.name) + ", killed at operation " + std::to_string(k) +
+                         " of " + std::to_string(operations));
+            w.prepare(*this);
+            fake.memoryFiles.StopAt(k);
+            w.work(*this);
+            if (fake.memoryFiles.Exists(w.scratch)) ++leftScratch;
+            fake.memoryFiles.ClearFailures();
+            ASSERT_TRUE(core::ScanDiaries(session));
+            for (const auto& p : fake.memoryFiles.AllPaths())
+                EXPECT_TRUE(before.count(p) != 0 || after.count(p) != 0)
+                    << p << " left behind after the next start";
+        }
+        EXPECT_GT(leftScratch, 0) << w.name << ": no kill left " << w.scratch;
+    }
 }
 
 // The same random bytes on every run, so that a run's new seal can be

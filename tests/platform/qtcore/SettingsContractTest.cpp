@@ -158,6 +158,8 @@ TEST_F(SettingsContract, FilesEditedByHandReadAlike) {
         {"invalid value", "[Odd]\nB=@Invalid()\n", "Odd/B"},
         {"no equals", "[Form]\nTop\nLeft=11\n", "Form/Left"},
         {"quoted blanks", "[Form]\nName=\"  spaced  \"\n", "Form/Name"},
+        {"indented section after a comment", "[Form;\n\t[Other]\nTop=12\n", "Other/Top"},
+        {"indented key after a comment", "[Form]\n; note\n \tTop=13\n", "Form/Top"},
     };
     int n = 0;
     for (const Case& c : cases) {

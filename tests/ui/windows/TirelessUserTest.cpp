@@ -2,15 +2,19 @@
 // diary (type, delete, move, run commands that save first, answer the save
 // question either way, set bookmarks and keywords in Details, find a word
 // and go to a date or a bookmark, switch changeable entries and the save
-// question in Preferences, close, reopen the same day or the next), checked
-// after every step against a model of what must be on disk. The model is
+// question in Preferences, close, reopen the same day or the next, export a
+// range to a second diary of another owner and import it there, and back),
+// checked after every step against a model of what must be on disk. The model is
 // written from the rules of saving, not from the program: the entry on show
 // is saved, or discarded after a No, before every move and command; a
 // question is asked only when the diary asks before saving and the entry had
 // text when shown; the closing saves what is still changed and drops an
 // empty newest entry; the bookmark and keyword files hold what Details
-// saved, read with a reader of their own. Files are read back with the
-// fixture family's ciphers.
+// saved, read with a reader of their own; an import merges as the model
+// merges: a date both have is joined with two CR LF pairs, or left as it was
+// when the diary's entry holds the imported text already (or merging is
+// off); a new date takes its place in date order; the diary exported from is
+// unchanged. Files are read back with the fixture family's ciphers.
 //
 // QM_SOAK_SEEDS (how many seeds, from QM_SOAK_FIRST_SEED) and QM_SOAK_STEPS
 // (steps per seed) make a longer run; a failure names its seed and the
@@ -39,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "core/common/cp1252.h"
 #include "core/common/text.h"
 #include "ui/support/modal_forms.h"
 #include "ui/support/spelling_support.h"
@@ -50,12 +55,25 @@ using uitest::EntryWindowHarness;
 
 namespace {
 
+// Where the exchanges' files go: a folder of their own, outside the storage
+// directory.
+constexpr const char* kExchangeDir = "/exchange/";
+
 long EnvNumber(const char* name, long fallback) {
     const char* v = std::getenv(name);
     return v != nullptr && *v != '\0' ? std::strtol(v, nullptr, 10) : fallback;
 }
 
 std::string TrimBlanks(const std::string& s) { return core::Trim(s); }
+
+// An enciphered text is stored without blanks, line breaks or other control
+// characters at its ends (the entry cipher trims them before it shifts).
+std::string TrimForCipher(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    return s.substr(b, e - b);
+}
 
 // "mm-dd-yyyy" as "yyyymmdd", which orders as the dates do.
 std::string Sortable(const std::string& date) {
@@ -103,11 +121,19 @@ std::string DateText(std::chrono::year_month_day d) {
     return buf;
 }
 
+std::chrono::sys_days DayOf(const std::string& date) {
+    return std::chrono::year_month_day{
+        std::chrono::year{std::stoi(date.substr(6, 4))},
+        std::chrono::month{static_cast<unsigned>(std::stoi(date.substr(0, 2)))},
+        std::chrono::day{static_cast<unsigned>(std::stoi(date.substr(3, 2)))}};
+}
+
 // What must be true of the diary, kept from the user's side.
 struct Model {
     struct Record {
         std::string date;
         std::string text;  // as stored: trimmed
+        bool enciphered = false;
     };
     std::vector<Record> records;  // records 2.. of the data file
     bool changeable = false;
@@ -121,6 +147,10 @@ struct Model {
     std::map<std::string, std::string> bookmarks;
     std::map<std::string, std::vector<std::string>> keywords;
     bool detailFiles = false;  // created the first time the dialog opens
+    std::string path;          // the data file
+    int slot = 1;              // its place in the catalogue
+    // The To date of the last export that wrote an entry.
+    std::optional<std::chrono::sys_days> lastExport;
 
     long Last() const { return static_cast<long>(records.size()) + 1; }
     Record& At(long r) { return records[static_cast<std::size_t>(r - 2)]; }
@@ -128,6 +158,12 @@ struct Model {
     void Show(long r) {
         shown = r;
         box = loaded = At(r).text;
+    }
+    // What a save of the window's text stores.
+    void Store() {
+        const std::string trimmed = TrimBlanks(box);
+        At(shown).text = At(shown).enciphered ? TrimForCipher(trimmed) : trimmed;
+        loaded = box;
     }
 };
 
@@ -152,11 +188,31 @@ class Run {
         model_.records = {{"12-10-2026", "First entry text"},
                           {"12-12-2026", "Second entry"},
                           {"12-14-2026", "Third entry"}};
+        // A second diary, of another owner, for the exchanges; its entries
+        // share dates with the first and lie between them.
+        const bool otherChangeable = coin(random_), otherPrompt = coin(random_);
+        h_.MakeDiary("Other owner",
+                     {{"12-09-2026", "Other rain"},
+                      {"12-12-2026", "Other letter"},
+                      {"12-13-2026", "Other tea."}},
+                     [otherChangeable, otherPrompt](core::DiaryHeader& header) {
+                         header.Set(core::field::ChangeableEntries, otherChangeable ? "1" : "0");
+                         header.Set(core::field::PromptBeforeSave, otherPrompt ? "1" : "0");
+                     });
+        model_.path = uitest::kDataFile;
+        other_.records = {{"12-09-2026", "Other rain"},
+                          {"12-12-2026", "Other letter"},
+                          {"12-13-2026", "Other tea."}};
+        other_.changeable = otherChangeable;
+        other_.prompt = otherPrompt;
+        other_.path = std::string(uitest::kStorage) + "D0000002.qmd";
+        other_.slot = 2;
+        h_.fake.memoryFiles.AddDirectory(kExchangeDir);
         h_.fake.memoryFiles.Put(
             std::string(uitest::kProgram) + "words.qms",
             testsupport::MainWordList({"and", "entry", "first", "garden", "ink", "letter", "rain",
                                        "second", "tea", "text", "the", "third", "walked"}));
-        if (!h_.Open(1)) return Fail("the diary did not open");
+        if (!h_.Open(model_.slot)) return Fail("the diary did not open");
         Opened();
         if (!Check()) return false;
         for (long i = 0; i < steps_; ++i) {
@@ -190,7 +246,10 @@ class Run {
     // shows the newest entry.
     void Opened() {
         const std::string today = DateText(h_.fake.clock.Today());
-        if (model_.records.back().date != today) model_.records.push_back({today, ""});
+        if (model_.records.back().date != today)
+            model_.records.push_back(
+                {today, "",
+                 h_.HeaderField(core::field::EncryptEntries, model_.path.c_str()) == "1"});
         model_.newest = model_.records.back().date;
         model_.Show(model_.Last());
     }
@@ -206,8 +265,7 @@ class Run {
                 return;
             }
         }
-        model_.At(model_.shown).text = TrimBlanks(model_.box);
-        model_.loaded = model_.box;
+        model_.Store();
     }
 
     void Answer(bool yes) {
@@ -292,7 +350,8 @@ class Run {
         c.movePosition(QTextCursor::End);
         edit->setTextCursor(c);
         QTest::keyClick(edit, Qt::Key_Backspace);
-        model_.box.pop_back();
+        // A line break is one character in the window, CR LF in the model.
+        model_.box.resize(model_.box.size() - (model_.box.ends_with("\r\n") ? 2 : 1));
     }
 
     void Move() {
@@ -348,6 +407,7 @@ class Run {
             0, std::size(kOptions) - 1)(random_)];
         log_.push_back(o.name);
         ExpectSaveCheck();
+        if (o.action == &ui::frmTemplate::mnuExport && AlreadyExported()) ++questions_;
         ModalForms forms;
         const QString cancel = o.cancel;
         forms.Expect(o.form, [cancel](QWidget* f) { ModalForms::Click(f, cancel); });
@@ -543,7 +603,8 @@ class Run {
                 if (dates && text) {
                     for (int i = 0; i < pick; ++i)
                         dates->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-                    const std::string shown = core::Trim(text->toPlainText().toStdString());
+                    const std::string shown =
+                        core::Trim(core::ToCrLf(text->toPlainText().toStdString()));
                     if (shown != found[static_cast<std::size_t>(pick)] && problem->empty())
                         *problem = "match " + std::to_string(pick + 1) + " shows \"" + shown +
                                    "\", expected \"" + found[static_cast<std::size_t>(pick)] + "\"";
@@ -593,13 +654,13 @@ class Run {
         model_.prompt = prompt;
     }
 
-    bool CheckDetails() {
-        const std::string base = std::string(uitest::kDataFile).substr(0, 17);
+    bool CheckDetails(const Model& model) {
+        const std::string base = model.path.substr(0, model.path.size() - 4);
         auto read = [&](const char* ext, std::size_t length,
                         std::vector<std::string>& items) -> bool {
             const std::string path = base + ext;
             if (!h_.fake.memoryFiles.Exists(path)) {
-                if (model_.detailFiles) return Fail(path + " is missing");
+                if (model.detailFiles) return Fail(path + " is missing");
                 return true;
             }
             auto got = CompanionItems(h_.fake.memoryFiles.Get(path), length);
@@ -610,10 +671,10 @@ class Run {
         std::vector<std::string> marks, keys;
         if (!read(".qmb", 47, marks) || !read(".qmk", 212, keys)) return false;
         std::vector<std::string> wantMarks, wantKeys;
-        for (const auto& [at, mark] : model_.bookmarks)
+        for (const auto& [at, mark] : model.bookmarks)
             wantMarks.push_back(at.substr(4, 2) + "-" + at.substr(6, 2) + "-" + at.substr(0, 4) +
                                 mark);
-        for (const auto& [at, words] : model_.keywords) {
+        for (const auto& [at, words] : model.keywords) {
             std::string item = at.substr(4, 2) + "-" + at.substr(6, 2) + "-" + at.substr(0, 4);
             for (const std::string& w : words) item += w + std::string(20 - w.size(), ' ');
             wantKeys.push_back(core::Trim(item));
@@ -630,11 +691,9 @@ class Run {
         return true;
     }
 
-    // Close (Ctrl+U) and open again, the same day or a later one.
-    void CloseAndReopen() {
-        const int days = std::uniform_int_distribution<int>(0, 2)(random_);
-        log_.push_back(days == 0 ? "close, reopen"
-                                 : "close, reopen " + std::to_string(days) + " days later");
+    // Closes the open diary (Ctrl+U) as the model closes it: what is still
+    // changed is saved or asked about, an empty newest entry is dropped.
+    bool CloseDiary() {
         const bool changed = TrimBlanks(model_.box) != TrimBlanks(model_.loaded);
         if (model_.Editable() && changed) {
             if (!TrimBlanks(model_.loaded).empty()) {
@@ -643,9 +702,9 @@ class Run {
                     yes = std::bernoulli_distribution(0.7)(random_);
                     Answer(yes);
                 }
-                if (yes) model_.At(model_.shown).text = TrimBlanks(model_.box);
+                if (yes) model_.Store();
             } else if (!TrimBlanks(model_.box).empty()) {
-                model_.At(model_.shown).text = TrimBlanks(model_.box);
+                model_.Store();
             }
         }
         if (model_.records.back().text.empty()) model_.records.pop_back();
@@ -653,18 +712,139 @@ class Run {
         QPointer<ui::frmTemplate> window(W());
         W()->mnuCloseDiary->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!window.isNull()) {
-            problem_ = "the entry window stayed after closing";
-            return;
-        }
-        if (!CheckDisk()) return;
-        if (days > 0) h_.fake.clock.Advance(days);
-        h_.main->ReopenDiary(1, nullptr);
-        if (W() == nullptr) {
-            problem_ = "the diary did not open again";
-            return;
-        }
+        if (!window.isNull()) return Fail("the entry window stayed after closing");
+        return CheckDisk();
+    }
+
+    // Opens the diary of the model (the other one after a swap).
+    bool OpenDiary() {
+        h_.main->ReopenDiary(model_.slot, nullptr);
+        if (W() == nullptr) return Fail("the diary did not open again");
         Opened();
+        return true;
+    }
+
+    // Close (Ctrl+U) and open again, the same day or a later one.
+    void CloseAndReopen() {
+        const int days = std::uniform_int_distribution<int>(0, 2)(random_);
+        log_.push_back(days == 0 ? "close, reopen"
+                                 : "close, reopen " + std::to_string(days) + " days later");
+        if (!CloseDiary()) return;
+        if (days > 0) h_.fake.clock.Advance(days);
+        (void)OpenDiary();
+    }
+
+    // Export a range of the open diary through its dialog, close it, open
+    // the other diary and import the file there through its dialog; the
+    // user then goes on in that diary, so the next exchange goes back.
+    void Exchange() {
+        const std::string from0 = model_.records.front().date;
+        const std::chrono::sys_days first = DayOf(from0);
+        auto pick = [&](std::chrono::sys_days low, std::chrono::sys_days high) {
+            const int span = static_cast<int>((high - low).count());
+            return low + std::chrono::days{std::uniform_int_distribution<int>(0, span)(random_)};
+        };
+        log_.push_back("exchange:");
+        ExpectSaveCheck();
+        const std::chrono::sys_days last = DayOf(model_.records.back().date);
+        const std::chrono::sys_days from = pick(first - std::chrono::days{3}, last);
+        const std::chrono::sys_days to = pick(from, last + std::chrono::days{3});
+        const bool swapped = std::bernoulli_distribution(0.2)(random_);
+        const bool merge = std::bernoulli_distribution(0.8)(random_);
+        const std::string fromText = DateText(swapped ? to : from);
+        const std::string toText = DateText(swapped ? from : to);
+        const std::string target =
+            std::string(kExchangeDir) + "x" + std::to_string(++exchanges_) + ".qmx";
+        log_.back() += " " + fromText + " to " + toText + " into " + target +
+                       (merge ? ", merging" : ", not merging");
+
+        // What the export takes: the entries dated within the range, as
+        // saved; a range wholly outside the entries is refused.
+        std::vector<Model::Record> taken;
+        for (const Model::Record& r : model_.records)
+            if (DayOf(r.date) >= from && DayOf(r.date) <= to) taken.push_back(r);
+        const bool refused = (from > last && to > last) || (from < first && to < first);
+        if (AlreadyExported()) ++questions_;
+        ++questions_;  // "Invalid Dates", "Nothing exported." or "Export Proceedure Successful."
+        std::string* problem = &problem_;
+        {
+            ModalForms forms;
+            forms.Expect("frmExport", [=](QWidget* f) {
+                auto* label = f->findChild<QLabel*>("lblExportTo");
+                if (label == nullptr) {
+                    *problem = "the Export window lacks its target";
+                    ModalForms::Click(f, "cmdExportCancel");
+                    return;
+                }
+                label->setText(QString::fromStdString(target));
+                ModalForms::Type(f, "txtExportDateFrom", QString::fromStdString(fromText));
+                ModalForms::Type(f, "txtExportDateTo", QString::fromStdString(toText));
+                ModalForms::Click(f, "cmdExportOK");
+                // A refused range leaves the dialog open.
+                if (f->isVisible()) ModalForms::Click(f, "cmdExportCancel");
+            });
+            W()->mnuExport->trigger();
+            if (!forms.Problems().isEmpty() && problem_.empty())
+                problem_ = forms.Problems().join("; ").toStdString();
+        }  // the export's helper goes before the import's comes
+        if (!problem_.empty()) return;
+        const bool written = !refused && !taken.empty();
+        if (written != h_.fake.memoryFiles.Exists(target)) {
+            problem_ = written ? "the export wrote no file" : "the export wrote a file";
+            return;
+        }
+        if (!written) return;
+        model_.lastExport = to;
+        if (!Check()) return;
+
+        // To the other diary.
+        if (!CloseDiary()) return;
+        std::swap(model_, other_);
+        if (!OpenDiary()) return;
+        if (!CheckDisk()) return;
+        ++questions_;  // "Import successful."
+        ModalForms imports;
+        imports.Expect("frmImport", [=](QWidget* f) {
+            auto* label = f->findChild<QLabel*>("lblImportFrom");
+            auto* merging = f->findChild<QCheckBox*>("chkImportOptions(1)");
+            if (label == nullptr || merging == nullptr) {
+                *problem = "the Import window lacks its source or its switch";
+                ModalForms::Click(f, "cmdImportCancel");
+                return;
+            }
+            label->setText(QString::fromStdString(target));
+            if (merging->isChecked() != merge) QTest::mouseClick(merging, Qt::LeftButton);
+            ModalForms::Click(f, "cmdImportOK");
+        });
+        W()->mnuImport->trigger();
+        if (!imports.Problems().isEmpty() && problem_.empty())
+            problem_ = imports.Problems().join("; ").toStdString();
+        Merge(taken, merge);
+        model_.Show(model_.Last());
+    }
+
+    // The export dialog says "Already Exported" when it opens after an
+    // export up to the last entry or beyond.
+    bool AlreadyExported() const {
+        return model_.lastExport && *model_.lastExport >= DayOf(model_.records.back().date);
+    }
+
+    // The merge rule, from the user's side.
+    void Merge(const std::vector<Model::Record>& taken, bool merge) {
+        for (const Model::Record& b : taken) {
+            auto at = std::find_if(
+                model_.records.begin(), model_.records.end(),
+                [&](const Model::Record& d) { return DayOf(d.date) >= DayOf(b.date); });
+            // "Import As Encrypted" stays on: what comes in or is joined is
+            // stored enciphered.
+            const std::string text = TrimForCipher(b.text);
+            if (at == model_.records.end() || at->date != b.date) {
+                model_.records.insert(at, {b.date, text, true});
+            } else if (merge && at->text.find(text) == std::string::npos) {
+                at->text = TrimForCipher(at->text + "\r\n\r\n" + text);
+                at->enciphered = true;
+            }
+        }
     }
 
     bool Step() {
@@ -686,8 +866,10 @@ class Run {
             Details();
         else if (pick < 95)
             FindAndGoto();
-        else if (pick < 97)
+        else if (pick < 96)
             Preferences();
+        else if (pick < 98)
+            Exchange();
         else
             CloseAndReopen();
         if (!problem_.empty()) return false;
@@ -710,7 +892,8 @@ class Run {
         if (h_.state.Shown.ShownRecord != model_.shown)
             return Fail("record " + std::to_string(h_.state.Shown.ShownRecord) +
                         " on show, expected " + std::to_string(model_.shown));
-        const std::string now = W()->txtEntry->toPlainText().toStdString();
+        // The window's line breaks as the program stores them, CR LF.
+        const std::string now = core::ToCrLf(W()->txtEntry->toPlainText().toStdString());
         const std::string box = core::Trim(now);
         if (box != TrimBlanks(model_.box))
             return Fail("the window shows \"" + box + "\", expected \"" + TrimBlanks(model_.box) +
@@ -722,38 +905,47 @@ class Run {
         return CheckDisk();
     }
 
-    bool CheckDisk() {
-        const std::string switches = h_.HeaderField(core::field::ChangeableEntries) +
-                                     h_.HeaderField(core::field::PromptBeforeSave);
+    // Both diaries: the one open and the one closed, which only an import
+    // into it changes.
+    bool CheckDisk() { return CheckDiary(model_) && CheckDiary(other_); }
+
+    bool CheckDiary(const Model& model) {
+        const char* path = model.path.c_str();
+        const std::string switches = h_.HeaderField(core::field::ChangeableEntries, path) +
+                                     h_.HeaderField(core::field::PromptBeforeSave, path);
         const std::string want =
-            std::string(model_.changeable ? "1" : "0") + (model_.prompt ? "1" : "0");
+            std::string(model.changeable ? "1" : "0") + (model.prompt ? "1" : "0");
         if (switches != want)
-            return Fail("changeable and prompt switches on disk \"" + switches + "\", expected \"" +
-                        want + "\"");
-        const std::string last = h_.HeaderField(core::field::LastRecord);
-        if (core::NumberValue(last) != model_.Last())
-            return Fail("LastRecord on disk " + last + ", expected " +
-                        std::to_string(model_.Last()));
+            return Fail(model.path + ": changeable and prompt switches on disk \"" + switches +
+                        "\", expected \"" + want + "\"");
+        const std::string last = h_.HeaderField(core::field::LastRecord, path);
+        if (core::NumberValue(last) != model.Last())
+            return Fail(model.path + ": LastRecord on disk " + last + ", expected " +
+                        std::to_string(model.Last()));
         std::string previous;
-        for (long r = 2; r <= model_.Last(); ++r) {
-            const std::string stored = h_.Record(r);
+        for (long r = 2; r <= model.Last(); ++r) {
+            const std::string stored = h_.Record(r, path);
             const std::string date = stored.substr(0, 10);
             const std::string text = core::Mid(stored, 12);
-            if (date != model_.At(r).date || text != model_.At(r).text)
-                return Fail("record " + std::to_string(r) + " on disk is \"" + stored +
-                            "\", expected " + model_.At(r).date + " \"" + model_.At(r).text + "\"");
+            const Model::Record& expected = model.records[static_cast<std::size_t>(r - 2)];
+            if (date != expected.date || text != expected.text)
+                return Fail(model.path + ": record " + std::to_string(r) + " on disk is \"" +
+                            stored + "\", expected " + expected.date + " \"" + expected.text +
+                            "\"");
             const std::string sortable = date.substr(6) + date.substr(0, 5);
             if (sortable <= previous) return Fail("dates not strictly ascending at " + date);
             previous = sortable;
         }
-        return CheckDetails();
+        return CheckDetails(model);
     }
 
     unsigned seed_;
     long steps_;
     std::mt19937 random_;
     EntryWindowHarness h_;
-    Model model_;
+    Model model_;  // the diary open
+    Model other_;  // the other diary, closed
+    int exchanges_ = 0;
     std::vector<std::string> log_;
     std::string problem_;
     int questions_ = 0;
