@@ -24,10 +24,11 @@ bool SetPassword(const std::string& path, const std::string& password) {
     if (f == nullptr) return false;
     std::string record(1000, '\0');
     const bool read = std::fread(record.data(), 1, record.size(), f) == record.size();
-    const std::size_t length = static_cast<unsigned char>(record[0]) |
-                               (static_cast<std::size_t>(static_cast<unsigned char>(record[1])) << 8);
-    std::string header = core::HeaderDecipher(core::Trim(record.substr(2, length)),
-                                              core::BuiltInHeaderTable());
+    const std::size_t length =
+        static_cast<unsigned char>(record[0]) |
+        (static_cast<std::size_t>(static_cast<unsigned char>(record[1])) << 8);
+    std::string header =
+        core::HeaderDecipher(core::Trim(record.substr(2, length)), core::BuiltInHeaderTable());
     core::DiaryHeader(header).Set(core::field::Password, password);
     auto enciphered = core::HeaderEncipher(core::Trim(header), core::BuiltInHeaderTable());
     if (!read || !enciphered || std::fseek(f, 0, SEEK_SET) != 0) {

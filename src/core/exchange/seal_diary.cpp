@@ -211,7 +211,8 @@ FileError WriteDetailCopies(platform::FileSystem& files, const DetailsConversion
                             const seal::SealKeys* to, seal::SealFile* listing = nullptr) {
     for (const auto& copy : c.copies) {
         std::vector<std::string> stored;
-        const FileError e = WriteListFileCopy(files, copy.copy, copy.kind, *copy.items, to, &stored);
+        const FileError e =
+            WriteListFileCopy(files, copy.copy, copy.kind, *copy.items, to, &stored);
         if (e != FileError::None) {
             RemoveDetailCopies(files, c);
             return e;
@@ -460,8 +461,7 @@ Status ChangeSealedPassword(Session& session, int slot, std::string_view oldPass
         return Status::Failure(SealCode::SealDamaged, FileError::Damaged,
                                Box(msg::kSealFileDamaged, platform::Icon::Critical));
     }
-    ListDetailsAsFound(files, session.state.StorageDir + session.catalog.Slot(slot).fileName,
-                       file);
+    ListDetailsAsFound(files, session.state.StorageDir + session.catalog.Slot(slot).fileName, file);
     if (!seal::Rewrap(file, *keys, newPassword, limits)) {
         return Status::Failure(SealCode::OutOfMemory, FileError::None,
                                Box(msg::kSealOutOfMemory, platform::Icon::Critical));

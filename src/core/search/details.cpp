@@ -326,8 +326,8 @@ DetailsAgainstSeal CheckAgainstSeal(platform::FileSystem& files, const DetailFil
         return said;
     }
     if (!file.ListsDetails()) return said;
-    const std::pair<const std::string*, ListKind> both[] = {
-        {&paths.bookmarks, ListKind::Bookmarks}, {&paths.keywords, ListKind::Keywords}};
+    const std::pair<const std::string*, ListKind> both[] = {{&paths.bookmarks, ListKind::Bookmarks},
+                                                            {&paths.keywords, ListKind::Keywords}};
     for (const auto& [path, kind] : both) {
         std::vector<std::string> stored;
         ListForm form = ListForm::Classic;

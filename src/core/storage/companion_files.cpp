@@ -143,7 +143,8 @@ FileError ReadListFileAsFarAsItHolds(platform::FileSystem& files, const std::str
     if (IsSealedCountRecord(record)) form = ListForm::Sealed;
     const auto recordLength = static_cast<std::uint64_t>(ListRecordLength(kind, form));
     const long count = static_cast<long>(NumberValue(Trim(record)));
-    const long whole = static_cast<long>(std::min<std::uint64_t>(size / recordLength, kMaxListCount));
+    const long whole =
+        static_cast<long>(std::min<std::uint64_t>(size / recordLength, kMaxListCount));
     for (long r = 2; e == FileError::None && r <= std::min(count, whole); ++r) {
         e = ReadRecord(*file, static_cast<int>(recordLength), r, record);
         if (e == FileError::None) items.push_back(Trim(record));

@@ -94,9 +94,9 @@ platform::FileError WriteStoredListCopy(platform::FileSystem& files, const std::
 // Reads the items of a list file as far as it holds whole records (at most
 // the count of its record 1): what a file cut short still holds, for a
 // check to name what it lost. The form as ReadListFile tells it.
-platform::FileError ReadListFileAsFarAsItHolds(platform::FileSystem& files,
-                                               const std::string& path, ListKind kind,
-                                               std::vector<std::string>& items, ListForm& form);
+platform::FileError ReadListFileAsFarAsItHolds(platform::FileSystem& files, const std::string& path,
+                                               ListKind kind, std::vector<std::string>& items,
+                                               ListForm& form);
 // Creates a list file holding only record 1 ("00001" and blanks, sealed
 // with `seal`: the sealed form's record 1) when missing.
 platform::FileError CreateListFileIfMissing(platform::FileSystem& files, const std::string& path,

@@ -93,8 +93,9 @@ bool GetItems(std::string_view in, std::size_t& at, std::vector<ManifestItem>& i
 }
 
 void Link(Chain& link, const SealKeys& keys, std::string_view step) {
-    crypto_generichash(link.data(), kChainBytes, reinterpret_cast<const unsigned char*>(step.data()),
-                       step.size(), keys.chainKey.data(), kKeyBytes);
+    crypto_generichash(link.data(), kChainBytes,
+                       reinterpret_cast<const unsigned char*>(step.data()), step.size(),
+                       keys.chainKey.data(), kKeyBytes);
 }
 
 // Each item's link takes the previous link, its date and its tag.

@@ -59,7 +59,8 @@ std::vector<SealFinding> CheckListedItems(const std::vector<seal::ManifestItem>&
         previous = it->second.index;
     }
     for (const seal::ManifestItem& item : listed) {
-        if (!byDate.at(item.date).seen) found.push_back({item.date, std::string(msg::kCheckRemoved)});
+        if (!byDate.at(item.date).seen)
+            found.push_back({item.date, std::string(msg::kCheckRemoved)});
     }
     return found;
 }

@@ -4,9 +4,9 @@
 
 #include "../storage/storage_fixture.h"
 #include "core/exchange/seal_diary.h"
-#include "core/shell/catalogue.h"
 #include "core/search/details.h"
 #include "core/search/messages.h"
+#include "core/shell/catalogue.h"
 #include "core/storage/companion_files.h"
 #include "core/storage/messages.h"
 #include "core/storage/seal_check.h"
@@ -454,9 +454,9 @@ TEST_F(SealedDetails, ASealedDiaryWritesNewFilesSealedAndReadsOldClassicOnes) {
     ASSERT_TRUE(core::CreateMissingDetailFiles(platform.files, Paths(), state.Seal.get()).Ok());
     EXPECT_EQ(fake.memoryFiles.Get(kKeywordPath).substr(2, 12), "00001 sealed");
     core::StoreDetails(lists, "03-03-2026", "Rainy", {"puddles"});
-    ASSERT_TRUE(core::WriteDetailFiles(platform.files, Paths(), lists, state.Seal.get(),
-                                       &platform.settings)
-                    .Ok());
+    ASSERT_TRUE(
+        core::WriteDetailFiles(platform.files, Paths(), lists, state.Seal.get(), &platform.settings)
+            .Ok());
     for (const char* word : {"Picnic", "Rainy", "puddles"})
         EXPECT_EQ(Both().find(word), std::string::npos) << word;
     EXPECT_EQ(Check(), std::vector<SealFinding>{});
@@ -568,7 +568,9 @@ class ListedDetails : public SealedDetails {
             bytes += RecordBytes(item, core::kSealedBookmarkRecordLength);
         fake.memoryFiles.Put(kBookmarkPath, bytes);
     }
-    std::vector<std::string> Bookmarks() { return Stored(kBookmarkPath, core::ListKind::Bookmarks); }
+    std::vector<std::string> Bookmarks() {
+        return Stored(kBookmarkPath, core::ListKind::Bookmarks);
+    }
     // The details written anew (the bookmark of 03-03-2026 changed), as the
     // details dialog writes them.
     void WriteAnew() {
@@ -581,7 +583,8 @@ class ListedDetails : public SealedDetails {
     }
 };
 
-class ListedTamperTest : public ListedDetails, public ::testing::WithParamInterface<ListedTamper> {};
+class ListedTamperTest : public ListedDetails,
+                         public ::testing::WithParamInterface<ListedTamper> {};
 
 TEST_P(ListedTamperTest, IsFoundByFileAndDateAndTheListsAreNotShownAsWhole) {
     ASSERT_EQ(Check(), std::vector<SealFinding>{});
@@ -593,8 +596,7 @@ TEST_P(ListedTamperTest, IsFoundByFileAndDateAndTheListsAreNotShownAsWhole) {
         return;
     }
     ASSERT_TRUE(lists.damage.has_value());
-    EXPECT_NE(lists.damage->text.find(GetParam().damage), std::string::npos)
-        << lists.damage->text;
+    EXPECT_NE(lists.damage->text.find(GetParam().damage), std::string::npos) << lists.damage->text;
     // Never written over: the lists are for reading only.
     const std::string before = Both();
     EXPECT_EQ(core::WriteDetailFiles(platform.files, Paths(), lists, state.Seal.get()).kind,
@@ -670,13 +672,12 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {{"03-03-2026", std::string(msg::kCheckRemoved), kMarks}},
                      std::string(core::search_messages::kDamageLength)},
-        ListedTamper{"ReplacedByAClassicFile",
-                     [](ListedDetails& d) {
-                         d.Fake().memoryFiles.Put(kBookmarkPath, d.ClassicBookmarks());
-                     },
-                     {{"03-01-2026", std::string(msg::kCheckNotSealed), kMarks},
-                      {"03-03-2026", std::string(msg::kCheckNotSealed), kMarks}},
-                     Says(kMarks, "03-01-2026", msg::kCheckNotSealed)}),
+        ListedTamper{
+            "ReplacedByAClassicFile",
+            [](ListedDetails& d) { d.Fake().memoryFiles.Put(kBookmarkPath, d.ClassicBookmarks()); },
+            {{"03-01-2026", std::string(msg::kCheckNotSealed), kMarks},
+             {"03-03-2026", std::string(msg::kCheckNotSealed), kMarks}},
+            Says(kMarks, "03-01-2026", msg::kCheckNotSealed)}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SealedDetails, ASealOfTheFirstVersionReadsAndListsTheDetailsAtItsNextWrite) {
@@ -699,8 +700,9 @@ TEST_F(SealedDetails, ASealOfTheFirstVersionReadsAndListsTheDetailsAtItsNextWrit
     // From now on a removed item is found.
     const std::vector<std::string> marks = Stored(kBookmarkPath, core::ListKind::Bookmarks);
     std::string bytes = fake.memoryFiles.Get(kBookmarkPath);
-    fake.memoryFiles.Put(kBookmarkPath, RecordBytes("00002 sealed", core::kSealedBookmarkRecordLength) +
-                                            RecordBytes(marks[0], core::kSealedBookmarkRecordLength));
+    fake.memoryFiles.Put(kBookmarkPath,
+                         RecordBytes("00002 sealed", core::kSealedBookmarkRecordLength) +
+                             RecordBytes(marks[0], core::kSealedBookmarkRecordLength));
     EXPECT_EQ(Check(), (std::vector<SealFinding>{
                            {"03-03-2026", std::string(msg::kCheckRemoved), "D0000001.qmb"}}));
     EXPECT_TRUE(core::ReadOpenDiaryDetails(session).damage.has_value());
@@ -717,9 +719,9 @@ TEST_F(SealedDetails, ASealFileTakenBackToTheFirstVersionDoesNotHold) {
     ASSERT_TRUE(lists.damage.has_value());
     EXPECT_NE(lists.damage->text.find(msg::kCheckDetailsSealAltered), std::string::npos);
     // Nor is it signed anew by a new password.
-    EXPECT_EQ(core::ChangeSealedPassword(session, 1, "secret", "other", core::seal::TestLimits())
-                  .code,
-              core::SealCode::SealDamaged);
+    EXPECT_EQ(
+        core::ChangeSealedPassword(session, 1, "secret", "other", core::seal::TestLimits()).code,
+        core::SealCode::SealDamaged);
 }
 
 TEST_F(SealedDetails, AnInterruptedDetailsWriteIsFinishedOnlyWhenItsSealCame) {
@@ -728,9 +730,9 @@ TEST_F(SealedDetails, AnInterruptedDetailsWriteIsFinishedOnlyWhenItsSealCame) {
     const std::string oldSeal = fake.memoryFiles.Get(kSealPath);
     core::DetailLists lists = core::ReadOpenDiaryDetails(session);
     core::StoreDetails(lists, "03-02-2026", "Kite day", {"wind"});
-    ASSERT_TRUE(core::WriteDetailFiles(platform.files, Paths(), lists, state.Seal.get(),
-                                       &platform.settings)
-                    .Ok());
+    ASSERT_TRUE(
+        core::WriteDetailFiles(platform.files, Paths(), lists, state.Seal.get(), &platform.settings)
+            .Ok());
     const std::string newMarks = fake.memoryFiles.Get(kBookmarkPath);
     const std::string newWords = fake.memoryFiles.Get(kKeywordPath);
     const std::string newSeal = fake.memoryFiles.Get(kSealPath);

@@ -2,9 +2,9 @@
 
 #include <deque>
 #include <functional>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/storage/save_entry.h"
@@ -187,9 +187,13 @@ TEST(Seal, ChainChangesWithRemovalOrderAndLength) {
     EXPECT_NE(all, both);
     const std::vector<std::pair<const char*, std::function<void(SealFile&)>>> changes = {
         {"bookmark removed", [&](SealFile& f) { f.bookmarks = {b}; }},
-        {"bookmarks reordered", [&](SealFile& f) { f.bookmarks = {b, a}; }},
+        {"bookmarks reordered",
+         [&](SealFile& f) {
+             f.bookmarks = {b, a};
+         }},
         {"keyword tag", [&](SealFile& f) { f.keywords[0].tag[3] ^= 1; }},
-        {"keyword moved to the bookmarks", [&](SealFile& f) {
+        {"keyword moved to the bookmarks",
+         [&](SealFile& f) {
              f.bookmarks = {a, b, b};
              f.keywords.clear();
          }},
