@@ -4,7 +4,8 @@
 #   opening (quillmark-cli show: password, newest entry) sealed against the
 #     derivation alone + the classic opening (goal: sealed <= derivation +
 #     1.2 x classic);
-#   find sealed against classic, the derivation taken off (goal <= 2);
+#   find sealed against classic, the sealed key wrapped with the least
+#     derivation (goal <= 2);
 #   sealing against a flushed copy of the data file plus the derivation
 #     (goal <= 3).
 # Best wall time of five runs each; the derivation's time and peak memory.
@@ -58,12 +59,19 @@ budget=$(echo "$derive_best + 1.2 * $classic_open" | bc -l)
 printf 'open (show): sealed %.4f s   classic %.4f s   derivation + 1.2 x classic %.4f s   ratio %s (goal <= 1)\n' \
   "$sealed_open" "$classic_open" "$budget" "$(ratio "$sealed_open" "$budget")"
 
+# The commands' own work: a copy of the sealed diary whose key is wrapped
+# with libsodium's least limits, so that the derivation (above) does not
+# drown it.
+cp -r "$work/sealed" "$work/light"
+"$bench" cheapen "$work/light/D0000001.qmv"
+light_open=$(best tool light show --diary Finder)
+printf 'open (show), derivation at its least: sealed %.4f s   classic %.4f s   ratio %s\n' \
+  "$light_open" "$classic_open" "$(ratio "$light_open" "$classic_open")"
 for word in garden zeppelin; do
   classic_find=$(best tool classic find --diary Finder "$word")
-  sealed_find=$(best tool sealed find --diary Finder "$word")
-  work_find=$(echo "$sealed_find - $derive_best" | bc -l)
-  printf 'find %-8s: sealed %.4f s (%.4f s without the derivation)   classic %.4f s   ratio %s (goal <= 2)\n' \
-    "$word" "$sealed_find" "$work_find" "$classic_find" "$(ratio "$work_find" "$classic_find")"
+  sealed_find=$(best tool light find --diary Finder "$word")
+  printf 'find %-8s: sealed %.4f s (derivation at its least)   classic %.4f s   ratio %s (goal <= 2)\n' \
+    "$word" "$sealed_find" "$classic_find" "$(ratio "$sealed_find" "$classic_find")"
 done
 
 seal_best=999; copy_best=999

@@ -6,6 +6,10 @@
 //   seal_bench derive SEAL     derives the key from "Secret" with the limits
 //                              of the seal file SEAL and opens its wrapped
 //                              key; prints the seconds it took
+//   seal_bench cheapen SEAL    wraps the key of SEAL anew with libsodium's
+//                              least limits, so that a command's own work on
+//                              the sealed diary is not drowned by the
+//                              derivation (measured alone)
 
 #include <chrono>
 #include <cstdio>
@@ -56,6 +60,20 @@ int Derive(const std::string& sealPath) {
     return 0;
 }
 
+int Cheapen(const std::string& sealPath) {
+    std::ifstream in(sealPath, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::string problem;
+    auto file = core::seal::ParseSealFile(bytes, problem);
+    if (!file) return 1;
+    auto keys = core::seal::OpenSeal(*file, "Secret", core::seal::SystemRandom());
+    if (!keys || !core::seal::Rewrap(*file, *keys, "Secret", core::seal::TestLimits())) return 1;
+    std::ofstream out(sealPath, std::ios::binary | std::ios::trunc);
+    out << core::seal::EncodeSealFile(*file);
+    return out.good() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +86,7 @@ int main(int argc, char** argv) {
                    : 1;
     }
     if (mode == "derive") return Derive(argv[2]);
-    std::fprintf(stderr, "usage: seal_bench make DIR | derive SEALFILE\n");
+    if (mode == "cheapen") return Cheapen(argv[2]);
+    std::fprintf(stderr, "usage: seal_bench make DIR | derive SEALFILE | cheapen SEALFILE\n");
     return 2;
 }
