@@ -264,6 +264,7 @@ void SealedDiaryTest::detailsAreSavedSealedAndListedAgainAtReopening() {
         cut << marks;
     }
     {
+        w.fake.messages.WillAnswer(platform::Answer::Ok);
         ui::mdiQMMain main(w.ctx);
         QVERIFY(main.Load());
         openAndShowBookmarks(main);
@@ -271,6 +272,9 @@ void SealedDiaryTest::detailsAreSavedSealedAndListedAgainAtReopening() {
         QStringList titles;
         for (const auto& m : w.fake.messages.Shown()) titles << QString::fromStdString(m.title);
         QCOMPARE(titles, QStringList({"Details File Damaged"}));
+        const std::string today = core::Date(w.fake.clock.Today()).ToStored();
+        QVERIFY(w.fake.messages.Shown().front().text.find("D0000001.qmb is damaged: " + today +
+                                                          ": removed") != std::string::npos);
         w.ctx.entry->CloseDiary();
     }
 }
