@@ -61,3 +61,5 @@ BUILD="$build" bash "$root/bench/cli.sh"
 
 echo "== The open formats"
 BUILD="$build" bash "$root/bench/formats.sh"
+
+BUILD="$build" bash "$root/bench/seal.sh"

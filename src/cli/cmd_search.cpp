@@ -182,8 +182,8 @@ int CommandDetails(Context& c) {
             core::CreateMissingDetailFiles(c.platform.files, paths, c.state.Seal.get());
         if (!created.Ok()) return ReportStatus(c, created);
         core::StoreDetails(lists, dateText, newBookmark, keys);
-        core::Status written =
-            core::WriteDetailFiles(c.platform.files, paths, lists, c.state.Seal.get());
+        core::Status written = core::WriteDetailFiles(c.platform.files, paths, lists,
+                                                      c.state.Seal.get(), &c.platform.settings);
         if (!written.Ok()) return ReportStatus(c, written);
         if (cipherChange) {
             c.state.Shown = core::EntryOnShowOf(*entry);

@@ -167,8 +167,13 @@ void CheckDiary(platform::FileSystem& files, const std::string& table, const std
         CheckEntries(files, diary, name, isSealed, problems);
     }
     if (isSealed && core::IsUsableRecordLength(diary.recordLength)) {
-        for (const core::SealFinding& f : core::CheckSeal(files, diary, keys, settings))
-            problems.Add(f.date.empty() ? core::CompanionName(name, "qmv") : f.date, f.what);
+        for (const core::SealFinding& f : core::CheckSeal(files, diary, keys, settings)) {
+            if (!f.file.empty()) {
+                problems.Add(f.file, f.date + ": " + f.what);
+            } else {
+                problems.Add(f.date.empty() ? core::CompanionName(name, "qmv") : f.date, f.what);
+            }
+        }
     }
     CheckListFile(files, dir, core::CompanionName(name, "qmb"), core::ListKind::Bookmarks, isSealed,
                   keys, problems);

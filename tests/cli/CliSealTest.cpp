@@ -70,6 +70,9 @@ TEST_F(CliSeal, SealedDiaryWorksInEveryCommandAndUnsealsToTheSameTexts) {
     EXPECT_EQ(Run({"find", "--diary", "Ann", "DAY"}).out,
               "03-01-2026\t2\n03-02-2026\t3\n03-05-2026\t4\n");
     EXPECT_EQ(Run({"list"}).out, "D0000001.qmd   -   00003   -   Ann\n");
+    // The closing's backup copy carries the seal along.
+    EXPECT_EQ(fakes.memoryFiles.Get(std::string(kDir) + "D0000001.dbv"),
+              fakes.memoryFiles.Get(std::string(kDir) + "D0000001.qmv"));
     const std::string before = Data();
     Result details = Run({"details", "--diary", "Ann", "--date", "03-02-2026", "--bookmark", "Walk",
                           "--encrypted", "yes"});
@@ -84,9 +87,8 @@ TEST_F(CliSeal, SealedDiaryWorksInEveryCommandAndUnsealsToTheSameTexts) {
     EXPECT_EQ(Run({"verify"}, "", std::nullopt).out, "");
     EXPECT_EQ(Run({"verify", "--diary", "Ann"}, "", std::nullopt).code, 0);
 
-    // Backup copies, the closing's and the command's, carry the seal along.
+    // So does the command's, with the seal as the details left it.
     const std::string seal = fakes.memoryFiles.Get(std::string(kDir) + "D0000001.qmv");
-    EXPECT_EQ(fakes.memoryFiles.Get(std::string(kDir) + "D0000001.dbv"), seal);
     fakes.memoryFiles.AddDirectory("/floppy/");
     ASSERT_EQ(Run({"backup", "--diary", "Ann", "--to", "/floppy/"}).code, 0);
     EXPECT_EQ(fakes.memoryFiles.Get("/floppy/D0000001.dbv"), seal);
@@ -344,6 +346,39 @@ TEST_F(CliSeal, BookmarksAndKeywordsAreSealedWithTheDiaryAndVerified) {
     EXPECT_TRUE(plain("Walk in the park"));
     EXPECT_TRUE(plain("sledge"));
     EXPECT_EQ(Run({"details", "--diary", "Ann", "--date", "03-01-2026"}).out, "Snow\nsledge\n");
+}
+
+TEST_F(CliSeal, VerifyNamesTheFileAndDateOfARemovedOrRolledBackDetail) {
+    MakeAnn({{"03-01-2026", "First day"}, {"03-02-2026", "Second day"}});
+    ASSERT_EQ(Run({"seal", "--diary", "Ann"}).code, 0);
+    ASSERT_EQ(Run({"details", "--diary", "Ann", "--date", "03-01-2026", "--bookmark", "Snow"}).code,
+              0);
+    const std::string marks = std::string(kDir) + "D0000001.qmb";
+    const std::string older = fakes.memoryFiles.Get(marks);
+    ASSERT_EQ(Run({"details", "--diary", "Ann", "--date", "03-02-2026", "--bookmark", "Walk",
+                   "--keyword", "ducks"})
+                  .code,
+              0);
+    EXPECT_EQ(Run({"verify", "--diary", "Ann"}).out, "");
+
+    // The older bookmark file put back: the item of the second day is gone,
+    // the first day's is another version.
+    const std::string newer = fakes.memoryFiles.Get(marks);
+    fakes.memoryFiles.Put(marks, older);
+    Result verify = Run({"verify", "--diary", "Ann"});
+    EXPECT_EQ(verify.code, 1);
+    EXPECT_EQ(verify.out, "D0000001.qmb: 03-01-2026: " + std::string(msg::kCheckOtherVersion) +
+                              "\nD0000001.qmb: 03-02-2026: " + std::string(msg::kCheckRemoved) +
+                              "\n");
+    Result shown = Run({"details", "--diary", "Ann", "--date", "03-01-2026"});
+    EXPECT_EQ(shown.code, 3);
+    EXPECT_NE(shown.err.find("D0000001.qmb is damaged: 03-01-2026: another version"),
+              std::string::npos)
+        << shown.err;
+    // The file as the seal lists it reads whole again.
+    fakes.memoryFiles.Put(marks, newer);
+    EXPECT_EQ(Run({"details", "--diary", "Ann", "--date", "03-02-2026"}).out, "Walk\nducks\n");
+    EXPECT_EQ(Run({"verify", "--diary", "Ann"}).out, "");
 }
 
 // The real tool, with the real derivation, on real files.

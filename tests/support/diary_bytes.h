@@ -325,6 +325,9 @@ inline std::string FileMeaning(const std::string& path, const std::string& bytes
         return path.size() >= tail.size() &&
                path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
     };
+    // A sealed list's items differ at every write (fresh nonces): its bytes.
+    if ((ends(".qmb") || ends(".qmk")) && bytes.size() > 14 && bytes.compare(7, 7, " sealed") == 0)
+        return "sealed list:" + bytes;
     if (ends(".qmb")) return ListMeaning(bytes, 47);
     if (ends(".qmk")) return ListMeaning(bytes, 212);
     if (!ends(".qmd")) return bytes;

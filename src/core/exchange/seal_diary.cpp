@@ -139,10 +139,38 @@ struct DetailsConversion {
         ListKind kind;
         const std::vector<std::string>* items;
         std::string copy;
+        std::string old;  // the file's bytes as found, to put back
         bool renamed = false;
     };
     std::vector<Copy> copies;  // one for each file that exists
 };
+
+FileError ReadWholeFile(platform::FileSystem& files, const std::string& path, std::string& bytes) {
+    std::unique_ptr<platform::ByteFile> in;
+    FileError e = files.Open(path, platform::OpenMode::Read, in);
+    std::uint64_t size = 0;
+    if (e == FileError::None) e = in->Size(size);
+    if (e == FileError::None) {
+        bytes.assign(static_cast<std::size_t>(size), '\0');
+        std::size_t got = 0;
+        e = in->ReadAt(0, bytes.data(), bytes.size(), got);
+        if (e == FileError::None && got != bytes.size()) e = FileError::Damaged;
+    }
+    return CloseKeepingFirst(in, e);
+}
+
+// Writes `bytes` whole as `path`: beside it, flushed, then renamed over it.
+FileError PutBytesWhole(platform::FileSystem& files, const std::string& path,
+                        const std::string& bytes) {
+    const std::string partial = path + "~";
+    std::unique_ptr<platform::ByteFile> out;
+    FileError e = files.Open(partial, platform::OpenMode::CreateTruncate, out);
+    if (e == FileError::None && !bytes.empty()) e = out->WriteAt(0, bytes.data(), bytes.size());
+    e = CloseKeepingFirst(out, e);
+    if (e == FileError::None) e = files.Rename(partial, path);
+    if (e != FileError::None && files.Exists(partial)) (void)files.Remove(partial);
+    return e;
+}
 
 // Reads the lists with `from` (the keys of a sealed diary, null for a
 // classic one). A list that cannot be read, or is damaged, stops the run
@@ -164,8 +192,10 @@ Status ReadDetailsToConvert(Session& session, int slot, const seal::SealKeys* fr
         const std::string_view suffix =
             sealing ? (bookmarks ? kSealingBookmarks : kSealingKeywords)
                     : (bookmarks ? kUnsealingBookmarks : kUnsealingKeywords);
+        std::string old;
+        if (FileError e = ReadWholeFile(files, *path, old); e != FileError::None) return Failed(e);
         out.copies.push_back({path, kind, bookmarks ? &out.lists.bookmarks : &out.lists.keywords,
-                              base + std::string(suffix)});
+                              base + std::string(suffix), std::move(old)});
     }
     return Status::Success();
 }
@@ -176,24 +206,29 @@ void RemoveDetailCopies(platform::FileSystem& files, const DetailsConversion& c)
 }
 
 // Writes each file's copy in the new form (`to`: the keys to seal with, null
-// for the classic form).
+// for the classic form); with `listing`, the seal file's lists of them.
 FileError WriteDetailCopies(platform::FileSystem& files, const DetailsConversion& c,
-                            const seal::SealKeys* to) {
+                            const seal::SealKeys* to, seal::SealFile* listing = nullptr) {
     for (const auto& copy : c.copies) {
-        const FileError e = WriteListFileCopy(files, copy.copy, copy.kind, *copy.items, to);
+        std::vector<std::string> stored;
+        const FileError e =
+            WriteListFileCopy(files, copy.copy, copy.kind, *copy.items, to, &stored);
         if (e != FileError::None) {
             RemoveDetailCopies(files, c);
             return e;
         }
+        if (listing != nullptr)
+            (copy.kind == ListKind::Bookmarks ? listing->bookmarks : listing->keywords) =
+                ListingOf(stored);
     }
     return FileError::None;
 }
 
-// Puts every file renamed in so far back in its old form (`back`: the keys
-// it was sealed with, null for classic) from the lists read before.
-void PutDetailsBack(platform::FileSystem& files, DetailsConversion& c, const seal::SealKeys* back) {
+// Puts every file renamed in so far back as it was, byte for byte (a sealed
+// one must keep the items its seal file lists).
+void PutDetailsBack(platform::FileSystem& files, DetailsConversion& c) {
     for (auto& copy : c.copies) {
-        if (copy.renamed) (void)WriteListFile(files, *copy.path, copy.kind, *copy.items, back);
+        if (copy.renamed) (void)PutBytesWhole(files, *copy.path, copy.old);
         copy.renamed = false;
     }
     RemoveDetailCopies(files, c);
@@ -201,12 +236,11 @@ void PutDetailsBack(platform::FileSystem& files, DetailsConversion& c, const sea
 
 // Renames the copies over their files; on a failure puts back those renamed
 // already and deletes the rest.
-FileError RenameDetailCopies(platform::FileSystem& files, DetailsConversion& c,
-                             const seal::SealKeys* back) {
+FileError RenameDetailCopies(platform::FileSystem& files, DetailsConversion& c) {
     for (auto& copy : c.copies) {
         const FileError e = files.Rename(copy.copy, *copy.path);
         if (e != FileError::None) {
-            PutDetailsBack(files, c, back);
+            PutDetailsBack(files, c);
             return e;
         }
         copy.renamed = true;
@@ -225,11 +259,10 @@ Status PutSealedInPlace(Session& session, int slot, const std::string& tmpPath,
     FileError e = WriteSealFile(files, SealPathOf(dataPath), file);
     // The details' copies go in after the seal file: from then on the next
     // start finishes the sealing whatever happens.
-    if (e == FileError::None && details != nullptr)
-        e = RenameDetailCopies(files, *details, nullptr);
+    if (e == FileError::None && details != nullptr) e = RenameDetailCopies(files, *details);
     if (e == FileError::None) {
         e = files.Rename(tmpPath, dataPath);
-        if (e != FileError::None && details != nullptr) PutDetailsBack(files, *details, nullptr);
+        if (e != FileError::None && details != nullptr) PutDetailsBack(files, *details);
     }
     if (e != FileError::None) {
         if (details != nullptr) RemoveDetailCopies(files, *details);
@@ -304,7 +337,7 @@ Status SealDiary(Session& session, int slot, const seal::KdfLimits& limits,
         session, diary, header, tmpPath,
         [&](const EntryRecord& entry) { return SealedRecord(*keys, entry, file.items); }, progress);
     if (written.Ok()) {
-        if (FileError e = WriteDetailCopies(session.platform.files, details, keys.get());
+        if (FileError e = WriteDetailCopies(session.platform.files, details, keys.get(), &file);
             e != FileError::None) {
             (void)session.platform.files.Remove(tmpPath);
             written = Failed(e);
@@ -376,7 +409,7 @@ Status UnsealDiary(Session& session, int slot, std::string_view password,
     // the run stop between, a sealed diary reads classic details as they are.
     if (done.Ok()) {
         FileError e = WriteDetailCopies(files, details, nullptr);
-        if (e == FileError::None) e = RenameDetailCopies(files, details, keys->get());
+        if (e == FileError::None) e = RenameDetailCopies(files, details);
         if (e != FileError::None) {
             (void)files.Remove(tmpPath);
             done = Failed(e);
@@ -387,7 +420,7 @@ Status UnsealDiary(Session& session, int slot, std::string_view password,
         // it then means nothing and goes (or goes at the next start).
         if (FileError e = files.Rename(tmpPath, dataPath); e != FileError::None) {
             if (files.Exists(tmpPath)) (void)files.Remove(tmpPath);
-            PutDetailsBack(files, details, keys->get());
+            PutDetailsBack(files, details);
             done = Failed(e);
         } else {
             if (note) {
@@ -423,6 +456,12 @@ Status ChangeSealedPassword(Session& session, int slot, std::string_view oldPass
                                                  std::string(msg::kTitleSealWrongPassword),
                                                  platform::Icon::Critical, platform::Buttons::Ok});
     }
+    // Rewrapping signs the lists anew: an altered seal file is not.
+    if (seal::ChainOf(*keys, file) != file.chain) {
+        return Status::Failure(SealCode::SealDamaged, FileError::Damaged,
+                               Box(msg::kSealFileDamaged, platform::Icon::Critical));
+    }
+    ListDetailsAsFound(files, session.state.StorageDir + session.catalog.Slot(slot).fileName, file);
     if (!seal::Rewrap(file, *keys, newPassword, limits)) {
         return Status::Failure(SealCode::OutOfMemory, FileError::None,
                                Box(msg::kSealOutOfMemory, platform::Icon::Critical));
@@ -445,6 +484,9 @@ Status ResealOpenDiary(Session& session, platform::Progress& progress) {
         return Status::Failure(SealCode::SealDamaged, FileError::Damaged,
                                Box(msg::kSealFileDamaged, platform::Icon::Critical));
     }
+    // The details stay as they are: their lists are kept (or, in a seal of
+    // version 1, taken as found).
+    ListDetailsAsFound(files, dataPath, file);
     file.items.clear();
     const DiaryRef diary = RefOfSlot(session, slot, keys);
     std::string header = session.catalog.Slot(slot).header;

@@ -9,7 +9,10 @@
 #include "core/storage/companion_files.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/diary_ref.h"
+#include "core/storage/messages.h"
 #include "core/storage/save_entry.h"
+#include "core/storage/seal_check.h"
+#include "core/storage/seal_store.h"
 
 namespace core {
 
@@ -297,15 +300,69 @@ DetailFiles DetailFilesOf(const std::string& storageDir, const std::string& data
                        storageDir + CompanionName(dataFileName, "qmk")};
 }
 
+namespace {
+
+// What the seal file beside a sealed diary's details says of them: for each
+// file, its first finding ("mm-dd-yyyy: what"), or nothing. A seal file of
+// version 1 lists no details: nothing to say.
+struct DetailsAgainstSeal {
+    std::optional<std::string> bookmarks;
+    std::optional<std::string> keywords;
+};
+
+DetailsAgainstSeal CheckAgainstSeal(platform::FileSystem& files, const DetailFiles& paths,
+                                    const seal::SealKeys& keys) {
+    DetailsAgainstSeal said;
+    seal::SealFile file;
+    const FileError read = ReadSealFile(files, SealPathOf(paths.bookmarks), file);
+    if (read != FileError::None || seal::ChainOf(keys, file) != file.chain) {
+        // Keys were had from it, so it was there: it changed since, and the
+        // lists it holds cannot be trusted.
+        const std::string what =
+            read == FileError::None
+                ? std::string(storage_messages::kCheckDetailsSealAltered)
+                : std::string(msg::kDamageUnreadable) + " (" + platform::ErrorTitle(read) + ")";
+        said.bookmarks = said.keywords = what;
+        return said;
+    }
+    if (!file.ListsDetails()) return said;
+    const std::pair<const std::string*, ListKind> both[] = {{&paths.bookmarks, ListKind::Bookmarks},
+                                                            {&paths.keywords, ListKind::Keywords}};
+    for (const auto& [path, kind] : both) {
+        std::vector<std::string> stored;
+        ListForm form = ListForm::Classic;
+        if (ReadListFileAsFarAsItHolds(files, *path, kind, stored, form) != FileError::None)
+            continue;  // told by the reading of the list
+        const auto& listed = kind == ListKind::Bookmarks ? file.bookmarks : file.keywords;
+        if (form == ListForm::Classic && listed.empty()) continue;
+        const std::vector<SealFinding> found = CheckListedItems(listed, stored);
+        if (found.empty()) continue;
+        std::string what = found.front().date + ": " + found.front().what;
+        (kind == ListKind::Bookmarks ? said.bookmarks : said.keywords) = std::move(what);
+    }
+    return said;
+}
+
+}  // namespace
+
 DetailLists ReadDetailFiles(platform::FileSystem& files, const DetailFiles& paths,
                             const seal::SealKeys* seal) {
     DetailLists lists;
-    if (auto fault =
-            ReadCheckedList(files, paths.bookmarks, ListKind::Bookmarks, seal, lists.bookmarks))
-        lists.damage = DamageMessage(paths.bookmarks, *fault);
-    if (auto fault =
-            ReadCheckedList(files, paths.keywords, ListKind::Keywords, seal, lists.keywords)) {
-        lists.keywordsDamage = DamageMessage(paths.keywords, *fault);
+    std::optional<std::string> bookmarkFault =
+        ReadCheckedList(files, paths.bookmarks, ListKind::Bookmarks, seal, lists.bookmarks);
+    std::optional<std::string> keywordFault =
+        ReadCheckedList(files, paths.keywords, ListKind::Keywords, seal, lists.keywords);
+    // A sealed diary's lists must be those its seal lists: an item removed,
+    // moved or put back from an older copy, or a file cut short, is damage,
+    // never a shorter list shown as if whole.
+    if (seal != nullptr && (!bookmarkFault || !keywordFault)) {
+        DetailsAgainstSeal said = CheckAgainstSeal(files, paths, *seal);
+        if (!bookmarkFault) bookmarkFault = std::move(said.bookmarks);
+        if (!keywordFault) keywordFault = std::move(said.keywords);
+    }
+    if (bookmarkFault) lists.damage = DamageMessage(paths.bookmarks, *bookmarkFault);
+    if (keywordFault) {
+        lists.keywordsDamage = DamageMessage(paths.keywords, *keywordFault);
         if (!lists.damage) lists.damage = lists.keywordsDamage;
     }
     return lists;
@@ -334,8 +391,16 @@ Status CreateMissingDetailFiles(platform::FileSystem& files, const DetailFiles& 
 }
 
 Status WriteDetailFiles(platform::FileSystem& files, const DetailFiles& paths,
-                        const DetailLists& lists, const seal::SealKeys* seal) {
+                        const DetailLists& lists, const seal::SealKeys* seal,
+                        platform::SettingsStore* settings) {
     if (lists.damage) return Status::Refusal(DetailFilesCode::Damaged, *lists.damage);
+    if (seal != nullptr) {
+        Status written = WriteSealedDetails(files, settings, paths.bookmarks, *seal,
+                                            lists.bookmarks, lists.keywords);
+        if (written.Ok() || written.code == SealCode::SealDamaged) return written;
+        return Status::Failure(DetailFilesCode::WriteFailed, written.error,
+                               DetailsFailure(written.error));
+    }
     FileError e = WriteListFile(files, paths.bookmarks, ListKind::Bookmarks, lists.bookmarks, seal);
     if (e == FileError::None)
         e = WriteListFile(files, paths.keywords, ListKind::Keywords, lists.keywords, seal);

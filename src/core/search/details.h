@@ -13,6 +13,7 @@
 #include "core/storage/seal.h"
 #include "platform/files.h"
 #include "platform/progress.h"
+#include "platform/settings_store.h"
 
 namespace core {
 
@@ -101,7 +102,11 @@ DetailFiles DetailFilesOf(const std::string& storageDir, const std::string& data
 //
 // A sealed diary's files are read with its keys `seal` (null for a classic
 // diary): an item whose seal does not open is damage and left out, a sealed
-// file without keys is damage; a classic file reads as it is.
+// file without keys is damage; a classic file reads as it is unless the
+// seal lists items of it. With the keys, the items must also be those the
+// seal file lists, in its order and of its versions: anything else (an item
+// removed, moved, put back from an older copy, a file cut short, a seal
+// file that does not hold together) is damage naming the date.
 DetailLists ReadDetailFiles(platform::FileSystem& files, const DetailFiles& paths,
                             const seal::SealKeys* seal);
 
@@ -116,11 +121,15 @@ DetailLists ReadOpenDiaryDetails(Session& session);
 Status CreateMissingDetailFiles(platform::FileSystem& files, const DetailFiles& paths,
                                 const seal::SealKeys* seal);
 
-// Writes both lists back, bookmark file first, each item sealed with
-// `seal` when given (a sealed diary's keys). Refused with the damage message
-// when `lists.damage` is set (nothing written); failures as above.
+// Writes both lists back, bookmark file first. With `seal` (a sealed
+// diary's keys) each item is sealed and the seal file lists them, both
+// files and the seal file put in place together (WriteSealedDetails in
+// core/storage/seal_store.h; `settings` remembers the new chain head).
+// Refused with the damage message when `lists.damage` is set (nothing
+// written); failures as above, or the seal's message when it does not hold.
 Status WriteDetailFiles(platform::FileSystem& files, const DetailFiles& paths,
-                        const DetailLists& lists, const seal::SealKeys* seal);
+                        const DetailLists& lists, const seal::SealKeys* seal,
+                        platform::SettingsStore* settings = nullptr);
 
 // ---- the entry's cipher flag
 

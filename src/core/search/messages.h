@@ -24,6 +24,8 @@ inline constexpr std::string_view kRemoveHint =
     "(Double-click on a keyword to remove it from the list.)";
 inline constexpr std::string_view kEncryptedCheckCaption = "&Encrypted";
 inline constexpr std::string_view kEncryptedLabel = "E&ncrypted";
+// The Encrypted box of a sealed diary's entry, checked and not to be changed.
+inline constexpr std::string_view kEncryptedSealedTip = "Every entry of a sealed diary is sealed.";
 inline constexpr std::string_view kSaveCaption = "&Save";
 inline constexpr std::string_view kCancelCaption = "&Cancel";
 

@@ -74,8 +74,10 @@ bool ScanDiaries(Session& session) {
     RepairGrowthNames(files, dir);
     const std::string table = HeaderTable(session.platform.settings);
     ScratchJournal::Sweep(files, dir);
-    RepairExchangeLeftovers(files, dir, table);
+    // A sealed details write's copies are looked at before the exchange's
+    // repair deletes whatever list copy is left.
     RepairSealLeftovers(files, dir, table);
+    RepairExchangeLeftovers(files, dir, table);
     // An export to the floppy drive (its default target) may have left its
     // unfinished file there.
     std::string floppy;

@@ -125,6 +125,33 @@ FileError ReadListFile(platform::FileSystem& files, const std::string& path, Lis
     return e;
 }
 
+FileError ReadListFileAsFarAsItHolds(platform::FileSystem& files, const std::string& path,
+                                     ListKind kind, std::vector<std::string>& items,
+                                     ListForm& form) {
+    items.clear();
+    form = ListForm::Classic;
+    if (!files.Exists(path)) return FileError::None;
+    std::unique_ptr<platform::ByteFile> file;
+    FileError e = files.Open(path, platform::OpenMode::Read, file);
+    std::uint64_t size = 0;
+    if (e == FileError::None) e = file->Size(size);
+    std::string record;
+    if (e == FileError::None && size > 0)
+        e = ReadRecord(*file, ListRecordLength(kind, ListForm::Sealed), 1, record);
+    // A record 1 cut short still tells its form when its mark is whole.
+    if (e == FileError::Damaged) e = FileError::None;
+    if (IsSealedCountRecord(record)) form = ListForm::Sealed;
+    const auto recordLength = static_cast<std::uint64_t>(ListRecordLength(kind, form));
+    const long count = static_cast<long>(NumberValue(Trim(record)));
+    const long whole =
+        static_cast<long>(std::min<std::uint64_t>(size / recordLength, kMaxListCount));
+    for (long r = 2; e == FileError::None && r <= std::min(count, whole); ++r) {
+        e = ReadRecord(*file, static_cast<int>(recordLength), r, record);
+        if (e == FileError::None) items.push_back(Trim(record));
+    }
+    return CloseKeepingFirst(file, e);
+}
+
 namespace {
 
 // A list file is changed in a copy beside it ("….qmb~") and swapped in whole,
@@ -160,28 +187,51 @@ FileError SwapInListFile(platform::FileSystem& files, const std::string& path,
 
 namespace {
 
-// Writes the items (sealed with `seal` when given) and record 1 last, so
-// that a write that fails part-way leaves record 1 naming the old count.
+// Writes the stored items and record 1 last, so that a write that fails
+// part-way leaves record 1 naming the old count.
 FileError WriteListRecords(platform::ByteFile& file, ListKind kind,
-                           const std::vector<std::string>& items, const seal::SealKeys* seal) {
-    const ListForm form = seal != nullptr ? ListForm::Sealed : ListForm::Classic;
+                           const std::vector<std::string>& stored, ListForm form) {
     const int recordLength = ListRecordLength(kind, form);
     FileError e = FileError::None;
-    for (std::size_t i = 0; e == FileError::None && i < items.size(); ++i) {
-        // An item longer than its record would spill into the next one.
-        const std::string stored = seal != nullptr ? SealListItem(*seal, kind, items[i])
-                                                   : FitRight(Trim(items[i]), ItemChars(kind));
-        e = WriteRecord(file, recordLength, static_cast<long>(i) + 2, stored);
-    }
+    for (std::size_t i = 0; e == FileError::None && i < stored.size(); ++i)
+        e = WriteRecord(file, recordLength, static_cast<long>(i) + 2, stored[i]);
     if (e == FileError::None) {
         e = WriteRecord(file, recordLength, 1,
-                        items.empty() && seal == nullptr ? std::string("1")
-                                                         : CountRecord(kind, items.size(), form));
+                        stored.empty() && form == ListForm::Classic
+                            ? std::string("1")
+                            : CountRecord(kind, stored.size(), form));
     }
     return e;
 }
 
+FileError WriteListRecords(platform::ByteFile& file, ListKind kind,
+                           const std::vector<std::string>& items, const seal::SealKeys* seal) {
+    return WriteListRecords(file, kind, StoredListItems(kind, items, seal),
+                            seal != nullptr ? ListForm::Sealed : ListForm::Classic);
+}
+
 }  // namespace
+
+std::vector<std::string> StoredListItems(ListKind kind, const std::vector<std::string>& items,
+                                         const seal::SealKeys* seal) {
+    std::vector<std::string> stored;
+    stored.reserve(items.size());
+    // An item longer than its record would spill into the next one.
+    for (const std::string& item : items)
+        stored.push_back(seal != nullptr ? SealListItem(*seal, kind, item)
+                                         : FitRight(Trim(item), ItemChars(kind)));
+    return stored;
+}
+
+FileError WriteStoredListCopy(platform::FileSystem& files, const std::string& path, ListKind kind,
+                              ListForm form, const std::vector<std::string>& stored) {
+    std::unique_ptr<platform::ByteFile> file;
+    FileError e = files.Open(path, platform::OpenMode::CreateTruncate, file);
+    if (e == FileError::None) e = WriteListRecords(*file, kind, stored, form);
+    e = CloseKeepingFirst(file, e);
+    if (e != FileError::None && files.Exists(path)) (void)files.Remove(path);
+    return e;
+}
 
 FileError WriteListFile(platform::FileSystem& files, const std::string& path, ListKind kind,
                         const std::vector<std::string>& items, const seal::SealKeys* seal) {
@@ -199,12 +249,12 @@ FileError WriteListFile(platform::FileSystem& files, const std::string& path, Li
 }
 
 FileError WriteListFileCopy(platform::FileSystem& files, const std::string& path, ListKind kind,
-                            const std::vector<std::string>& items, const seal::SealKeys* seal) {
-    std::unique_ptr<platform::ByteFile> file;
-    FileError e = files.Open(path, platform::OpenMode::CreateTruncate, file);
-    if (e == FileError::None) e = WriteListRecords(*file, kind, items, seal);
-    e = CloseKeepingFirst(file, e);
-    if (e != FileError::None && files.Exists(path)) (void)files.Remove(path);
+                            const std::vector<std::string>& items, const seal::SealKeys* seal,
+                            std::vector<std::string>* stored) {
+    std::vector<std::string> written = StoredListItems(kind, items, seal);
+    const FileError e = WriteStoredListCopy(
+        files, path, kind, seal != nullptr ? ListForm::Sealed : ListForm::Classic, written);
+    if (stored != nullptr) *stored = std::move(written);
     return e;
 }
 

@@ -76,10 +76,27 @@ platform::FileError WriteListFile(platform::FileSystem& files, const std::string
                                   ListKind kind, const std::vector<std::string>& items,
                                   const seal::SealKeys* seal = nullptr);
 // Writes a complete new list file at `path` (no copy, no swap), flushed and
-// closed: the copy a sealing or unsealing renames in later.
+// closed: the copy a sealing or unsealing renames in later. `stored` gets
+// the items as written.
 platform::FileError WriteListFileCopy(platform::FileSystem& files, const std::string& path,
                                       ListKind kind, const std::vector<std::string>& items,
-                                      const seal::SealKeys* seal);
+                                      const seal::SealKeys* seal,
+                                      std::vector<std::string>* stored = nullptr);
+// The stored form of each plain item: sealed with `seal` (a fresh nonce
+// each), or cut to the classic record.
+std::vector<std::string> StoredListItems(ListKind kind, const std::vector<std::string>& items,
+                                         const seal::SealKeys* seal);
+// Writes a complete new list file of `form` at `path` holding the `stored`
+// items as they are, flushed and closed; removed again on a failure.
+platform::FileError WriteStoredListCopy(platform::FileSystem& files, const std::string& path,
+                                        ListKind kind, ListForm form,
+                                        const std::vector<std::string>& stored);
+// Reads the items of a list file as far as it holds whole records (at most
+// the count of its record 1): what a file cut short still holds, for a
+// check to name what it lost. The form as ReadListFile tells it.
+platform::FileError ReadListFileAsFarAsItHolds(platform::FileSystem& files, const std::string& path,
+                                               ListKind kind, std::vector<std::string>& items,
+                                               ListForm& form);
 // Creates a list file holding only record 1 ("00001" and blanks, sealed
 // with `seal`: the sealed form's record 1) when missing.
 platform::FileError CreateListFileIfMissing(platform::FileSystem& files, const std::string& path,

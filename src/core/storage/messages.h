@@ -84,6 +84,9 @@ inline constexpr std::string_view kCheckNotListed =
 inline constexpr std::string_view kCheckOtherVersion =
     "another version than the seal lists: put back from an older copy";
 inline constexpr std::string_view kCheckOutOfPlace = "moved out of its place among the entries";
+inline constexpr std::string_view kCheckItemOutOfPlace = "moved out of its place among the items";
+inline constexpr std::string_view kCheckDetailsSealAltered =
+    "its seal cannot be checked: the seal file was altered";
 inline constexpr std::string_view kCheckRemoved = "removed, or the file was cut short";
 
 // A sealed entry whose seal does not open (error number 5 as well).

@@ -50,17 +50,63 @@ void GetBytes(std::string_view in, std::size_t at, std::array<unsigned char, N>&
     std::memcpy(a.data(), in.data() + at, N);
 }
 
-// The fixed part up to the wrapped key's nonce: what the wrapping
-// authenticates, so that limits, salt and identity cannot be swapped.
-std::string WrapAssociated(const SealFile& file) {
+// The fixed part up to the wrapped key's nonce, with `version` in its place.
+std::string FixedHead(const SealFile& file, std::uint16_t version) {
     std::string ad(reinterpret_cast<const char*>(kMagic), 4);
-    PutU16(ad, file.version);
+    PutU16(ad, version);
     PutU16(ad, 0);
     PutU64(ad, file.limits.ops);
     PutU64(ad, file.limits.mem);
     PutBytes(ad, file.salt);
     PutBytes(ad, file.identity);
     return ad;
+}
+
+// What the wrapping authenticates, so that limits, salt and identity cannot
+// be swapped: the fixed part as version 1 laid it out, whatever the file's
+// version. A seal taken to a later version without the password (the next
+// write of an opened diary) keeps its wrapped key that way; the version
+// itself is bound by the chain.
+std::string WrapAssociated(const SealFile& file) { return FixedHead(file, kEntriesOnlyVersion); }
+
+void PutItems(std::string& out, const std::vector<ManifestItem>& items) {
+    PutU32(out, static_cast<std::uint32_t>(items.size()));
+    for (const ManifestItem& item : items) {
+        out += FitRight(item.date, 10);
+        PutBytes(out, item.tag);
+    }
+}
+
+// Reads a count and its items at `at`; false when the bytes cannot hold them.
+bool GetItems(std::string_view in, std::size_t& at, std::vector<ManifestItem>& items) {
+    if (in.size() < at + kCountBytes) return false;
+    const std::uint64_t count = GetLE(in, at, 4);
+    at += kCountBytes;
+    if ((in.size() - at) / kItemBytes < count) return false;
+    items.resize(static_cast<std::size_t>(count));
+    for (ManifestItem& item : items) {
+        item.date.assign(in.substr(at, 10));
+        GetBytes(in, at + 10, item.tag);
+        at += kItemBytes;
+    }
+    return true;
+}
+
+void Link(Chain& link, const SealKeys& keys, std::string_view step) {
+    crypto_generichash(link.data(), kChainBytes,
+                       reinterpret_cast<const unsigned char*>(step.data()), step.size(),
+                       keys.chainKey.data(), kKeyBytes);
+}
+
+// Each item's link takes the previous link, its date and its tag.
+void LinkItems(Chain& link, const SealKeys& keys, const std::vector<ManifestItem>& items) {
+    std::string step;
+    for (const ManifestItem& item : items) {
+        step.assign(reinterpret_cast<const char*>(link.data()), kChainBytes);
+        step += FitRight(item.date, 10);
+        step.append(reinterpret_cast<const char*>(item.tag.data()), kTagBytes);
+        Link(link, keys, step);
+    }
 }
 
 bool Derive(std::string_view password, const SealFile& file, SecretKey& out) {
@@ -113,13 +159,13 @@ KdfLimits DefaultLimits() {
 KdfLimits TestLimits() { return KdfLimits{crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN}; }
 
 std::string EncodeSealFile(const SealFile& file) {
-    std::string out = WrapAssociated(file);
+    std::string out = FixedHead(file, file.version);
     PutBytes(out, file.wrapNonce);
     PutBytes(out, file.wrappedKey);
-    PutU32(out, static_cast<std::uint32_t>(file.items.size()));
-    for (const ManifestItem& item : file.items) {
-        out += FitRight(item.date, 10);
-        PutBytes(out, item.tag);
+    PutItems(out, file.items);
+    if (file.ListsDetails()) {
+        PutItems(out, file.bookmarks);
+        PutItems(out, file.keywords);
     }
     PutBytes(out, file.chain);
     return out;
@@ -132,7 +178,7 @@ std::optional<SealFile> ParseSealFile(std::string_view bytes, std::string& probl
     }
     SealFile file;
     file.version = static_cast<std::uint16_t>(GetLE(bytes, 4, 2));
-    if (file.version != kFormatVersion) {
+    if (file.version != kFormatVersion && file.version != kEntriesOnlyVersion) {
         problem = "seal format " + std::to_string(file.version) + " is not known";
         return std::nullopt;
     }
@@ -149,17 +195,14 @@ std::optional<SealFile> ParseSealFile(std::string_view bytes, std::string& probl
     GetBytes(bytes, 40, file.identity);
     GetBytes(bytes, 56, file.wrapNonce);
     GetBytes(bytes, 80, file.wrappedKey);
-    const std::uint64_t count = GetLE(bytes, 128, 4);
-    if (bytes.size() != kFixedBytes + count * kItemBytes + kChainBytes) {
+    const std::string_view lists = bytes.substr(0, bytes.size() - kChainBytes);
+    std::size_t at = kFixedBytes - kCountBytes;
+    bool whole = GetItems(lists, at, file.items);
+    if (whole && file.ListsDetails())
+        whole = GetItems(lists, at, file.bookmarks) && GetItems(lists, at, file.keywords);
+    if (!whole || at != lists.size()) {
         problem = "the seal file's size does not match its list of records";
         return std::nullopt;
-    }
-    file.items.resize(static_cast<std::size_t>(count));
-    std::size_t at = kFixedBytes;
-    for (ManifestItem& item : file.items) {
-        item.date.assign(bytes.substr(at, 10));
-        GetBytes(bytes, at + 10, item.tag);
-        at += kItemBytes;
     }
     GetBytes(bytes, at, file.chain);
     return file;
@@ -298,29 +341,25 @@ std::optional<Tag> TagOf(std::string_view sealed) {
 
 Chain ChainOf(const SealKeys& keys, const SealFile& file) {
     // Link 0 is the fixed part with the item count; each item's link takes
-    // the previous link, so removal, reordering and cutting all change the end.
-    std::string fixed = EncodeSealFile(SealFile{file.version,
-                                                file.limits,
-                                                file.salt,
-                                                file.identity,
-                                                file.wrapNonce,
-                                                file.wrappedKey,
-                                                {},
-                                                {}});
-    fixed.resize(kFixedBytes - 4);
+    // the previous link, so removal, reordering and cutting all change the
+    // end. From version 2 the bookmark and keyword lists follow, each after
+    // a link of its count.
+    std::string fixed = FixedHead(file, file.version);
+    PutBytes(fixed, file.wrapNonce);
+    PutBytes(fixed, file.wrappedKey);
     PutU32(fixed, static_cast<std::uint32_t>(file.items.size()));
     Chain link{};
     crypto_generichash(link.data(), kChainBytes,
                        reinterpret_cast<const unsigned char*>(fixed.data()), fixed.size(),
                        keys.chainKey.data(), kKeyBytes);
-    std::string step;
-    for (const ManifestItem& item : file.items) {
-        step.assign(reinterpret_cast<const char*>(link.data()), kChainBytes);
-        step += FitRight(item.date, 10);
-        step.append(reinterpret_cast<const char*>(item.tag.data()), kTagBytes);
-        crypto_generichash(link.data(), kChainBytes,
-                           reinterpret_cast<const unsigned char*>(step.data()), step.size(),
-                           keys.chainKey.data(), kKeyBytes);
+    LinkItems(link, keys, file.items);
+    if (file.ListsDetails()) {
+        for (const std::vector<ManifestItem>* list : {&file.bookmarks, &file.keywords}) {
+            std::string step(reinterpret_cast<const char*>(link.data()), kChainBytes);
+            PutU32(step, static_cast<std::uint32_t>(list->size()));
+            Link(link, keys, step);
+            LinkItems(link, keys, *list);
+        }
     }
     return link;
 }

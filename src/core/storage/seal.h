@@ -24,7 +24,10 @@ inline constexpr std::size_t kTagBytes = 16;
 inline constexpr std::size_t kChainBytes = 32;
 inline constexpr std::size_t kWrappedBytes = kKeyBytes + kTagBytes;
 inline constexpr std::size_t kPadBlock = 64;
-inline constexpr std::uint16_t kFormatVersion = 1;
+// Version 2 lists the bookmark and keyword items beside the entries;
+// version 1 (entries only) is still read, and written as 2 at its next write.
+inline constexpr std::uint16_t kFormatVersion = 2;
+inline constexpr std::uint16_t kEntriesOnlyVersion = 1;
 // The cipher flag of an entry record whose text is sealed.
 inline constexpr char kSealedFlag = '2';
 // What a sealed diary's header holds in its password field: the password
@@ -98,11 +101,18 @@ struct SealFile {
     std::array<unsigned char, kNonceBytes> wrapNonce{};
     std::array<unsigned char, kWrappedBytes> wrappedKey{};
     std::vector<ManifestItem> items;  // the sealed records, in file order
+    // The sealed items of the bookmark and keyword files, in file order
+    // (version 2 on; a version 1 file lists none).
+    std::vector<ManifestItem> bookmarks;
+    std::vector<ManifestItem> keywords;
     Chain chain{};
+
+    bool ListsDetails() const { return version >= 2; }
 };
 
 inline constexpr std::size_t kFixedBytes = 132;  // everything before the items
 inline constexpr std::size_t kItemBytes = 10 + kTagBytes;
+inline constexpr std::size_t kCountBytes = 4;
 
 std::string EncodeSealFile(const SealFile& file);
 // Nothing, with `problem` saying what is wrong, when `bytes` is no seal file.
@@ -146,7 +156,8 @@ std::optional<std::string> OpenText(const SealKeys& keys, std::string_view date,
 // a sealed text's form.
 std::optional<Tag> TagOf(std::string_view sealed);
 
-// The chain over the seal file's fixed part and its items.
+// The chain over the seal file's fixed part and its items (from version 2
+// its bookmark and keyword items too).
 Chain ChainOf(const SealKeys& keys, const SealFile& file);
 
 // Bytes as lower-case hex, for the settings store.

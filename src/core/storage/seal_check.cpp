@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/storage/companion_files.h"
 #include "core/storage/messages.h"
 #include "core/storage/seal_store.h"
 
@@ -20,7 +21,49 @@ struct Listed {
     bool seen = false;
 };
 
+std::string FileNameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
+
+std::vector<SealFinding> CheckListedItems(const std::vector<seal::ManifestItem>& listed,
+                                          const std::vector<std::string>& stored) {
+    std::vector<SealFinding> found;
+    std::map<std::string, Listed> byDate;
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        byDate.emplace(listed[i].date, Listed{i, listed[i].tag});
+    std::optional<std::size_t> previous;
+    for (const std::string& item : stored) {
+        const std::string date = item.substr(0, std::min<std::size_t>(item.size(), 10));
+        const std::vector<seal::ManifestItem> one = ListingOf({item});
+        auto it = byDate.find(date);
+        if (one.empty()) {
+            // Not of the sealed form: stored without the seal, or no sealed text.
+            const bool flagged = item.size() > 10 && item[10] == seal::kSealedFlag;
+            found.push_back(
+                {date, std::string(flagged ? msg::kCheckNotASealedText : msg::kCheckNotSealed)});
+            if (it != byDate.end()) it->second.seen = true;
+            continue;
+        }
+        if (it == byDate.end() || it->second.seen) {
+            found.push_back({date, std::string(msg::kCheckNotListed)});
+            continue;
+        }
+        it->second.seen = true;
+        if (it->second.tag != one.front().tag)
+            found.push_back({date, std::string(msg::kCheckOtherVersion)});
+        if (previous && it->second.index < *previous)
+            found.push_back({date, std::string(msg::kCheckItemOutOfPlace)});
+        previous = it->second.index;
+    }
+    for (const seal::ManifestItem& item : listed) {
+        if (!byDate.at(item.date).seen)
+            found.push_back({item.date, std::string(msg::kCheckRemoved)});
+    }
+    return found;
+}
 
 std::vector<SealFinding> CheckSeal(platform::FileSystem& files, const DiaryRef& diary,
                                    const seal::SealKeys* keys,
@@ -112,6 +155,27 @@ std::vector<SealFinding> CheckSeal(platform::FileSystem& files, const DiaryRef& 
     for (const seal::ManifestItem& item : file.items) {
         if (!listed.at(item.date).seen)
             found.push_back({item.date, std::string(msg::kCheckRemoved)});
+    }
+    if (file.ListsDetails()) {
+        const std::string sealPath = SealPathOf(diary.path);
+        const std::string base = sealPath.substr(0, sealPath.size() - seal::kSealExtension.size());
+        const std::pair<const char*, ListKind> both[] = {{".qmb", ListKind::Bookmarks},
+                                                         {".qmk", ListKind::Keywords}};
+        for (const auto& [extension, kind] : both) {
+            std::vector<std::string> stored;
+            ListForm form = ListForm::Classic;
+            const std::string path = base + extension;
+            if (ReadListFileAsFarAsItHolds(files, path, kind, stored, form) !=
+                platform::FileError::None)
+                continue;  // the details check names a file that cannot be read
+            const auto& list = kind == ListKind::Bookmarks ? file.bookmarks : file.keywords;
+            // A classic file the seal lists nothing of reads as it is.
+            if (form == ListForm::Classic && list.empty()) continue;
+            for (SealFinding& f : CheckListedItems(list, stored)) {
+                f.file = FileNameOf(path);
+                found.push_back(std::move(f));
+            }
+        }
     }
     return found;
 }

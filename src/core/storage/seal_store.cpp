@@ -5,6 +5,7 @@
 
 #include "core/common/date.h"
 #include "core/common/text.h"
+#include "core/storage/companion_files.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/leftovers.h"
 #include "core/storage/messages.h"
@@ -81,9 +82,10 @@ FileError ReadSealFile(platform::FileSystem& files, const std::string& path, sea
     FileError e = files.Open(path, platform::OpenMode::Read, in);
     std::uint64_t size = 0;
     if (e == FileError::None) e = in->Size(size);
-    // A seal file lists at most one item per record a data file can hold.
-    if (e == FileError::None &&
-        size > seal::kFixedBytes + seal::kChainBytes + 99999 * seal::kItemBytes)
+    // A seal file lists at most one item per record a data file, a bookmark
+    // file and a keyword file can hold.
+    if (e == FileError::None && size > seal::kFixedBytes + 2 * seal::kCountBytes +
+                                           seal::kChainBytes + 3 * 99999 * seal::kItemBytes)
         e = FileError::Damaged;
     std::string bytes;
     if (e == FileError::None) {
@@ -145,6 +147,112 @@ bool OlderThanRemembered(const platform::SettingsStore& settings, const seal::Se
     return !remembered.empty() && remembered != seal::Hex(file.chain.data(), seal::kChainBytes);
 }
 
+namespace {
+
+std::string BaseOf(const std::string& dataPath) {
+    const std::string sealPath = SealPathOf(dataPath);
+    return sealPath.substr(0, sealPath.size() - seal::kSealExtension.size());
+}
+
+struct DetailPaths {
+    std::string bookmarks;
+    std::string keywords;
+};
+DetailPaths DetailPathsOf(const std::string& dataPath) {
+    const std::string base = BaseOf(dataPath);
+    return DetailPaths{base + ".qmb", base + ".qmk"};
+}
+
+Status SealWriteFailure(FileError e) {
+    return Status::Failure(SealCode::SealWriteFailed, e,
+                           NumberedError(msg::kSealWriteFailed, platform::ErrorNumber(e)));
+}
+
+}  // namespace
+
+std::vector<seal::ManifestItem> ListingOf(const std::vector<std::string>& stored) {
+    std::vector<seal::ManifestItem> listed;
+    listed.reserve(stored.size());
+    for (const std::string& item : stored) {
+        if (item.size() <= 11 || item[10] != seal::kSealedFlag) continue;
+        const std::optional<seal::Tag> tag = seal::TagOf(std::string_view(item).substr(11));
+        if (tag) listed.push_back(seal::ManifestItem{item.substr(0, 10), *tag});
+    }
+    return listed;
+}
+
+void ListDetailsAsFound(platform::FileSystem& files, const std::string& dataPath,
+                        seal::SealFile& file) {
+    if (file.ListsDetails()) return;
+    file.version = seal::kFormatVersion;
+    const DetailPaths paths = DetailPathsOf(dataPath);
+    std::vector<std::string> stored;
+    ListForm form = ListForm::Classic;
+    (void)ReadListFileAsFarAsItHolds(files, paths.bookmarks, ListKind::Bookmarks, stored, form);
+    file.bookmarks = ListingOf(stored);
+    (void)ReadListFileAsFarAsItHolds(files, paths.keywords, ListKind::Keywords, stored, form);
+    file.keywords = ListingOf(stored);
+}
+
+Status WriteSealedDetails(platform::FileSystem& files, platform::SettingsStore* settings,
+                          const std::string& dataPath, const seal::SealKeys& keys,
+                          const std::vector<std::string>& bookmarks,
+                          const std::vector<std::string>& keywords) {
+    const std::string sealPath = SealPathOf(dataPath);
+    seal::SealFile found;
+    if (FileError e = ReadSealFile(files, sealPath, found); e != FileError::None)
+        return SealNotRead(e);
+    if (seal::ChainOf(keys, found) != found.chain) return SealDamaged();
+
+    const DetailPaths paths = DetailPathsOf(dataPath);
+    struct Copy {
+        const std::string& path;
+        ListKind kind;
+        const std::vector<std::string>& items;
+        std::vector<seal::ManifestItem>& listed;
+    };
+    seal::SealFile next = found;
+    next.version = seal::kFormatVersion;
+    const Copy copies[] = {{paths.bookmarks, ListKind::Bookmarks, bookmarks, next.bookmarks},
+                           {paths.keywords, ListKind::Keywords, keywords, next.keywords}};
+    auto removeCopies = [&] {
+        for (const Copy& c : copies)
+            if (files.Exists(c.path + "~")) (void)files.Remove(c.path + "~");
+    };
+    for (const Copy& c : copies) {
+        std::vector<std::string> stored;
+        const FileError e = WriteListFileCopy(files, c.path + "~", c.kind, c.items, &keys, &stored);
+        if (e != FileError::None) {
+            removeCopies();
+            return SealWriteFailure(e);
+        }
+        c.listed = ListingOf(stored);
+    }
+    next.chain = seal::ChainOf(keys, next);
+    if (FileError e = WriteSealFile(files, sealPath, next); e != FileError::None) {
+        removeCopies();
+        return SealWriteFailure(e);
+    }
+    // From here the seal lists the copies: the first rename that fails puts
+    // the old seal back; after one rename the next start finishes the rest.
+    bool renamed = false;
+    for (const Copy& c : copies) {
+        const FileError e = files.Rename(c.path + "~", c.path);
+        if (e == FileError::None) {
+            renamed = true;
+            continue;
+        }
+        if (!renamed && WriteSealFile(files, sealPath, found) == FileError::None) {
+            removeCopies();
+        } else if (settings != nullptr) {
+            RememberChain(*settings, next);
+        }
+        return SealWriteFailure(e);
+    }
+    if (settings != nullptr) RememberChain(*settings, next);
+    return Status::Success();
+}
+
 Status CheckSealBeforeWrite(platform::FileSystem& files, const std::string& dataPath,
                             const seal::SealKeys& keys) {
     seal::SealFile file;
@@ -161,6 +269,7 @@ Status UpdateSeal(platform::FileSystem& files, platform::SettingsStore& settings
     seal::SealFile file;
     if (FileError e = ReadSealFile(files, path, file); e != FileError::None) return SealNotRead(e);
     if (seal::ChainOf(keys, file) != file.chain) return SealDamaged();
+    ListDetailsAsFound(files, dataPath, file);
     const std::string day(date);
     auto at =
         std::find_if(file.items.begin(), file.items.end(),
@@ -176,10 +285,8 @@ Status UpdateSeal(platform::FileSystem& files, platform::SettingsStore& settings
         file.items.erase(at);
     }
     file.chain = seal::ChainOf(keys, file);
-    if (FileError e = WriteSealFile(files, path, file); e != FileError::None) {
-        return Status::Failure(SealCode::SealWriteFailed, e,
-                               NumberedError(msg::kSealWriteFailed, platform::ErrorNumber(e)));
-    }
+    if (FileError e = WriteSealFile(files, path, file); e != FileError::None)
+        return SealWriteFailure(e);
     RememberChain(settings, file);
     return Status::Success();
 }
@@ -220,6 +327,29 @@ void RepairSealLeftovers(platform::FileSystem& files, const std::string& dir,
             } else {
                 (void)files.Remove(dir + name);
             }
+        }
+    }
+    // A details write's copy its seal file lists was to be renamed in: the
+    // seal file had come, so the write is finished.
+    const std::pair<const char*, ListKind> written[] = {{".qmb", ListKind::Bookmarks},
+                                                        {".qmk", ListKind::Keywords}};
+    for (const auto& [extension, kind] : written) {
+        for (const std::string& name : files.List(dir, std::string(extension) + "~")) {
+            const std::string copy = dir + name;
+            const std::string base = copy.substr(0, copy.size() - 5);
+            seal::SealFile file;
+            if (ReadSealFile(files, base + std::string(seal::kSealExtension), file) !=
+                    FileError::None ||
+                !file.ListsDetails())
+                continue;
+            std::vector<std::string> stored;
+            ListForm form = ListForm::Classic;
+            if (ReadListFile(files, copy, kind, stored, &form) != FileError::None ||
+                form != ListForm::Sealed)
+                continue;
+            const auto& listed = kind == ListKind::Bookmarks ? file.bookmarks : file.keywords;
+            if (ListingOf(stored) == listed && ListingOf(stored).size() == stored.size())
+                (void)files.Rename(copy, base + extension);
         }
     }
     // An unsealing renames its copies in before its data file: one left

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/common/status.h"
 #include "core/storage/seal.h"
@@ -87,6 +88,33 @@ Status UpdateSeal(platform::FileSystem& files, platform::SettingsStore& settings
                   const std::string& dataPath, const seal::SealKeys& keys, std::string_view date,
                   const std::optional<seal::Tag>& tag);
 
+// The seal's list of a details file's stored items: the date and tag of
+// each item of the sealed form, in file order. A classic item is not
+// listed (a diary sealed before its details were reads them as they are).
+std::vector<seal::ManifestItem> ListingOf(const std::vector<std::string>& stored);
+
+// Takes a seal file of version 1 to the current version, its bookmark and
+// keyword lists those of the details files beside `dataPath` as found. The
+// chain is the caller's to compute.
+void ListDetailsAsFound(platform::FileSystem& files, const std::string& dataPath,
+                        seal::SealFile& file);
+
+// Writes a sealed diary's bookmark and keyword files whole from the plain
+// `bookmarks` and `keywords`, each item sealed anew, and the seal file
+// listing them. The seal file as found must hold together. Both files are
+// written as copies beside them ("….qmb~", "….qmk~") and flushed; the seal
+// file that lists them is then put in place, the step that decides; then
+// the copies are renamed over their files. Should the first rename fail, the
+// seal file as it was goes back and nothing has changed; a copy left after
+// that is renamed in at the next start (RepairSealLeftovers). With
+// `settings`, the new chain head is remembered. Failed (SealWriteFailed with
+// the file error) on any file failure, SealDamaged on a seal that does not
+// hold.
+Status WriteSealedDetails(platform::FileSystem& files, platform::SettingsStore* settings,
+                          const std::string& dataPath, const seal::SealKeys& keys,
+                          const std::vector<std::string>& bookmarks,
+                          const std::vector<std::string>& keywords);
+
 // Checks, before anything is written, that the seal file is there and whole.
 Status CheckSealBeforeWrite(platform::FileSystem& files, const std::string& dataPath,
                             const seal::SealKeys& keys);
@@ -97,7 +125,10 @@ Status CheckSealBeforeWrite(platform::FileSystem& files, const std::string& data
 // header is not sealed (an unsealing stopped after its rename) is removed.
 // Then a sealing's bookmark or keyword copy beside a diary now sealed is
 // renamed over its file (the seal file had come, so the sealing is
-// finished), any other such copy is deleted.
+// finished), any other such copy is deleted; and a details write's copy
+// ("….qmb~", "….qmk~") of the sealed form is renamed over its file when the
+// seal file lists exactly its items (the seal file had come). Other such
+// copies are left for RepairExchangeLeftovers, which deletes them.
 void RepairSealLeftovers(platform::FileSystem& files, const std::string& dir,
                          std::string_view table);
 

@@ -114,6 +114,16 @@ frmDetails::frmDetails(UiContext& ctx, core::DetailLists& lists, QWidget* parent
 void frmDetails::Load() {
     const core::SessionState& s = ctx_.state();
     chkEncrypted->setChecked(s.Shown.EntryEnciphered);
+    // Every entry of a sealed diary is sealed: the box says so and cannot
+    // be changed.
+    if (s.Seal) {
+        chkEncrypted->setChecked(true);
+        chkEncrypted->setEnabled(false);
+        lblEncrypted->setEnabled(false);
+        const QString why = Q(msg::kEncryptedSealedTip);
+        chkEncrypted->setToolTip(why);
+        lblEncrypted->setToolTip(why);
+    }
     // Damaged lists would be written back without what could not be read.
     if (lists_.damage) {
         ctx_.platform.messages.Show(*lists_.damage);
@@ -153,7 +163,7 @@ void frmDetails::FillKeywords() {
 
 bool frmDetails::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lblEncrypted && event->type() == QEvent::MouseButtonPress) {
-        chkEncrypted->toggle();
+        if (chkEncrypted->isEnabled()) chkEncrypted->toggle();
         return true;
     }
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
@@ -230,11 +240,11 @@ void frmDetails::Save() {
     core::StoreDetails(lists_, s.Shown.EntryDate, bookmark, keys_);
     core::Status written = core::WriteDetailFiles(
         ctx_.platform.files, core::DetailFilesOf(s.StorageDir, ctx_.session.Open().fileName),
-        lists_, s.Seal.get());
+        lists_, s.Seal.get(), &ctx_.platform.settings);
     if (!written.Ok()) ctx_.platform.messages.Show(written.message);
 
     const bool wanted = chkEncrypted->isChecked();
-    if (wanted != s.Shown.EntryEnciphered) {
+    if (chkEncrypted->isEnabled() && wanted != s.Shown.EntryEnciphered) {
         platform::NoProgress none;
         platform::Progress& progress = ctx_.entry != nullptr
                                            ? ctx_.entry->AdjustProgress()

@@ -6,6 +6,7 @@
 #include "core/exchange/seal_diary.h"
 #include "core/search/details.h"
 #include "core/search/messages.h"
+#include "core/shell/catalogue.h"
 #include "core/storage/companion_files.h"
 #include "core/storage/messages.h"
 #include "core/storage/seal_check.h"
@@ -375,6 +376,17 @@ class SealedDetails : public SealedDiary {
                   platform::FileError::None);
         return items;
     }
+    // The seal file as the first version wrote it: entries only.
+    void SealOfTheFirstVersion() {
+        core::seal::SealFile file;
+        ASSERT_EQ(core::ReadSealFile(platform.files, kSealPath, file), platform::FileError::None);
+        file.version = core::seal::kEntriesOnlyVersion;
+        file.bookmarks.clear();
+        file.keywords.clear();
+        file.chain = core::seal::ChainOf(*state.Seal, file);
+        ASSERT_EQ(core::WriteSealFile(platform.files, kSealPath, file), platform::FileError::None);
+        core::RememberChain(platform.settings, file);
+    }
     core::DetailLists classicLists;
     std::string classicBookmarks, classicKeywords;
 };
@@ -433,8 +445,9 @@ TEST_F(SealedDetails, HoldNoWordAndReadBackChangeAndUnsealToTheClassicFiles) {
 }
 
 TEST_F(SealedDetails, ASealedDiaryWritesNewFilesSealedAndReadsOldClassicOnes) {
-    // A diary sealed before its details were: its classic files read as
-    // they are, and the next write seals them.
+    // A diary sealed before its details were: its seal lists none of them,
+    // its classic files read as they are, and the next write seals them.
+    SealOfTheFirstVersion();
     fake.memoryFiles.Put(kBookmarkPath, classicBookmarks);
     (void)fake.memoryFiles.Remove(kKeywordPath);
     core::DetailLists lists = core::ReadOpenDiaryDetails(session);
@@ -443,9 +456,12 @@ TEST_F(SealedDetails, ASealedDiaryWritesNewFilesSealedAndReadsOldClassicOnes) {
     ASSERT_TRUE(core::CreateMissingDetailFiles(platform.files, Paths(), state.Seal.get()).Ok());
     EXPECT_EQ(fake.memoryFiles.Get(kKeywordPath).substr(2, 12), "00001 sealed");
     core::StoreDetails(lists, "03-03-2026", "Rainy", {"puddles"});
-    ASSERT_TRUE(core::WriteDetailFiles(platform.files, Paths(), lists, state.Seal.get()).Ok());
+    ASSERT_TRUE(
+        core::WriteDetailFiles(platform.files, Paths(), lists, state.Seal.get(), &platform.settings)
+            .Ok());
     for (const char* word : {"Picnic", "Rainy", "puddles"})
         EXPECT_EQ(Both().find(word), std::string::npos) << word;
+    EXPECT_EQ(Check(), std::vector<SealFinding>{});
     EXPECT_EQ(core::DetailsOf(core::ReadOpenDiaryDetails(session), "03-03-2026").keywords,
               std::vector<std::string>{"puddles"});
 }
@@ -525,6 +541,232 @@ INSTANTIATE_TEST_SUITE_P(
                                        (void)t;
                                    }}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// ---- the seal's lists of the bookmark and keyword items
+
+class ListedDetails;
+struct ListedTamper {
+    const char* name;
+    // Changes the files as someone with them would.
+    std::function<void(ListedDetails&)> act;
+    // What verify's check finds, by file and date.
+    std::vector<SealFinding> expected;
+    // What the program's own reading says of the file, or "" when the files
+    // read whole (the seal file came back with them: the settings store
+    // tells).
+    std::string damage;
+};
+
+class ListedDetails : public SealedDetails {
+  public:
+    platform::FakePlatform& Fake() { return fake; }
+    const std::string& ClassicBookmarks() const { return classicBookmarks; }
+    // The bookmark file with its items replaced by `items` (stored form).
+    void PutBookmarks(const std::vector<std::string>& items) {
+        std::string bytes =
+            RecordBytes(core::ZeroPad(static_cast<long long>(items.size()) + 1, 5) + " sealed",
+                        core::kSealedBookmarkRecordLength);
+        for (const std::string& item : items)
+            bytes += RecordBytes(item, core::kSealedBookmarkRecordLength);
+        fake.memoryFiles.Put(kBookmarkPath, bytes);
+    }
+    std::vector<std::string> Bookmarks() {
+        return Stored(kBookmarkPath, core::ListKind::Bookmarks);
+    }
+    // The details written anew (the bookmark of 03-03-2026 changed), as the
+    // details dialog writes them.
+    void WriteAnew() {
+        core::DetailLists lists = core::ReadOpenDiaryDetails(session);
+        ASSERT_FALSE(lists.damage.has_value());
+        core::StoreDetails(lists, "03-03-2026", "Sunny", {"sun"});
+        ASSERT_TRUE(core::WriteDetailFiles(platform.files, Paths(), lists, state.Seal.get(),
+                                           &platform.settings)
+                        .Ok());
+    }
+};
+
+class ListedTamperTest : public ListedDetails,
+                         public ::testing::WithParamInterface<ListedTamper> {};
+
+TEST_P(ListedTamperTest, IsFoundByFileAndDateAndTheListsAreNotShownAsWhole) {
+    ASSERT_EQ(Check(), std::vector<SealFinding>{});
+    GetParam().act(*this);
+    EXPECT_EQ(Check(), GetParam().expected);
+    const core::DetailLists lists = core::ReadOpenDiaryDetails(session);
+    if (GetParam().damage.empty()) {
+        EXPECT_FALSE(lists.damage.has_value()) << lists.damage->text;
+        return;
+    }
+    ASSERT_TRUE(lists.damage.has_value());
+    EXPECT_NE(lists.damage->text.find(GetParam().damage), std::string::npos) << lists.damage->text;
+    // Never written over: the lists are for reading only.
+    const std::string before = Both();
+    EXPECT_EQ(core::WriteDetailFiles(platform.files, Paths(), lists, state.Seal.get()).kind,
+              core::StatusKind::Refused);
+    EXPECT_EQ(Both(), before);
+}
+
+const std::string kMarks = "D0000001.qmb";
+const std::string kWords = "D0000001.qmk";
+std::string Says(const std::string& file, const std::string& date, std::string_view what) {
+    return "The file " + file + " is damaged: " + date + ": " + std::string(what);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tampers, ListedTamperTest,
+    ::testing::Values(
+        ListedTamper{"ItemRemoved",
+                     [](ListedDetails& d) { d.PutBookmarks({d.Bookmarks()[1]}); },
+                     {{"03-01-2026", std::string(msg::kCheckRemoved), kMarks}},
+                     Says(kMarks, "03-01-2026", msg::kCheckRemoved)},
+        ListedTamper{"KeywordItemRemoved",
+                     [](ListedDetails& d) {
+                         d.Fake().memoryFiles.Put(
+                             kKeywordPath,
+                             RecordBytes("00001 sealed", core::kSealedKeywordRecordLength));
+                     },
+                     {{"03-01-2026", std::string(msg::kCheckRemoved), kWords}},
+                     Says(kWords, "03-01-2026", msg::kCheckRemoved)},
+        ListedTamper{"ItemMovedToAnotherDate",
+                     [](ListedDetails& d) {
+                         std::vector<std::string> items = d.Bookmarks();
+                         items[1].replace(0, 10, "03-02-2026");
+                         d.PutBookmarks(items);
+                     },
+                     {{"03-02-2026", std::string(msg::kCheckNotListed), kMarks},
+                      {"03-03-2026", std::string(msg::kCheckRemoved), kMarks}},
+                     std::string(core::search_messages::kDamageUnopened)},
+        ListedTamper{"TwoItemsSwapped",
+                     [](ListedDetails& d) {
+                         const std::vector<std::string> items = d.Bookmarks();
+                         d.PutBookmarks({items[1], items[0]});
+                     },
+                     {{"03-01-2026", std::string(msg::kCheckItemOutOfPlace), kMarks}},
+                     std::string(core::search_messages::kDamageOrder)},
+        ListedTamper{"OlderCopyOfTheFilePutBack",
+                     [](ListedDetails& d) {
+                         const std::string older = d.Fake().memoryFiles.Get(kBookmarkPath);
+                         d.WriteAnew();
+                         d.Fake().memoryFiles.Put(kBookmarkPath, older);
+                     },
+                     {{"03-01-2026", std::string(msg::kCheckOtherVersion), kMarks},
+                      {"03-03-2026", std::string(msg::kCheckOtherVersion), kMarks}},
+                     Says(kMarks, "03-01-2026", msg::kCheckOtherVersion)},
+        ListedTamper{"OlderCopyOfTheFileAndTheSealPutBack",
+                     [](ListedDetails& d) {
+                         auto& files = d.Fake().memoryFiles;
+                         const std::string marks = files.Get(kBookmarkPath);
+                         const std::string words = files.Get(kKeywordPath);
+                         const std::string seal = files.Get(kSealPath);
+                         d.WriteAnew();
+                         files.Put(kBookmarkPath, marks);
+                         files.Put(kKeywordPath, words);
+                         files.Put(kSealPath, seal);
+                     },
+                     {{"", std::string(msg::kSealOlderThanRemembered)}},
+                     ""},
+        ListedTamper{"FileCutShort",
+                     [](ListedDetails& d) {
+                         const std::string bytes = d.Fake().memoryFiles.Get(kBookmarkPath);
+                         d.Fake().memoryFiles.Put(
+                             kBookmarkPath,
+                             bytes.substr(0, 2 * core::kSealedBookmarkRecordLength + 7));
+                     },
+                     {{"03-03-2026", std::string(msg::kCheckRemoved), kMarks}},
+                     std::string(core::search_messages::kDamageLength)},
+        ListedTamper{
+            "ReplacedByAClassicFile",
+            [](ListedDetails& d) { d.Fake().memoryFiles.Put(kBookmarkPath, d.ClassicBookmarks()); },
+            {{"03-01-2026", std::string(msg::kCheckNotSealed), kMarks},
+             {"03-03-2026", std::string(msg::kCheckNotSealed), kMarks}},
+            Says(kMarks, "03-01-2026", msg::kCheckNotSealed)}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SealedDetails, ASealOfTheFirstVersionReadsAndListsTheDetailsAtItsNextWrite) {
+    SealOfTheFirstVersion();
+    core::seal::SealFile file;
+    EXPECT_EQ(fake.memoryFiles.Get(kSealPath).size(), 164u + 26u * 3u);
+    EXPECT_EQ(Check(), std::vector<SealFinding>{});
+    EXPECT_FALSE(core::ReadOpenDiaryDetails(session).damage.has_value());
+
+    // An entry's save writes the current version, listing the details as found.
+    ASSERT_TRUE(Save(4, "03-03-2026", "third day, again"));
+    ASSERT_EQ(core::ReadSealFile(platform.files, kSealPath, file), platform::FileError::None);
+    EXPECT_EQ(file.version, core::seal::kFormatVersion);
+    EXPECT_EQ(file.bookmarks.size(), 2u);
+    EXPECT_EQ(file.keywords.size(), 1u);
+    EXPECT_EQ(fake.memoryFiles.Get(kSealPath).size(), 172u + 26u * (3u + 2u + 1u));
+    EXPECT_EQ(Check(), std::vector<SealFinding>{});
+    // The password still opens it: the wrapped key was kept.
+    EXPECT_TRUE(core::UnlockSeal(platform.files, kDataPath, "secret").Ok());
+    // From now on a removed item is found.
+    const std::vector<std::string> marks = Stored(kBookmarkPath, core::ListKind::Bookmarks);
+    std::string bytes = fake.memoryFiles.Get(kBookmarkPath);
+    fake.memoryFiles.Put(kBookmarkPath,
+                         RecordBytes("00002 sealed", core::kSealedBookmarkRecordLength) +
+                             RecordBytes(marks[0], core::kSealedBookmarkRecordLength));
+    EXPECT_EQ(Check(), (std::vector<SealFinding>{
+                           {"03-03-2026", std::string(msg::kCheckRemoved), "D0000001.qmb"}}));
+    EXPECT_TRUE(core::ReadOpenDiaryDetails(session).damage.has_value());
+}
+
+TEST_F(SealedDetails, ASealFileTakenBackToTheFirstVersionDoesNotHold) {
+    // Dropping the lists and the version to hide a removal breaks the chain.
+    core::seal::SealFile file;
+    ASSERT_EQ(core::ReadSealFile(platform.files, kSealPath, file), platform::FileError::None);
+    file.version = core::seal::kEntriesOnlyVersion;
+    ASSERT_EQ(core::WriteSealFile(platform.files, kSealPath, file), platform::FileError::None);
+    EXPECT_EQ(Check(), (std::vector<SealFinding>{{"", std::string(msg::kCheckSealAltered)}}));
+    const core::DetailLists lists = core::ReadOpenDiaryDetails(session);
+    ASSERT_TRUE(lists.damage.has_value());
+    EXPECT_NE(lists.damage->text.find(msg::kCheckDetailsSealAltered), std::string::npos);
+    // Nor is it signed anew by a new password.
+    EXPECT_EQ(
+        core::ChangeSealedPassword(session, 1, "secret", "other", core::seal::TestLimits()).code,
+        core::SealCode::SealDamaged);
+}
+
+TEST_F(SealedDetails, AnInterruptedDetailsWriteIsFinishedOnlyWhenItsSealCame) {
+    const std::string oldMarks = fake.memoryFiles.Get(kBookmarkPath);
+    const std::string oldWords = fake.memoryFiles.Get(kKeywordPath);
+    const std::string oldSeal = fake.memoryFiles.Get(kSealPath);
+    core::DetailLists lists = core::ReadOpenDiaryDetails(session);
+    core::StoreDetails(lists, "03-02-2026", "Kite day", {"wind"});
+    ASSERT_TRUE(
+        core::WriteDetailFiles(platform.files, Paths(), lists, state.Seal.get(), &platform.settings)
+            .Ok());
+    const std::string newMarks = fake.memoryFiles.Get(kBookmarkPath);
+    const std::string newWords = fake.memoryFiles.Get(kKeywordPath);
+    const std::string newSeal = fake.memoryFiles.Get(kSealPath);
+    EXPECT_EQ(fake.memoryFiles.List(kDir, "~"), std::vector<std::string>{});
+
+    // Stopped after the seal file came, before the copies' renames.
+    fake.memoryFiles.Put(kBookmarkPath, oldMarks);
+    fake.memoryFiles.Put(kKeywordPath, oldWords);
+    fake.memoryFiles.Put(kBookmarkPath + "~", newMarks);
+    fake.memoryFiles.Put(kKeywordPath + "~", newWords);
+    ASSERT_TRUE(core::ScanDiaries(session));
+    EXPECT_EQ(fake.memoryFiles.Get(kBookmarkPath), newMarks);
+    EXPECT_EQ(fake.memoryFiles.Get(kKeywordPath), newWords);
+    EXPECT_EQ(fake.memoryFiles.List(kDir, "~"), std::vector<std::string>{});
+    EXPECT_EQ(Check(), std::vector<SealFinding>{});
+
+    // Stopped before the seal file came: the copies go, the old files stay.
+    fake.memoryFiles.Put(kSealPath, oldSeal);
+    std::string problem;
+    core::RememberChain(platform.settings, *core::seal::ParseSealFile(oldSeal, problem));
+    fake.memoryFiles.Put(kBookmarkPath, oldMarks);
+    fake.memoryFiles.Put(kKeywordPath, oldWords);
+    fake.memoryFiles.Put(kBookmarkPath + "~", newMarks);
+    fake.memoryFiles.Put(kKeywordPath + "~", newWords);
+    fake.memoryFiles.Put(kSealPath + "~", newSeal);
+    ASSERT_TRUE(core::ScanDiaries(session));
+    EXPECT_EQ(fake.memoryFiles.Get(kBookmarkPath), oldMarks);
+    EXPECT_EQ(fake.memoryFiles.Get(kKeywordPath), oldWords);
+    EXPECT_EQ(fake.memoryFiles.Get(kSealPath), oldSeal);
+    EXPECT_EQ(fake.memoryFiles.List(kDir, "~"), std::vector<std::string>{});
+    EXPECT_EQ(Check(), std::vector<SealFinding>{});
+}
 
 TEST_F(SealedDetails, ASealedFileWithoutTheKeysIsDamageNotGarbage) {
     const core::DetailLists lists = core::ReadDetailFiles(platform.files, Paths(), nullptr);

@@ -279,6 +279,17 @@ void DiaryWithCompanions(FaultWalk& t) {
 
 testfiles::KeyValues KeyOf(FaultWalk& t) { return testfiles::KeyOf(t.Header()); }
 
+core::Status SealOpenDiary(FaultWalk& t);
+
+// The same diary sealed, its details with it; the same nonces at every run,
+// so that runs can be compared.
+void SealedDiaryWithCompanions(FaultWalk& t) {
+    DiaryWithCompanions(t);
+    ASSERT_TRUE(SealOpenDiary(t).Ok());
+    // The seal lists the bookmark the sealing wrote.
+    ASSERT_FALSE(core::ReadOpenDiaryDetails(t.session).damage.has_value());
+}
+
 // An exported file, written from the format, with entries before, between
 // and after the diary's.
 void ImportSource(FaultWalk& t) {
@@ -311,21 +322,15 @@ TEST_F(FaultWalk, EveryOtherWriteLeavesEachFileAsBeforeOrAsAfter) {
              core::StoreDetails(lists, "06-03-1996", "Rain at last", {"rain", "garden"});
              return Told(t, core::WriteDetailFiles(t.fake.memoryFiles, paths, lists, nullptr));
          }},
-        {"sealed details files", DiaryWithCompanions,
+        {"sealed details files", SealedDiaryWithCompanions,
          [](FaultWalk& t) {
-             // The same nonces at every run, so that runs can be compared.
-             core::seal::SealFile file;
-             auto keys = core::seal::NewSeal(
-                 "secret", core::seal::TestLimits(),
-                 [n = 0](unsigned char* out, std::size_t size) mutable {
-                     for (std::size_t i = 0; i < size; ++i)
-                         out[i] = static_cast<unsigned char>(n++);
-                 },
-                 file);
+             // The seal file lists the items: it is written with them.
              const auto paths = core::DetailFilesOf(kDir, kDataName);
-             core::DetailLists lists = core::ReadDetailFiles(t.fake.memoryFiles, paths, nullptr);
+             core::DetailLists lists =
+                 core::ReadDetailFiles(t.fake.memoryFiles, paths, t.state.Seal.get());
              core::StoreDetails(lists, "06-03-1996", "Rain at last", {"rain", "garden"});
-             return Told(t, core::WriteDetailFiles(t.fake.memoryFiles, paths, lists, keys.get()));
+             return Told(t, core::WriteDetailFiles(t.fake.memoryFiles, paths, lists,
+                                                   t.state.Seal.get(), &t.fake.settings));
          }},
         {"storage directory move", DiaryWithCompanions,
          [](FaultWalk& t) {

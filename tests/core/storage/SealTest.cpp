@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/storage/save_entry.h"
@@ -177,27 +179,91 @@ TEST(Seal, ChainChangesWithRemovalOrderAndLength) {
     EXPECT_NE(ChainOf(*keys, file), both);
     file.items = {a, b};
     EXPECT_EQ(ChainOf(*keys, file), both);
+
+    // The details lists: each change, the lists' places and the version too.
+    file.bookmarks = {a, b};
+    file.keywords = {b};
+    const Chain all = ChainOf(*keys, file);
+    EXPECT_NE(all, both);
+    const std::vector<std::pair<const char*, std::function<void(SealFile&)>>> changes = {
+        {"bookmark removed", [&](SealFile& f) { f.bookmarks = {b}; }},
+        {"bookmarks reordered",
+         [&](SealFile& f) {
+             f.bookmarks = {b, a};
+         }},
+        {"keyword tag", [&](SealFile& f) { f.keywords[0].tag[3] ^= 1; }},
+        {"keyword moved to the bookmarks",
+         [&](SealFile& f) {
+             f.bookmarks = {a, b, b};
+             f.keywords.clear();
+         }},
+        {"lists swapped", [&](SealFile& f) { std::swap(f.bookmarks, f.keywords); }},
+        {"first version", [&](SealFile& f) { f.version = kEntriesOnlyVersion; }},
+    };
+    for (const auto& [name, change] : changes) {
+        SealFile changed = file;
+        change(changed);
+        EXPECT_NE(ChainOf(*keys, changed), all) << name;
+    }
+    // The first version's chain is the entries' alone, as it always was.
+    SealFile first = file;
+    first.version = kEntriesOnlyVersion;
+    const Chain firstChain = ChainOf(*keys, first);
+    first.bookmarks.clear();
+    first.keywords.clear();
+    EXPECT_EQ(ChainOf(*keys, first), firstChain);
+}
+
+TEST(Seal, AFileTakenToTheNextVersionKeepsItsWrappedKey) {
+    SealFile file;
+    ScriptedRandom random;
+    auto keys = NewSeal("pw", TestLimits(), random.Fn(), file);
+    ASSERT_TRUE(keys);
+    SealFile first = file;
+    first.version = kEntriesOnlyVersion;
+    std::string problem;
+    auto read = ParseSealFile(EncodeSealFile(first), problem);
+    ASSERT_TRUE(read) << problem;
+    EXPECT_TRUE(OpenSeal(*read, "pw", SystemRandom()));
+    read->version = kFormatVersion;
+    EXPECT_TRUE(OpenSeal(*read, "pw", SystemRandom()));
 }
 
 TEST(Seal, SealFileReaderNamesWhatIsWrong) {
     SealFile file;
     file.limits = TestLimits();
     file.items = {ManifestItem{"01-01-2026", {}}};
+    file.keywords = {ManifestItem{"01-01-2026", {}}};
+    file.keywords[0].tag[15] = 7;
     const std::string bytes = EncodeSealFile(file);
-    ASSERT_EQ(bytes.size(), kFixedBytes + kItemBytes + kChainBytes);
+    ASSERT_EQ(bytes.size(), kFixedBytes + 2 * kCountBytes + 2 * kItemBytes + kChainBytes);
     std::string problem;
     ASSERT_TRUE(ParseSealFile(bytes, problem));
     EXPECT_EQ(ParseSealFile(bytes, problem)->items, file.items);
-    EXPECT_FALSE(ParseSealFile(bytes.substr(0, bytes.size() - 1), problem));
-    EXPECT_EQ(problem, "the seal file's size does not match its list of records");
+    EXPECT_EQ(ParseSealFile(bytes, problem)->bookmarks, file.bookmarks);
+    EXPECT_EQ(ParseSealFile(bytes, problem)->keywords, file.keywords);
+    for (std::size_t cut : {std::size_t{1}, kItemBytes, kItemBytes + kCountBytes}) {
+        EXPECT_FALSE(ParseSealFile(bytes.substr(0, bytes.size() - cut), problem)) << cut;
+        EXPECT_EQ(problem, "the seal file's size does not match its list of records");
+    }
     std::string foreign = bytes;
     foreign[0] = 'X';
     EXPECT_FALSE(ParseSealFile(foreign, problem));
     EXPECT_EQ(problem, "not a seal file");
     std::string later = bytes;
-    later[4] = 2;
+    later[4] = 3;
     EXPECT_FALSE(ParseSealFile(later, problem));
-    EXPECT_EQ(problem, "seal format 2 is not known");
+    EXPECT_EQ(problem, "seal format 3 is not known");
+    // The first version: entries only, still read.
+    SealFile first = file;
+    first.version = kEntriesOnlyVersion;
+    const std::string firstBytes = EncodeSealFile(first);
+    ASSERT_EQ(firstBytes.size(), kFixedBytes + kItemBytes + kChainBytes);
+    auto read = ParseSealFile(firstBytes, problem);
+    ASSERT_TRUE(read) << problem;
+    EXPECT_EQ(read->version, kEntriesOnlyVersion);
+    EXPECT_EQ(read->items, file.items);
+    EXPECT_TRUE(read->keywords.empty());
     std::string greedy = bytes;
     greedy[16 + 7] = 1;  // a memory limit of 2^56 bytes
     EXPECT_FALSE(ParseSealFile(greedy, problem));

@@ -29,6 +29,7 @@
 #include "core/shell/close_diary.h"
 #include "core/shell/entry_controller.h"
 #include "core/shell/open_diary.h"
+#include "core/storage/companion_files.h"
 #include "core/storage/diary_ref.h"
 #include "core/storage/open_diary.h"
 #include "core/storage/seal.h"
@@ -212,6 +213,17 @@ void SealedDiaryTest::detailsAreSavedSealedAndListedAgainAtReopening() {
         if (QTest::currentTestFailed()) return;
         ModalForms forms;
         forms.Expect("frmDetails", [](QWidget* f) {
+            // Every entry is sealed: the Encrypted box says so, and neither
+            // it nor its label changes it.
+            auto* encrypted = ModalForms::Child<QCheckBox>(f, "chkEncrypted");
+            auto* label = ModalForms::Child<QLabel>(f, "lblEncrypted");
+            QVERIFY(encrypted != nullptr && label != nullptr);
+            QVERIFY(encrypted->isChecked());
+            QVERIFY(!encrypted->isEnabled());
+            QVERIFY(!label->isEnabled());
+            QTest::mouseClick(encrypted, Qt::LeftButton);
+            QTest::mouseClick(label, Qt::LeftButton);
+            QVERIFY(encrypted->isChecked());
             QVERIFY(ModalForms::Type(f, "txtBookmark", "Harbour lights"));
             for (const char* word : {"boats", "evening"}) {
                 QVERIFY(ModalForms::Type(f, "txtKeyword", word));
@@ -238,6 +250,31 @@ void SealedDiaryTest::detailsAreSavedSealedAndListedAgainAtReopening() {
         const core::EntryDetails shown =
             core::DetailsOf(w.ctx.entry->details, w.state.Shown.EntryDate);
         QCOMPARE(shown.keywords, (std::vector<std::string>{"boats", "evening"}));
+        w.ctx.entry->CloseDiary();
+    }
+    // The bookmark's item taken out of its file, the count put right: the
+    // opening says the file is damaged rather than showing no bookmark.
+    {
+        std::string marks = w.Bytes("D0000001.qmb");
+        marks.resize(static_cast<std::size_t>(core::kSealedBookmarkRecordLength));
+        const std::size_t count = marks.find("00002 sealed");
+        QVERIFY(count != std::string::npos);
+        marks.replace(count, 5, "00001");
+        std::ofstream cut(w.state.StorageDir + "D0000001.qmb", std::ios::binary | std::ios::trunc);
+        cut << marks;
+    }
+    {
+        w.fake.messages.WillAnswer(platform::Answer::Ok);
+        ui::mdiQMMain main(w.ctx);
+        QVERIFY(main.Load());
+        openAndShowBookmarks(main);
+        if (QTest::currentTestFailed()) return;
+        QStringList titles;
+        for (const auto& m : w.fake.messages.Shown()) titles << QString::fromStdString(m.title);
+        QCOMPARE(titles, QStringList({"Details File Damaged"}));
+        const std::string today = core::Date(w.fake.clock.Today()).ToStored();
+        QVERIFY(w.fake.messages.Shown().front().text.find("D0000001.qmb is damaged: " + today +
+                                                          ": removed") != std::string::npos);
         w.ctx.entry->CloseDiary();
     }
 }
