@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "core/admin/start_up.h"
 #include "core/common/text.h"
 #include "core/prefs/preferences.h"
 #include "core/shell/catalogue.h"
@@ -25,7 +26,6 @@
 #include "core/shell/messages.h"
 #include "core/shell/open_diary.h"
 #include "core/shell/shell_rules.h"
-#include "core/shell/start_up.h"
 #include "core/storage/diary_file.h"
 #include "core/storage/diary_ref.h"
 #include "core/storage/entry_access.h"

@@ -16,8 +16,8 @@ namespace {
 
 using namespace storage_test;
 // Named here: another test compiled beside this one may see another kDir.
-using storage_test::kDir;
 using core::SealFinding;
+using storage_test::kDir;
 namespace msg = core::storage_messages;
 
 const std::string kSealPath = std::string(kDir) + "D0000001.qmv";

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/admin/start_up.h"
 #include "core/shell/messages.h"
 #include "core/shell/shell_fixture.h"
-#include "core/shell/start_up.h"
 
 namespace core::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/shell/start_up.h"
+#include "core/admin/start_up.h"
 
 #include "core/admin/storage_dir.h"
 #include "core/shell/catalogue.h"
