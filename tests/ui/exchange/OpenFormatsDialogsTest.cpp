@@ -75,24 +75,6 @@ void ExportThroughTheMenu(ShellWorld& w, int format, const QString& from, const 
     QVERIFY2(forms.Problems().isEmpty(), qPrintable(Joined(forms.Problems())));
 }
 
-// Every entry of a diary as its data file stores it: "date|flag|text", the
-// text deciphered when the flag is "1".
-QStringList StoredEntries(ShellWorld& w, const std::string& name) {
-    ShellWorld::EarlierRun run(w);
-    run.state.OpenSlot = core::FindDiary(run.catalog, name);
-    QStringList out;
-    core::EntryScanner scanner(w.posix, core::DiaryRefOf(run.session));
-    if (!scanner.Open().Ok()) return {"<cannot open>"};
-    for (;;) {
-        auto next = scanner.Next();
-        if (!next.Ok() || !next->has_value()) break;
-        out << QString::fromStdString((*next)->head.date + "|" + (*next)->head.flag + "|" +
-                                      (*next)->text);
-    }
-    (void)scanner.Close();
-    return out;
-}
-
 }  // namespace
 
 class OpenFormatsDialogsTest : public QObject {
@@ -436,7 +418,7 @@ void OpenFormatsDialogsTest::importStoresTheEntriesAsTheEncryptedBoxSays() {
     QCOMPARE(w.fake.messages.Shown().size(), std::size_t{1});
     QCOMPARE(w.fake.messages.Shown()[0].text, std::string("Import successful."));
 
-    const QStringList stored = StoredEntries(w, "Ann");
+    const QStringList stored = Entries(w, "Ann", true);
     QVERIFY2(stored.contains(expected), qPrintable(stored.join("; ")));
     // The other entries keep the state they had.
     QVERIFY2(stored.contains("12-15-2026|1|Ann wrote 15"), qPrintable(stored.join("; ")));

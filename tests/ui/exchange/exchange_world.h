@@ -48,8 +48,9 @@ inline bool DiaryOnDays(ShellWorld& w, const std::string& name, const std::strin
     return true;
 }
 
-// Every entry of a diary on disk: "date|text".
-inline QStringList Entries(ShellWorld& w, const std::string& name) {
+// Every entry of a diary on disk: "date|text", or with `withFlag`
+// "date|flag|text" (the text deciphered when the flag is "1").
+inline QStringList Entries(ShellWorld& w, const std::string& name, bool withFlag = false) {
     ShellWorld::EarlierRun run(w);
     run.state.OpenSlot = core::FindDiary(run.catalog, name);
     QStringList out;
@@ -58,7 +59,8 @@ inline QStringList Entries(ShellWorld& w, const std::string& name) {
     for (;;) {
         auto next = scanner.Next();
         if (!next.Ok() || !next->has_value()) break;
-        out << QString::fromStdString((*next)->head.date + "|" + (*next)->text);
+        const std::string flag = withFlag ? std::string(1, (*next)->head.flag) + "|" : "";
+        out << QString::fromStdString((*next)->head.date + "|" + flag + (*next)->text);
     }
     (void)scanner.Close();
     return out;
