@@ -13,13 +13,14 @@ set(QM_TEST_ENV
     "QM_PROGRAM_DIR=${CMAKE_BINARY_DIR}/progdir"
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0")
 
-include(GoogleTest)
-
-# qm_add_test(NAME name SOURCES ... LIBS ... [TIMEOUT s] [GTEST] [UNITY])
-# A GoogleTest executable registers each of its cases with CTest, so that a
-# failing case is named in the summary.
+# qm_add_test(NAME name SOURCES ... LIBS ... [TIMEOUT s] [GTEST] [UNITY] [APART filter])
+# A GoogleTest executable runs as one test: started once per case, the
+# sanitizer build spent most of its run starting and leak-checking processes
+# (a failing case is named in the output shown on failure). The cases that
+# APART selects (a GoogleTest filter) run as a test of their own, beside the
+# rest, so that a long one does not hold up the others.
 function(qm_add_test)
-  cmake_parse_arguments(T "GTEST;UNITY" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GTEST;UNITY" "NAME;TIMEOUT;APART" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 240)
   endif()
@@ -32,15 +33,13 @@ function(qm_add_test)
     # The files of a batch share one scope: names at file level must differ.
     set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
-  if(T_GTEST)
-    # Each case runs in the shared surroundings through `cmake -E env`: the
-    # discovered tests' ENVIRONMENT property cannot carry a list.
-    set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR
-                          "${CMAKE_COMMAND};-E;env;${QM_TEST_ENV}")
-    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES TIMEOUT ${T_TIMEOUT})
+  set(runs ${T_NAME})
+  if(T_GTEST AND T_APART)
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_filter=-${T_APART})
+    add_test(NAME ${T_NAME}_apart COMMAND ${T_NAME} --gtest_filter=${T_APART})
+    list(APPEND runs ${T_NAME}_apart)
   else()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${QM_TEST_ENV}" TIMEOUT ${T_TIMEOUT})
   endif()
+  set_tests_properties(${runs} PROPERTIES ENVIRONMENT "${QM_TEST_ENV}" TIMEOUT ${T_TIMEOUT})
 endfunction()
